@@ -1,0 +1,341 @@
+// PNG through libpng's simplified API, JPEG through libjpeg with a longjmp error handler that
+// never leaves objects with destructors behind (the jumping frames hold only plain data).
+#include "engine/io/Image.h"
+
+#include "engine/io/Log.h"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace eng {
+
+namespace {
+
+bool looksLikePng(const uint8_t* data, size_t size) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return size >= 8 && std::memcmp(data, signature, 8) == 0;
+}
+
+bool looksLikeJpeg(const uint8_t* data, size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+// Writes next to the target and renames over it, so a crash never leaves half a picture.
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+void jpegSilence(j_common_ptr) {}
+
+// Plain-data result of the jumping decoder; the caller copies it into the Image.
+struct JpegDecoded {
+    int width = 0;
+    int height = 0;
+    uint8_t* rgb = nullptr; // malloc'd, width * height * 3
+};
+
+// Returns false with `error->message` set; no C++ object lives in this frame across setjmp.
+bool decodeJpegRaw(const uint8_t* data, size_t size, JpegDecoded* out, JpegError* error) {
+    jpeg_decompress_struct info;
+    info.err = jpeg_std_error(&error->manager);
+    error->manager.error_exit = jpegErrorExit;
+    error->manager.output_message = jpegSilence;
+    error->message[0] = '\0';
+    if (setjmp(error->jump)) {
+        jpeg_destroy_decompress(&info);
+        std::free(out->rgb);
+        out->rgb = nullptr;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > Image::kMaxSide ||
+        info.output_height > Image::kMaxSide || info.output_components != 3) {
+        std::snprintf(error->message, sizeof error->message, "unsupported size %ux%u",
+                      info.output_width, info.output_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    const size_t stride = static_cast<size_t>(out->width) * 3;
+    out->rgb = static_cast<uint8_t*>(std::malloc(stride * static_cast<size_t>(out->height)));
+    if (out->rgb == nullptr) {
+        std::snprintf(error->message, sizeof error->message, "out of memory");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out->rgb + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// Encodes `rgb` into a malloc'd buffer; false with `error->message` set.
+bool encodeJpegRaw(const uint8_t* rgb, int width, int height, int quality, unsigned char** buffer,
+                   unsigned long* bufferSize, JpegError* error) {
+    jpeg_compress_struct info;
+    info.err = jpeg_std_error(&error->manager);
+    error->manager.error_exit = jpegErrorExit;
+    error->manager.output_message = jpegSilence;
+    error->message[0] = '\0';
+    if (setjmp(error->jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, bufferSize);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t stride = static_cast<size_t>(width) * 3;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(rgb) + stride * info.next_scanline;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+Image::Image(int width, int height, uint32_t rgba) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = static_cast<uint8_t>(rgba >> 24);
+        pixels_[i + 1] = static_cast<uint8_t>(rgba >> 16);
+        pixels_[i + 2] = static_cast<uint8_t>(rgba >> 8);
+        pixels_[i + 3] = static_cast<uint8_t>(rgba);
+    }
+    hadAlpha_ = (rgba & 0xFF) != 0xFF;
+}
+
+bool Image::decodeFile(const std::string& path) {
+    clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("Image: cannot open \"%s\"", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeMemory(bytes.data(), bytes.size(), path);
+}
+
+bool Image::decodeMemory(const void* data, size_t size, const std::string& nameForLog) {
+    clear();
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (bytes != nullptr && looksLikePng(bytes, size)) {
+        return decodePng(bytes, size, nameForLog);
+    }
+    if (bytes != nullptr && looksLikeJpeg(bytes, size)) {
+        return decodeJpeg(bytes, size, nameForLog);
+    }
+    log("Image: \"%s\" is neither PNG nor JPEG", nameForLog.c_str());
+    return false;
+}
+
+bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        log("Image: PNG \"%s\" has an unsupported size %ux%u", name.c_str(), image.width, image.height);
+        png_image_free(&image);
+        return false;
+    }
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
+        png_image_free(&image);
+        return false;
+    }
+    width_ = static_cast<int>(image.width);
+    height_ = static_cast<int>(image.height);
+    hadAlpha_ = alpha;
+    pixels_ = std::move(pixels);
+    return true;
+}
+
+bool Image::decodeJpeg(const uint8_t* data, size_t size, const std::string& name) {
+    JpegDecoded decoded;
+    JpegError error;
+    if (!decodeJpegRaw(data, size, &decoded, &error)) {
+        log("Image: cannot decode JPEG \"%s\": %s", name.c_str(), error.message);
+        return false;
+    }
+    const size_t count = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height);
+    pixels_.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        pixels_[i * 4] = decoded.rgb[i * 3];
+        pixels_[i * 4 + 1] = decoded.rgb[i * 3 + 1];
+        pixels_[i * 4 + 2] = decoded.rgb[i * 3 + 2];
+        pixels_[i * 4 + 3] = 0xFF;
+    }
+    std::free(decoded.rgb);
+    width_ = decoded.width;
+    height_ = decoded.height;
+    hadAlpha_ = false;
+    return true;
+}
+
+std::vector<uint8_t> Image::encodePng(bool withAlpha) const {
+    if (empty()) {
+        return {};
+    }
+    std::vector<uint8_t> rgb;
+    const void* source = pixels_.data();
+    if (!withAlpha) {
+        const size_t count = pixels_.size() / 4;
+        rgb.resize(count * 3);
+        for (size_t i = 0; i < count; ++i) {
+            std::memcpy(&rgb[i * 3], &pixels_[i * 4], 3);
+        }
+        source = rgb.data();
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, source, 0, nullptr)) {
+        return {};
+    }
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, source, 0, nullptr)) {
+        return {};
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<uint8_t> Image::encodeJpeg(int quality) const {
+    if (empty()) {
+        return {};
+    }
+    const size_t count = pixels_.size() / 4;
+    std::vector<uint8_t> rgb(count * 3);
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(&rgb[i * 3], &pixels_[i * 4], 3);
+    }
+    unsigned char* buffer = nullptr;
+    unsigned long bufferSize = 0;
+    JpegError error;
+    const int clamped = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+    const bool ok = encodeJpegRaw(rgb.data(), width_, height_, clamped, &buffer, &bufferSize, &error);
+    std::vector<uint8_t> bytes;
+    if (ok && buffer != nullptr) {
+        bytes.assign(buffer, buffer + bufferSize);
+    }
+    std::free(buffer);
+    return bytes;
+}
+
+bool Image::savePng(const std::string& path, bool withAlpha) const {
+    const std::vector<uint8_t> bytes = encodePng(withAlpha);
+    if (bytes.empty() || !writeBytes(path, bytes)) {
+        log("Image: cannot save PNG \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::saveJpeg(const std::string& path, int quality) const {
+    const std::vector<uint8_t> bytes = encodeJpeg(quality);
+    if (bytes.empty() || !writeBytes(path, bytes)) {
+        log("Image: cannot save JPEG \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+uint32_t Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+void Image::setPixel(int x, int y, uint32_t rgba) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    p[0] = static_cast<uint8_t>(rgba >> 24);
+    p[1] = static_cast<uint8_t>(rgba >> 16);
+    p[2] = static_cast<uint8_t>(rgba >> 8);
+    p[3] = static_cast<uint8_t>(rgba);
+}
+
+void Image::clear() {
+    width_ = 0;
+    height_ = 0;
+    hadAlpha_ = false;
+    pixels_.clear();
+}
+
+} // namespace eng
