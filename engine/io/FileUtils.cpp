@@ -1,0 +1,195 @@
+// Search-path lookup with containment checks, the writable directory, atomic writes.
+#include "engine/io/FileUtils.h"
+
+#include "engine/io/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+std::string normalizedDirectory(const std::string& dir) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(dir), error);
+    if (error) absolute = fs::path(dir);
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+bool hasParentComponent(const fs::path& path) {
+    for (const fs::path& part : path)
+        if (part == "..") return true;
+    return false;
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool isInside(const std::string& path, const std::string& root) {
+    if (root.empty()) return false;
+    if (root == "/") return true;
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+           path[root.size()] == '/';
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::addSearchPath(const std::string& dir, bool front) {
+    const std::string normalized = normalizedDirectory(dir);
+    for (const std::string& existing : searchPaths_)
+        if (existing == normalized) return;
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), normalized);
+    } else {
+        searchPaths_.push_back(normalized);
+    }
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> dirs) {
+    searchPaths_.clear();
+    for (const std::string& dir : dirs) addSearchPath(dir);
+}
+
+std::vector<std::string> FileUtils::searchPaths() const { return searchPaths_; }
+
+bool FileUtils::isInsideAllowedRoots(const std::string& absolutePath) const {
+    for (const std::string& root : searchPaths_)
+        if (isInside(absolutePath, root)) return true;
+    return isInside(absolutePath, normalizedDirectory(writableDirectory()));
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || name.find('\0') != std::string::npos) return {};
+    const fs::path path(name);
+    if (hasParentComponent(path)) return {};
+    if (path.is_absolute()) {
+        const std::string normalized = path.lexically_normal().string();
+        if (!isInsideAllowedRoots(normalized) || !isRegularFile(normalized)) return {};
+        return normalized;
+    }
+    if (searchPaths_.empty()) {
+        const fs::path candidate = fs::path(normalizedDirectory(".")) / path;
+        return isRegularFile(candidate) ? candidate.lexically_normal().string() : std::string();
+    }
+    for (const std::string& root : searchPaths_) {
+        const fs::path candidate = (fs::path(root) / path).lexically_normal();
+        if (isRegularFile(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    return readFileAtPath(path);
+}
+
+std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+std::string FileUtils::writableDirectory() const {
+    if (!writableDirectory_.empty()) return writableDirectory_;
+    return normalizedDirectory(".");
+}
+
+bool FileUtils::setWritableDirectory(const std::string& dir) {
+    const std::string normalized = normalizedDirectory(dir);
+    std::error_code error;
+    fs::create_directories(normalized, error);
+    if (error || !fs::is_directory(normalized, error)) {
+        log("FileUtils: cannot create the writable directory %s", normalized.c_str());
+        return false;
+    }
+    writableDirectory_ = normalized;
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    const fs::path temporary =
+        dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter.fetch_add(1)));
+
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    int failure = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        log("FileUtils: cannot write %s (%s)", path.c_str(), std::strerror(failure));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk, or a power cut could bring back the old file.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string FileUtils::sanitizeFileName(std::string_view text) {
+    std::string name;
+    name.reserve(text.size());
+    for (const char c : text) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        name += kept ? c : '_';
+    }
+    for (char& c : name) {
+        if (c != '.') break;
+        c = '_';
+    }
+    if (name.empty()) name = "_";
+    return name;
+}
+
+} // namespace eng
