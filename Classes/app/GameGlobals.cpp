@@ -1,0 +1,69 @@
+// Storage of the process-wide values, the preload tables and the sound helpers.
+#include "app/GameGlobals.h"
+
+#include "app/SettingsKeys.h"
+#include "engine/audio/Audio.h"
+#include "engine/io/Settings.h"
+
+eng::Vec2 visibleOrgin;
+bool soundOn = true;
+bool musicOn = true;
+bool showHelp = false;
+int ratingPlayCounter = 0;
+int nextRatingCounter = 5;
+int adsPlayCounter = 0;
+int selectedLevel = 0;
+
+const std::array<const char*, 40> pImageResources = {
+    "splash.png",        "menu_bg.png",        "menu_popup_settings.png", "semi_trans_bg.png",
+    "game_popup_paused.png", "game_popup.png",  "about.png",               "game_popup_highscores.png",
+    "tutor_bg.png",
+    "world01_01.png",    "world01_02.png",     "world01_03.png",          "world01_04.png",
+    "world01_05.png",    "world02_01.png",     "world02_02.png",          "world02_03.png",
+    "world02_04.png",    "world02_05.png",     "world03_01.png",          "world03_02.png",
+    "world03_03.png",    "world03_04.png",     "world03_05.png",          "world04_01.png",
+    "world04_02.png",    "world04_03.png",     "world04_04.png",          "world04_05.png",
+    "world05_01.png",    "world05_02.png",     "world05_03.png",          "world05_04.png",
+    "world05_05.png",
+    "game_bg1.png",      "game_bg2.png",       "game_bg3.png",            "game_bg4.png",
+    "game_bg5.png",
+    "game_popup_rating.png",
+};
+
+const std::array<const char*, 25> pSoundResources = {
+    "click.mp3",         "win.mp3",          "star.mp3",          "new_highscore.mp3",
+    "fail.mp3",          "shuffle_board.mp3", "no_more_match.mp3", "move_bonus.mp3",
+    "final_try.mp3",     "treasure_item.mp3", "thunder2.mp3",      "thunder1.mp3",
+    "special_jewel_appear.mp3", "lock.mp3",  "colors.mp3",        "bomb_ice.mp3",
+    "start_game.mp3",    "glue.mp3",         "stone_bg.mp3",      "ice_break.mp3",
+    "stone_break.mp3",   "bomb2.mp3",        "bomb.mp3",          "combo.mp3",
+    "match_3.mp3",
+};
+
+const std::array<const char*, 3> musics = {"game_music1.mp3", "game_music2.mp3", "game_music3.mp3"};
+
+const std::array<const char*, 4> kPreloadedMusic = {kMenuMusic, "game_music1.mp3", "game_music2.mp3",
+                                                    "game_music3.mp3"};
+
+void playEffect(const std::string& file) {
+    if (soundOn) eng::Audio::instance().playEffect(file);
+}
+
+void startMusic(const std::string& file) {
+    if (!musicOn) return;
+    eng::Audio::instance().stopBackgroundMusic(true);
+    eng::Audio::instance().playBackgroundMusic(file, true);
+}
+
+void resetPerRunValues() {
+    showHelp = false;
+    ratingPlayCounter = 0;
+    nextRatingCounter = 5;
+    adsPlayCounter = 0;
+}
+
+void readAudioSwitches() {
+    auto& store = eng::Settings::instance();
+    soundOn = store.getBool(settings_keys::kSound);
+    musicOn = store.getBool(settings_keys::kMusic);
+}

@@ -1,0 +1,49 @@
+// The game's process-wide values and preload tables, and the sound helpers every scene uses.
+// The values live for the whole process; the splash scene sets them at every start.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+/// Visible-area offset: x is 0, y is the visible design height minus 960. Written at launch.
+extern eng::Vec2 visibleOrgin;
+/// Sound effects play only while true.
+extern bool soundOn;
+/// Background music starts only while true.
+extern bool musicOn;
+/// The tutorial was shown in this run.
+extern bool showHelp;
+/// Level scenes created since the last rate check.
+extern int ratingPlayCounter;
+/// Threshold of the next rate check.
+extern int nextRatingCounter;
+/// Level-end popups since the last interstitial advertisement.
+extern int adsPlayCounter;
+/// Zero-based index of the level chosen on the map.
+extern int selectedLevel;
+
+/// Images the splash scene loads into the texture cache, in this order.
+extern const std::array<const char*, 40> pImageResources;
+/// Effects the splash scene preloads, in this order.
+extern const std::array<const char*, 25> pSoundResources;
+/// The in-level tunes; a level picks one at random.
+extern const std::array<const char*, 3> musics;
+/// Every background tune, preloaded in this order.
+extern const std::array<const char*, 4> kPreloadedMusic;
+/// The menu and map tune.
+inline constexpr const char* kMenuMusic = "menu_music.mp3";
+
+/// Vertical centre of the visible area in design units.
+inline float visibleCenterY() { return visibleOrgin.y / 2 + 480; }
+
+/// Plays an effect once, only while `soundOn`.
+void playEffect(const std::string& file);
+/// While `musicOn`: stops the tune playing (releasing it) and starts `file` looping.
+void startMusic(const std::string& file);
+
+/// Sets `nextRatingCounter` to 5 and `showHelp`, `ratingPlayCounter`, `adsPlayCounter` to 0/false.
+void resetPerRunValues();
+/// Reads `soundOn` and `musicOn` from the saved settings.
+void readAudioSwitches();
