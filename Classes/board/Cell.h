@@ -2,6 +2,8 @@
 // The occupant fields travel together between cells; background and foreground stay put.
 #pragma once
 
+#include <string>
+
 #include "board/BoardTypes.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
@@ -45,6 +47,24 @@ public:
     // ===== Damage (owner: Classes/board/CellHit.cpp) =====
 
     // ===== Pictures (owner: Classes/game/CellVisuals.cpp) =====
+    /// Replaces the background picture by the one of `bgType` (none for BG_NONE).
+    void updateBackground();
+    /// Replaces the foreground picture by the one of `fgType` (none for FG_NONE).
+    void updateForegournd();
+    /// Rebuilds the occupant's picture and its looping overlay; an ice bomb's counter restarts.
+    void updateJewels();
+    /// As updateJewels, then the new picture pulses (end-of-level bonus).
+    void updateJewelsWithAnimation();
+    /// Gives a refilled cell its new occupant, drawn at board height `startY` until it falls.
+    void fillJewelWithType(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special, int startY);
+    /// Restores the looping overlays that a swap's re-parenting stopped.
+    void resumeJewelAnimation();
+    /// A floating score at the cell, shown after `delay`; the caller adds it to a layer.
+    eng::Ptr<eng::BitmapLabel> createScoreLabel(int score, JEWEL_TYPE type, float delay);
+    /// Adds the looping bonus-time clock to the jewel sprite (used by markBonusTimeJewel too).
+    void addClockOverlay();
+    /// The sprite-sheet frame of an occupant's picture; empty when it has none.
+    static std::string jewelFrameName(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special);
 
     // ===== Hazards (owner: Classes/board/CellHazards.cpp) =====
 };
