@@ -1,0 +1,41 @@
+// Command-line options of the desktop host: window or headless, scripted driver, developer jumps.
+// Parsing only; nothing here opens a window or reads a file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+    bool headless = false;
+    /// Virtual seconds per headless frame.
+    double step = 1.0 / 60.0;
+    std::string scriptPath;
+    std::optional<long> seed;
+    /// Simulated screen in pixels; headless default 640 × 1136, windowed default the window's.
+    std::optional<int> width;
+    std::optional<int> height;
+    std::string resourcesDir;
+    /// 1-based level to open straight after loading (developer option).
+    std::optional<int> level;
+    bool help = false;
+};
+
+struct OptionsResult {
+    Options options;
+    /// Empty when the command line was understood.
+    std::string error;
+};
+
+/// Parses argv (argv[0] is skipped); the error names the offending argument.
+OptionsResult parseOptions(const std::vector<std::string>& args);
+
+/// The usage text printed by --help and after a command-line error.
+std::string usageText();
+
+/// Parses "WxH" with both sides positive and at most 16384.
+bool parseSize(const std::string& text, int& width, int& height);
+
+} // namespace desktop

@@ -1,0 +1,75 @@
+// Browser launching through posix_spawnp.
+#include "desktop/UrlOpener.h"
+
+#include "engine/io/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace desktop {
+
+bool isOpenableUrl(const std::string& url) {
+    std::string lower;
+    for (size_t i = 0; i < url.size() && i < 8; ++i) lower += static_cast<char>(std::tolower(url[i]));
+    size_t hostStart = 0;
+    if (lower.rfind("https://", 0) == 0) {
+        hostStart = 8;
+    } else if (lower.rfind("http://", 0) == 0) {
+        hostStart = 7;
+    } else {
+        return false;
+    }
+    if (url.size() <= hostStart || url[hostStart] == '/' || url.size() > 4096) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+}
+
+UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {}
+
+UrlOpener::~UrlOpener() { reapFinished(); }
+
+bool UrlOpener::open(const std::string& url) {
+    reapFinished();
+    if (!isOpenableUrl(url)) {
+        eng::log("openURL: refused \"%s\" (only http:// and https:// addresses are opened)", url.c_str());
+        return false;
+    }
+    std::string program = program_;
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        eng::log("openURL: cannot start %s: %s", program_.c_str(), std::strerror(error));
+        return false;
+    }
+    children_.push_back(pid);
+    return true;
+}
+
+void UrlOpener::reapFinished() {
+    std::erase_if(children_, [](pid_t pid) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        return done == pid || (done < 0 && errno == ECHILD);
+    });
+}
+
+void UrlOpener::waitAll() {
+    for (pid_t pid : children_) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    children_.clear();
+}
+
+} // namespace desktop
