@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,22 @@ bool looksLikePng(const uint8_t* data, size_t size) {
 
 bool looksLikeJpeg(const uint8_t* data, size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+// Logs the failure line, or hands it to the caller when it asked to report it itself.
+bool fail(std::string* errorOut, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool fail(std::string* errorOut, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (errorOut != nullptr) {
+        *errorOut = line;
+    } else {
+        log("%s", line);
+    }
+    return false;
 }
 
 // Writes next to the target and renames over it, so a crash never leaves half a picture.
@@ -166,48 +183,45 @@ Image::Image(int width, int height, uint32_t rgba) {
     hadAlpha_ = (rgba & 0xFF) != 0xFF;
 }
 
-bool Image::decodeFile(const std::string& path) {
+bool Image::decodeFile(const std::string& path, std::string* errorOut) {
     clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("Image: cannot open \"%s\"", path.c_str());
-        return false;
+        return fail(errorOut, "Image: cannot open \"%s\"", path.c_str());
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodeMemory(bytes.data(), bytes.size(), path);
+    return decodeMemory(bytes.data(), bytes.size(), path, errorOut);
 }
 
-bool Image::decodeMemory(const void* data, size_t size, const std::string& nameForLog) {
+bool Image::decodeMemory(const void* data, size_t size, const std::string& nameForLog, std::string* errorOut) {
     clear();
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes != nullptr && looksLikePng(bytes, size)) {
-        return decodePng(bytes, size, nameForLog);
+        return decodePng(bytes, size, nameForLog, errorOut);
     }
     if (bytes != nullptr && looksLikeJpeg(bytes, size)) {
-        return decodeJpeg(bytes, size, nameForLog);
+        return decodeJpeg(bytes, size, nameForLog, errorOut);
     }
-    log("Image: \"%s\" is neither PNG nor JPEG", nameForLog.c_str());
-    return false;
+    return fail(errorOut, "Image: \"%s\" is neither PNG nor JPEG", nameForLog.c_str());
 }
 
-bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name) {
+bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
-        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
-        return false;
+        return fail(errorOut, "Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-        log("Image: PNG \"%s\" has an unsupported size %ux%u", name.c_str(), image.width, image.height);
         png_image_free(&image);
-        return false;
+        return fail(errorOut, "Image: PNG \"%s\" has an unsupported size %ux%u", name.c_str(), image.width,
+                    image.height);
     }
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
+        fail(errorOut, "Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
         png_image_free(&image);
         return false;
     }
@@ -218,12 +232,11 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name)
     return true;
 }
 
-bool Image::decodeJpeg(const uint8_t* data, size_t size, const std::string& name) {
+bool Image::decodeJpeg(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut) {
     JpegDecoded decoded;
     JpegError error;
     if (!decodeJpegRaw(data, size, &decoded, &error)) {
-        log("Image: cannot decode JPEG \"%s\": %s", name.c_str(), error.message);
-        return false;
+        return fail(errorOut, "Image: cannot decode JPEG \"%s\": %s", name.c_str(), error.message);
     }
     const size_t count = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height);
     pixels_.resize(count * 4);

@@ -19,10 +19,12 @@ public:
     Image(int width, int height, uint32_t rgba = 0);
 
     /// Reads and decodes a PNG or JPEG file; false and one log line naming the file on failure
-    /// (the image is left empty then).
-    bool decodeFile(const std::string& path);
+    /// (the image is left empty then); with `errorOut` the line is stored there instead.
+    bool decodeFile(const std::string& path, std::string* errorOut = nullptr);
     /// Decodes PNG or JPEG bytes; `nameForLog` names the source in the log line on failure.
-    bool decodeMemory(const void* data, size_t size, const std::string& nameForLog = "<memory>");
+    /// With `errorOut`, the failure line is stored there instead of logged (worker threads).
+    bool decodeMemory(const void* data, size_t size, const std::string& nameForLog = "<memory>",
+                      std::string* errorOut = nullptr);
 
     /// Writes a PNG, with the alpha channel or as plain RGB; false + log line on failure.
     bool savePng(const std::string& path, bool withAlpha = true) const;
@@ -49,8 +51,8 @@ public:
     void clear();
 
 private:
-    bool decodePng(const uint8_t* data, size_t size, const std::string& name);
-    bool decodeJpeg(const uint8_t* data, size_t size, const std::string& name);
+    bool decodePng(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut);
+    bool decodeJpeg(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut);
 
     int width_ = 0;
     int height_ = 0;

@@ -1,0 +1,225 @@
+// Texture and TextureCache. The worker only reads files and decodes pixels; every Texture object
+// is created on the main thread, because reference counts are not atomic.
+#include "engine/core/Texture.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/Log.h"
+
+#include <unordered_set>
+
+namespace eng {
+
+namespace {
+
+std::unordered_set<Texture*>& liveTextures() {
+    static std::unordered_set<Texture*> live;
+    return live;
+}
+
+} // namespace
+
+Texture::Texture(Image image, std::string name, bool placeholder)
+    : image_(std::move(image)), name_(std::move(name)), placeholder_(placeholder) {
+    liveTextures().insert(this);
+}
+
+Texture::~Texture() {
+    releaseRendererHandle();
+    liveTextures().erase(this);
+}
+
+Ptr<Texture> Texture::createFromImage(Image image, std::string name) {
+    if (image.empty()) {
+        return createPlaceholder(std::move(name));
+    }
+    return Ptr<Texture>(new Texture(std::move(image), std::move(name), false));
+}
+
+Ptr<Texture> Texture::createPlaceholder(std::string name) {
+    return Ptr<Texture>(new Texture(Image(1, 1, 0), std::move(name), true));
+}
+
+void Texture::replaceImage(Image image) {
+    image_ = std::move(image);
+    ++version_;
+}
+
+void Texture::releaseRendererHandle() {
+    if (rendererHandle != nullptr && rendererRelease) {
+        rendererRelease(rendererHandle);
+    }
+    rendererHandle = nullptr;
+    rendererVersion = 0;
+}
+
+void Texture::forEachLive(const std::function<void(Texture&)>& visit) {
+    // A copy: the visitor may let textures die.
+    const std::vector<Texture*> snapshot(liveTextures().begin(), liveTextures().end());
+    for (Texture* texture : snapshot) {
+        if (liveTextures().count(texture) != 0) {
+            visit(*texture);
+        }
+    }
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() { stopWorker(); }
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Ptr<Texture> TextureCache::load(const std::string& file) {
+    if (Texture* cached = find(file)) {
+        return Ptr<Texture>(cached);
+    }
+    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (path.empty()) {
+        log("TextureCache: image \"%s\" not found", file.c_str());
+        return nullptr;
+    }
+    Image image;
+    std::string error;
+    if (!image.decodeFile(path, &error)) {
+        log("TextureCache: cannot load \"%s\" (%s)", file.c_str(), error.c_str());
+        return nullptr;
+    }
+    Ptr<Texture> texture = Texture::createFromImage(std::move(image), file);
+    textures_[file] = texture;
+    return texture;
+}
+
+void TextureCache::loadAsync(const std::string& file, Completion done) {
+    if (Texture* cached = find(file)) {
+        if (done) {
+            done(cached);
+        }
+        return;
+    }
+    auto [entry, first] = waiting_.try_emplace(file);
+    entry->second.push_back(std::move(done));
+    if (!first) {
+        return; // already on its way; this caller rides along
+    }
+    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (path.empty()) {
+        Result missing;
+        missing.file = file;
+        missing.error = "not found";
+        results_.push_back(std::move(missing));
+        return;
+    }
+    jobs_.push_back(Job{file, path});
+    if (!worker_.joinable()) {
+        stopping_ = false;
+        worker_ = std::thread([this] { workerLoop(); });
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        Result result;
+        result.file = job.file;
+        result.ok = result.image.decodeFile(job.path, &result.error);
+        lock.lock();
+        results_.push_back(std::move(result));
+    }
+}
+
+void TextureCache::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+}
+
+void TextureCache::deliverCompleted() {
+    std::deque<Result> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished.swap(results_);
+    }
+    for (Result& result : finished) {
+        Ptr<Texture> texture;
+        if (Texture* cached = find(result.file)) {
+            texture = cached; // a synchronous load got there first
+        } else if (result.ok) {
+            texture = Texture::createFromImage(std::move(result.image), result.file);
+            textures_[result.file] = texture;
+        } else {
+            log("TextureCache: cannot load \"%s\" (%s), using a placeholder", result.file.c_str(),
+                result.error.c_str());
+            texture = Texture::createPlaceholder(result.file);
+        }
+        complete(result.file, texture.get());
+    }
+}
+
+void TextureCache::complete(const std::string& file, Texture* texture) {
+    const auto it = waiting_.find(file);
+    if (it == waiting_.end()) {
+        return;
+    }
+    // Taken out first: a completion may ask for more textures.
+    std::vector<Completion> callbacks = std::move(it->second);
+    waiting_.erase(it);
+    Ptr<Texture> keepAlive(texture);
+    for (Completion& callback : callbacks) {
+        if (callback) {
+            callback(texture);
+        }
+    }
+}
+
+Texture* TextureCache::find(const std::string& file) const {
+    const auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::remove(const std::string& file) { textures_.erase(file); }
+
+void TextureCache::removeAll() { textures_.clear(); }
+
+void TextureCache::reloadAll() {
+    for (auto& [file, texture] : textures_) {
+        const std::string path = FileUtils::instance().fullPathForFilename(file);
+        Image image;
+        std::string error;
+        if (path.empty() || !image.decodeFile(path, &error)) {
+            log("TextureCache: cannot reload \"%s\", keeping the old pixels", file.c_str());
+            continue;
+        }
+        texture->replaceImage(std::move(image));
+    }
+}
+
+void TextureCache::reset() {
+    stopWorker();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.clear();
+        results_.clear();
+    }
+    waiting_.clear();
+    textures_.clear();
+}
+
+} // namespace eng

@@ -1,0 +1,128 @@
+// Textures (decoded pictures the renderers draw from) and the cache that loads them by file name,
+// synchronously or on one worker thread. Main thread only, except the worker's decoding.
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/io/Image.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+/// RGBA pixels plus a slot where a renderer keeps its own copy (GPU texture, SDL texture).
+class Texture : public Ref {
+public:
+    /// A texture over decoded pixels; `name` is the file it came from (empty for generated ones).
+    static Ptr<Texture> createFromImage(Image image, std::string name = {});
+    /// A 1×1 fully transparent texture standing in for a picture that could not be loaded.
+    static Ptr<Texture> createPlaceholder(std::string name);
+    ~Texture() override;
+
+    int pixelWidth() const { return image_.width(); }
+    int pixelHeight() const { return image_.height(); }
+    /// The size in pixels as a Size (one pixel is one design unit).
+    Size pixelSize() const { return {static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())}; }
+    /// The pixels (rows from the top), kept for software renderers and uploads.
+    const Image& image() const { return image_; }
+    /// The file name it was loaded from, as given to the cache.
+    const std::string& name() const { return name_; }
+    /// True for the stand-in of a missing or broken picture.
+    bool isPlaceholder() const { return placeholder_; }
+    /// Swaps in new pixels and bumps version(), so renderers upload again.
+    void replaceImage(Image image);
+    /// Changes each time the pixels change; renderers compare it with what they uploaded.
+    uint64_t version() const { return version_; }
+
+    /// Renderer-owned: its handle, the version() it uploaded, and how to free the handle (called
+    /// when the texture dies or the renderer calls releaseRendererHandle()).
+    void* rendererHandle = nullptr;
+    uint64_t rendererVersion = 0;
+    std::function<void(void*)> rendererRelease;
+    /// Frees the renderer's handle now (renderer shutdown) and clears the slot.
+    void releaseRendererHandle();
+    /// Visits every texture alive, e.g. so a renderer can drop its handles before it goes away.
+    static void forEachLive(const std::function<void(Texture&)>& visit);
+
+private:
+    Texture(Image image, std::string name, bool placeholder);
+
+    Image image_;
+    std::string name_;
+    bool placeholder_ = false;
+    uint64_t version_ = 1;
+};
+
+/// Textures by file name (resolved through FileUtils). Owned by the Director.
+class TextureCache {
+public:
+    using Completion = std::function<void(Texture*)>;
+
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The director's cache.
+    static TextureCache& instance();
+
+    /// Loads (or finds) a texture now; nullptr and one log line naming the file when it is
+    /// missing or cannot be decoded.
+    Ptr<Texture> load(const std::string& file);
+    /// Cached → `done` runs at once inside this call. Otherwise the file is decoded on the worker
+    /// and `done` runs on the main thread inside a later Director::tick. A missing or broken file
+    /// logs one line and completes with a placeholder texture (never null, never cached), so a
+    /// screen waiting for it does not wait forever.
+    void loadAsync(const std::string& file, Completion done);
+    /// The cached texture, or nullptr.
+    Texture* find(const std::string& file) const;
+    /// Drops a cached texture (sprites using it keep it alive).
+    void remove(const std::string& file);
+    /// Drops every cached texture; pending async loads still complete.
+    void removeAll();
+    /// Decodes every cached texture's file again (pixels changed on disk or the GPU lost them).
+    void reloadAll();
+    /// Runs the completions of finished async loads; the Director calls it at the start of tick.
+    void deliverCompleted();
+    /// Forgets every texture and pending completion and waits for the worker (tests, reset).
+    void reset();
+    /// Number of cached textures.
+    size_t size() const { return textures_.size(); }
+
+private:
+    struct Job {
+        std::string file;
+        std::string path;
+    };
+    struct Result {
+        std::string file;
+        Image image;
+        std::string error;
+        bool ok = false;
+    };
+
+    void workerLoop();
+    void startWorker();
+    void stopWorker();
+    void complete(const std::string& file, Texture* texture);
+
+    std::unordered_map<std::string, Ptr<Texture>> textures_;
+    std::unordered_map<std::string, std::vector<Completion>> waiting_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::deque<Result> results_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace eng
