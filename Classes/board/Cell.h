@@ -2,6 +2,7 @@
 // The occupant fields travel together between cells; background and foreground stay put.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "board/BoardTypes.h"
@@ -45,6 +46,35 @@ public:
     int bonusTime = 0;
 
     // ===== Damage (owner: Classes/board/CellHit.cpp) =====
+    /// The ordinary hit: the top layer takes the blow now, its pictures and sounds after `delay`.
+    void hit(float delay, int score);
+    /// The hit a cleared jewel deals to a neighbouring blocker; the same effect as `hit`.
+    void hitNear(float delay, int score);
+    /// The common body of both hits; `near` has no effect of its own.
+    void hit(float delay, int score, bool near);
+    void onIceBreakSound();
+    void onStoneBreakSound();
+    void onLockBreakSound();
+    void onTreasureItemDropSound();
+    void onGlueSound();
+    void onStoneBGSound();
+    /// Runs `fn` on this cell `delay` seconds from now, through the action system.
+    void afterDelay(float delay, std::function<void()> fn);
+
+private:
+    enum class BreakKind { Ice1, Ice2, Stone2, Stone1, Glue, SpecialBurst, ColorsBurst, ColourBreak };
+    /// The scene layer with `tag` (animation or detached-jewel layer), reached through jewelLayer and boardLayer.
+    eng::Node* sceneLayer(int tag) const;
+    /// A break animation at the cell, with a floating score label of `labelType` unless `withLabel` is false.
+    void playBreakAnimation(BreakKind kind, float delay, int score, bool withLabel, JEWEL_TYPE labelType);
+    /// A lock or background-stone piece hopping off the bottom of the screen to a random side.
+    void launchFlyingPiece(const std::string& picture, float delay, float moveSeconds);
+    /// A collected item flying to the counters at the top right.
+    void launchTreasureFlight(JEWEL_TYPE item, float delay, int score);
+    /// Hands the jewel sprite to the detached-jewel layer until the cell's refresh removes it.
+    void detachJewelSprite();
+
+public:
 
     // ===== Pictures (owner: Classes/game/CellVisuals.cpp) =====
     /// Replaces the background picture by the one of `bgType` (none for BG_NONE).

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardTypes.h"
@@ -26,8 +28,185 @@ public:
     eng::Ptr<Cell> cells[kBoardRows][kBoardCols];
 
     // ===== Board set-up, frame update, swap input, matching, specials, gravity (owner: Classes/board) =====
+    // --- set-up and frame (GameScene.cpp, GameSceneBoard.cpp) ---
+    /// The building steps of a level scene; false only when the layer itself cannot start.
+    bool init() override;
+    ~GameScene() override;
+    /// Hint clock and time limit.
+    void update(float dt) override;
+    /// Touch began: dismisses the target popup, selects a jewel or starts a swap with a neighbour.
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    /// Touch moved: a drag of 50 units towards a neighbour starts a swap.
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    /// Touch ended: nothing to do.
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+    /// The back key does nothing during a level.
+    void onBackKey() override;
+    /// Tiles and the frame around the used squares, centred on screen.
+    void setupBoard();
+    /// The cells on jewelLayer, the effect layers and the selection marker; counts stones and ice bombs.
+    void showJewelsBoard();
+    /// End of the board slide-in: play begins.
+    void gameBoardAnimateCompleted();
+    /// The board and the rule state as JSON for the scripted driver.
+    void describeState(eng::Value& out) const override;
+    /// The cell at (row, col), or null outside the grid or on a hole.
+    Cell* cellAt(int row, int col) const;
+    /// Runs `fn` on this scene `delay` seconds from now, through the action system (never inline).
+    void afterDelay(float delay, std::function<void()> fn);
+
+    eng::Ptr<eng::Layer> boardLayer;
+    eng::Ptr<eng::Layer> tileLayer;
+    eng::Ptr<eng::Layer> borderLayer;
+    eng::Ptr<eng::Layer> jewelLayer;
+    eng::Ptr<eng::Layer> detachedJewelLayer;
+    eng::Ptr<eng::Layer> animationLayer;
+    eng::Ptr<eng::Sprite> selectionMarker;
+    std::array<float, kBoardCols> spawnHeights{};
+    float idleTime = 0;
+    bool hintShown = false;
+    float secondTimer = 0;
+    float clockTimer = 0;
+    float itemTimer = 0;
+    int stonesTotal = 0;
+    int stonesBroken = 0;
+    int musicIndex = 0;
+    static constexpr int kDetachedJewelLayerTag = 91;
+    static constexpr int kAnimationLayerTag = 99;
+
+    // --- swap input (GameSceneSwap.cpp) ---
+    /// Same row and one column apart, or same column and one row apart.
+    bool isNeighbour(const Cell* a, const Cell* b) const;
+    /// Exchanges the occupants of a and b and animates both jewels into their new cells.
+    void swapJewels(Cell* a, Cell* b, float duration);
+    /// Decides the move once the swap animation has ended: resolve the board or swap back.
+    void onJewelsSwapCompleted(eng::Node* node);
+    /// The player may move again.
+    void onProcessingCompleted();
+    /// End of a swap move: the sprite goes back under its own cell.
+    void reAddJewelAfterSwap(eng::Node* sprite);
+    /// Exchanges occupants, keeps both jewels still on screen and records the move in their paths.
+    void swapJewelsWithoutAction(Cell* a, Cell* b);
+    /// Exchanges occupants with no repositioning and no path.
+    void swap(Cell* a, Cell* b);
+
+    eng::Ptr<Cell> selectedCell;
+    eng::Ptr<Cell> swapTarget;
+    eng::Vec2 touchStartPoint;
+    float maxHitDelay = 0;
+    int scoreAtSwap = 0;
+
+    // --- matching (GameSceneMatch.cpp) ---
+    /// The swap test: combinations first, then the runs through both cells.
+    bool checkMatches(Cell* first, Cell* second);
+    /// Finds and clears the runs through one cell, leaving a special when the shape calls for one.
+    bool checkMatchByCell(Cell* cell);
+    /// The run list of the cell's row: the cell, its left neighbours, then its right neighbours.
+    std::vector<Cell*> checkCellsOnRow(Cell* cell);
+    /// The run list of the cell's column: the cell, the cells below, then the cells above.
+    std::vector<Cell*> checkCellsOnCol(Cell* cell);
+    /// Five or more in a line: a colours jewel.
+    bool checkFive1(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
+    /// Two runs crossing: a bomb at the crossing.
+    bool checkFive2(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
+    /// Exactly four in a line: a thunder across the run.
+    bool checkFour(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
+    /// Plain runs of three.
+    bool checkThree(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
+    /// Scans the whole board bottom to top for runs and clears them.
+    bool checkMatchesOnBoard();
+
+    // --- specials (GameSceneSpecials.cpp) ---
+    /// The one way the rules clear a cell: fires its special or hits it through its layers.
+    void hitCell(Cell* cell, float delay, int points, bool near);
+    /// A cleared jewel chips the blockers and ice next to it.
+    void hitNear(Cell* cell, float delay);
+    /// A 3 x 3 blast around the cell.
+    void hitBomb(Cell* cell, float delay);
+    /// Clears the cell's row outwards, 0.08 s per cell.
+    void hitThunderHorizontal(Cell* cell, float delay);
+    /// Clears the cell's column outwards, 0.08 s per cell.
+    void hitThunderVertical(Cell* cell, float delay);
+    /// Clears every jewel of one randomly drawn colour.
+    void hitColors(Cell* cell, float delay);
+    /// A square that a sweep would damage: it has a layer or a non-treasure occupant.
+    bool isHittable(const Cell* cell) const;
+    void onBombSound();
+    void onThunder1Sound();
+    void onThunder2Sound();
+    void onThunder3Sound();
+    void onColorsSound();
+
+    // --- gravity and refill (GameSceneGravity.cpp) ---
+    /// Starts a gravity step: every fall and refill of the wave is decided before anything moves.
+    void fixJewelBoard();
+    void shiftJewels();
+    void jewelsShiftLoop();
+    /// Moves one occupant down, straight or diagonally, as far as it goes; true when it moved.
+    bool checkShiftCell(Cell* cell);
+    void onShiftLoopCompleted();
+    void fillJewels();
+    void fillJewelsLoop();
+    /// Plays every recorded path, collects items at the bottom and schedules the re-check.
+    void onFillLoopCompleted();
+    void resetJewelsSwap();
+    /// Ends each wave: another wave when runs are found, otherwise the turn ends.
+    void onReadyForMatchedBoard();
+    /// First and last column holding a cell in the row, or (-1, -1).
+    std::pair<int, int> getStartEndColumn(int row) const;
+    /// Lowest and highest row holding a cell in the column, or (-1, -1).
+    std::pair<int, int> getStartEndRow(int col) const;
+    /// Counts a treasure item collected from `cell` and sends it off after `delay`.
+    void collectTreasureItem(Cell* cell, float delay);
 
     // ===== Turn flow and level end (owner: Classes/board/GameSceneTurn.cpp) =====
+    int gameState = 0;
+    bool processing = false;
+    bool glueHitThisTurn = false;
+    bool hazardsDoneThisTurn = false;
+    int shuffleCount = 0;
+    int ringsCollected = 0;
+    int crownsCollected = 0;
+    int cupsCollected = 0;
+    // Pacing of the pieces that refills place (ice bombs, treasure items, clocks).
+    int movesSinceIceBomb = 0;
+    int iceBombInterval = 0;
+    int movesSinceItem = 0;
+    int itemIntervalMoves = 0;
+    float itemIntervalSeconds = 0;
+    float clockInterval = 0;
+    /// The board has settled with no run left: the end of the turn.
+    void onTurnSettled();
+    /// True when this hit will clear the cell's last background stone.
+    bool isCountBG(const Cell* cell) const;
+    /// Counts a broken background stone in a stones level.
+    void increaseHitStones();
+    /// The level's goal is met.
+    bool checkLevelCompleted();
+    /// Starts the end of a won level.
+    void levelCompleted();
+    /// Starts the end of a lost level.
+    void levelFailed();
+    // Operations of the combinations, hints and hazards work, placeholders until that work lands
+    // (GameScenePending.cpp).
+    /// Fires the combination of two swapped specials; true when one fired.
+    bool checkSpecialMatches(Cell* first, Cell* second);
+    /// Shows a hint; 0 when no move is found.
+    int recommendJewelSwap();
+    /// Removes the hint.
+    void resetRecommendCells();
+    /// True when at least one move exists.
+    bool checkNoMoreMatch();
+    /// Shuffles a board without a move.
+    void shuffleJewelBoard();
+    /// Draws a copy of every ice cover above the falling jewels.
+    void addIceForegroundOnAnimationLayer();
+    /// Removes that copy and shows the cells' own ice again.
+    void removeIceForegroundOnAnimationLayer();
+    /// Places treasure items, clocks and ice bombs among the cells a refill has just filled.
+    void placeHazardsInRefill(std::vector<Cell*>& newCells);
+    /// Adds a cleared clock's bonus time.
+    void onReadyUpdateTime(eng::Node* node);
 
     // ===== Display: HUD, target popup, tutorial, popups (owner: Classes/game) =====
     // --- HUD and star progress (Classes/game/GameHud.cpp) ---
