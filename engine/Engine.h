@@ -1,0 +1,21 @@
+// The whole public surface of the engine layer in one include.
+#pragma once
+
+#include "engine/core/Action.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Notifications.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+#include "engine/io/Log.h"
+#include "engine/io/Value.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderWalk.h"
+#include "engine/render/Renderer.h"

@@ -1,0 +1,163 @@
+// SpriteFrame and the atlas reader. Frames whose rectangle leaves the page are dropped (and the
+// atlas file named once in the log) rather than sampling outside the texture.
+#include "engine/core/SpriteFrame.h"
+
+#include "engine/io/Log.h"
+#include "engine/io/Plist.h"
+#include "engine/io/Value.h"
+
+
+namespace eng {
+
+Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture> texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
+    Ptr<SpriteFrame> frame(new SpriteFrame());
+    frame->texture_ = std::move(texture);
+    frame->rect_ = rect;
+    frame->rotated_ = rotated;
+    frame->offset_ = offset;
+    frame->originalSize_ = (originalSize.width > 0 && originalSize.height > 0) ? originalSize : rect.size;
+    return frame;
+}
+
+Ptr<SpriteFrame> SpriteFrame::createFromTexture(Ptr<Texture> texture) {
+    const Size size = texture ? texture->pixelSize() : Size{};
+    return create(std::move(texture), Rect({0, 0}, size));
+}
+
+Ptr<SpriteFrame> SpriteFrame::createPlaceholder(const std::string& name) {
+    return createFromTexture(Texture::createPlaceholder(name));
+}
+
+Rect SpriteFrame::textureRect() const {
+    if (!rotated_) {
+        return rect_;
+    }
+    return Rect(rect_.origin, Size(rect_.size.height, rect_.size.width));
+}
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+namespace {
+
+std::string directoryOf(const std::string& file) {
+    const size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+} // namespace
+
+bool SpriteFrameCache::loadAtlas(const std::string& plistFile) {
+    const std::optional<Value> root = readPlistFile(plistFile);
+    if (!root) {
+        return false; // the reader has logged the file
+    }
+    const Value* frames = root->find("frames");
+    if (frames == nullptr || !frames->isDictionary()) {
+        log("SpriteFrameCache: atlas \"%s\" has no frames dictionary", plistFile.c_str());
+        return false;
+    }
+    std::string textureFile;
+    if (const Value* metadata = root->find("metadata")) {
+        if (const Value* name = metadata->find("textureFileName"); name != nullptr && name->isString()) {
+            textureFile = name->asString();
+        }
+    }
+    if (textureFile.empty()) {
+        const size_t dot = plistFile.find_last_of('.');
+        textureFile = plistFile.substr(0, dot) + ".png";
+        textureFile = textureFile.substr(directoryOf(textureFile).size());
+    }
+    if (textureFile.find("..") != std::string::npos || textureFile.front() == '/') {
+        log("SpriteFrameCache: atlas \"%s\" names a texture outside its folder", plistFile.c_str());
+        return false;
+    }
+    Ptr<Texture> texture = TextureCache::instance().load(directoryOf(plistFile) + textureFile);
+    if (!texture) {
+        log("SpriteFrameCache: atlas \"%s\" cannot load its texture \"%s\"", plistFile.c_str(), textureFile.c_str());
+        return false;
+    }
+    addFramesFromAtlas(*root, texture, plistFile);
+    return true;
+}
+
+size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> texture, const std::string& nameForLog) {
+    const Value* frames = root.find("frames");
+    if (frames == nullptr || !frames->isDictionary() || !texture) {
+        log("SpriteFrameCache: atlas \"%s\" has no frames dictionary", nameForLog.c_str());
+        return 0;
+    }
+    const Rect page({0, 0}, texture->pixelSize());
+    size_t added = 0;
+    std::string firstBad;
+    for (const auto& [name, entry] : frames->asDictionary()) {
+        const Value* frameText = entry.find("frame");
+        const std::optional<PlistRect> rect =
+            frameText != nullptr ? parseRectString(frameText->asString()) : std::nullopt;
+        if (!rect || rect->width <= 0 || rect->height <= 0) {
+            if (firstBad.empty()) {
+                firstBad = name;
+            }
+            continue;
+        }
+        const Value* rotatedValue = entry.find("rotated");
+        const bool rotated = rotatedValue != nullptr && rotatedValue->asBool();
+        Vec2 offset;
+        if (const Value* text = entry.find("offset")) {
+            if (const std::optional<PlistPoint> point = parsePointString(text->asString())) {
+                offset = Vec2(static_cast<float>(point->x), static_cast<float>(point->y));
+            }
+        }
+        Size original;
+        if (const Value* text = entry.find("sourceSize")) {
+            if (const std::optional<PlistPoint> point = parsePointString(text->asString())) {
+                original = Size(static_cast<float>(point->x), static_cast<float>(point->y));
+            }
+        }
+        const Rect upright(static_cast<float>(rect->x), static_cast<float>(rect->y), static_cast<float>(rect->width),
+                           static_cast<float>(rect->height));
+        Ptr<SpriteFrame> frame = SpriteFrame::create(texture, upright, rotated, offset, original);
+        const Rect occupied = frame->textureRect();
+        if (occupied.minX() < 0 || occupied.minY() < 0 || occupied.maxX() > page.maxX() ||
+            occupied.maxY() > page.maxY()) {
+            if (firstBad.empty()) {
+                firstBad = name;
+            }
+            continue;
+        }
+        frames_[name] = frame;
+        ++added;
+    }
+    if (!firstBad.empty()) {
+        log("SpriteFrameCache: atlas \"%s\" has unusable frames (first: \"%s\")", nameForLog.c_str(),
+            firstBad.c_str());
+    }
+    return added;
+}
+
+void SpriteFrameCache::addFrame(const std::string& name, Ptr<SpriteFrame> frame) {
+    if (frame) {
+        frames_[name] = std::move(frame);
+    }
+}
+
+SpriteFrame* SpriteFrameCache::frame(const std::string& name) const {
+    SpriteFrame* found = findFrame(name);
+    if (found == nullptr) {
+        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+    }
+    return found;
+}
+
+SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) const {
+    const auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeFrame(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeAll() { frames_.clear(); }
+
+} // namespace eng
