@@ -2,6 +2,7 @@
 // is created on the main thread, because reference counts are not atomic.
 #include "engine/core/Texture.h"
 
+#include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -66,10 +67,18 @@ TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() { stopWorker(); }
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+TextureCache& Director::textureCache() {
+    static TextureCache* cache = [this] {
+        // Never destroyed: the worker is stopped by reset() and, at exit, simply abandoned with
+        // the process rather than joined from a static destructor.
+        auto* created = new TextureCache();
+        addResetHook([created] { created->reset(); });
+        return created;
+    }();
+    return *cache;
 }
+
+TextureCache& TextureCache::instance() { return Director::instance().textureCache(); }
 
 Ptr<Texture> TextureCache::load(const std::string& file) {
     if (Texture* cached = find(file)) {
@@ -110,6 +119,7 @@ void TextureCache::loadAsync(const std::string& file, Completion done) {
         missing.file = file;
         missing.error = "not found";
         results_.push_back(std::move(missing));
+        postDelivery();
         return;
     }
     jobs_.push_back(Job{file, path});
@@ -135,7 +145,16 @@ void TextureCache::workerLoop() {
         result.ok = result.image.decodeFile(job.path, &result.error);
         lock.lock();
         results_.push_back(std::move(result));
+        lock.unlock();
+        postDelivery();
+        lock.lock();
     }
+}
+
+void TextureCache::postDelivery() {
+    // Only the director's cache exists (the constructor is private), so the posted work can
+    // reach it through the director without holding a pointer that could dangle.
+    Director::instance().postToMainThread([] { TextureCache::instance().deliverCompleted(); });
 }
 
 void TextureCache::stopWorker() {

@@ -61,12 +61,11 @@ private:
     uint64_t version_ = 1;
 };
 
-/// Textures by file name (resolved through FileUtils). Owned by the Director.
+/// Textures by file name (resolved through FileUtils). One, owned by the Director.
 class TextureCache {
 public:
     using Completion = std::function<void(Texture*)>;
 
-    TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -90,7 +89,8 @@ public:
     void removeAll();
     /// Decodes every cached texture's file again (pixels changed on disk or the GPU lost them).
     void reloadAll();
-    /// Runs the completions of finished async loads; the Director calls it at the start of tick.
+    /// Runs the completions of finished async loads (posted to the director's main-thread queue,
+    /// so they run inside a tick; calling it directly is harmless).
     void deliverCompleted();
     /// Forgets every texture and pending completion and waits for the worker (tests, reset).
     void reset();
@@ -98,6 +98,9 @@ public:
     size_t size() const { return textures_.size(); }
 
 private:
+    friend class Director;
+    TextureCache();
+
     struct Job {
         std::string file;
         std::string path;
@@ -110,6 +113,7 @@ private:
     };
 
     void workerLoop();
+    void postDelivery();
     void startWorker();
     void stopWorker();
     void complete(const std::string& file, Texture* texture);
