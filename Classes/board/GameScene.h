@@ -25,7 +25,46 @@ public:
     static eng::Ptr<GameScene> create();
 
     // ===== Level data (owner: Classes/board/GameSceneLevel.cpp) =====
+    /// Reads "level_<selectedLevel + 1>.plist" (a missing file reads as an empty level).
+    void parseLevelData();
+    /// Fills the level values, `colorList` and `cells` from a level dictionary; `nameForLog`
+    /// names it in the log lines about bad entries.
+    void parseLevelData(const eng::Value& level, const std::string& nameForLog);
+    /// True when a jewel of `type` at (row, col) would not complete a line of three with the
+    /// cells already in the grid.
+    bool isValidJewelType(JEWEL_TYPE type, int row, int col) const;
+    /// "level_%d.plist" of a zero-based level index.
+    static std::string levelFileName(int levelIndex);
+
+    /// The board, [row][col], row 0 at the bottom; a null entry is a hole.
     eng::Ptr<Cell> cells[kBoardRows][kBoardCols];
+    /// The six colours in this level's random order; the level deals the first `colorCount`.
+    std::array<JEWEL_TYPE, 6> colorList{};
+    int colorCount = 0;
+    /// 0: reach `star1Score`; 1: break every background stone; 2: collect the treasure items.
+    int goalKind = 0;
+    int movesLeft = 0;
+    /// Seconds; the limit when `limitedByMoves` is false.
+    int timeLeft = 0;
+    bool limitedByMoves = false;
+    int star1Score = 0;
+    int star2Score = 0;
+    int star3Score = 0;
+    int ringsRequired = 0;
+    int crownsRequired = 0;
+    int cupsRequired = 0;
+    /// Ice bombs of the level in all; those the file places are subtracted when the board is shown.
+    int iceBombsLeft = 0;
+
+private:
+    void readLevelSetting(const eng::Value& setting);
+    void placeLevelCell(const std::string& key, const eng::Value& entry, const std::string& nameForLog);
+    /// A colour of the first `colorCount` that leaves (row, col) without a line of three.
+    JEWEL_TYPE dealColor(int row, int col) const;
+    /// Length of the longest row or column line that a jewel of `type` at (row, col) would join.
+    int longestLineThrough(JEWEL_TYPE type, int row, int col) const;
+
+public:
 
     // ===== Board set-up, frame update, swap input, matching, specials, gravity (owner: Classes/board) =====
     // --- set-up and frame (GameScene.cpp, GameSceneBoard.cpp) ---
@@ -229,6 +268,14 @@ public:
     void onClearSprite(eng::Node* node);
     /// Adds the display's state ("displayedScore", "starsLit", "popupShown", "popup") to `out`.
     void describeDisplayState(eng::Value& out) const;
+    /// The goal part of the top bar, by `goalKind`.
+    void showGoalInfo();
+    /// Bobbing arrows under the lowest cell of every column, where treasure items leave.
+    void showItemExitArrows();
+    /// First values of the ice-bomb, clock and treasure pacing counters.
+    void startHazardPacing();
+    /// Shows the yellow star `index` (0 to 2) with its burst.
+    void lightStar(int index);
 
     eng::Ptr<eng::Layer> hudLayer;
     eng::Ptr<eng::BitmapLabel> scoreLabel;
@@ -260,6 +307,10 @@ public:
     void onTutorOKSelected();
     /// Slides `boardLayer` to (0, 0) in 0.6 s, then starts play (`gameBoardAnimateCompleted`).
     void slideBoardIn();
+    /// Slides the picture of `tutorialPage` in from the left.
+    void showTutorialPage();
+    /// Skip and OK: closes the tutorial and slides the board in.
+    void closeTutorial();
 
     eng::Ptr<eng::Layer> popupLayer;
     bool popupShown = false;
