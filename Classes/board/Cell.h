@@ -21,15 +21,24 @@ public:
     static eng::Ptr<Cell> create();
 
     // ===== Data and the cell's own tests (owner: Classes/board/Cell.cpp) =====
+    /// The layer's own set-up (what `create` runs).
+    using eng::Layer::init;
     /// Stores the six values, moves the cell to its square and builds its three pictures.
     void init(int row, int col, JEWEL_TYPE jewelType, JEWEL_SPECIAL_TYPE specialType, CELL_BG_TYPE bgType,
               CELL_FG_TYPE fgType);
+    /// The occupant may fall or slide: not locked, not a blocker, not empty (ice stays behind).
     bool canShift() const;
+    /// The occupant may be swapped: no cover, not a blocker, not empty.
     bool canSwap() const;
+    /// The occupant may be part of a run: a colour or a colours jewel not under ice.
     bool canMatch() const;
+    /// Glue may spread here: a colour or a colours jewel with no cover.
     bool canTransfromGlue() const;
+    /// The touch lies on this cell's jewel (never on a covered cell or a blocker).
     bool touchInCell(eng::Touch* touch) const;
+    /// End of an animation: an empty cell drops its old picture.
     void onJewelsAnimCompleted();
+    /// End of a throw-away action: removes `node` from its parent.
     void onActionCompleted(eng::Node* node);
 
     JEWEL_TYPE jewelType = JEWEL_RED;

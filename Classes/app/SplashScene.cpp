@@ -1,0 +1,82 @@
+// The loading scene's steps, its load counting and the timed hand-over to the menu.
+#include "app/SplashScene.h"
+
+#include "app/GameGlobals.h"
+#include "app/Progress.h"
+#include "app/SceneFlow.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/Texture.h"
+#include "engine/io/Log.h"
+
+namespace {
+constexpr const char* kSpriteSheets[] = {"lumora.plist", "lumora2.plist", "lumora_gui.plist"};
+}
+
+eng::Ptr<eng::Scene> SplashScene::scene() {
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    eng::Ptr<SplashScene> layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->setName("SplashScene");
+    scene->addChild(layer);
+    return scene;
+}
+
+eng::Ptr<SplashScene> SplashScene::create() {
+    auto layer = eng::make<SplashScene>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool SplashScene::init() {
+    if (!eng::Layer::init()) return false;
+    const eng::Size win = eng::Director::instance().winSize();
+    eng::log("WIN SIZE: %f-%f", win.width, win.height);
+
+    splashSprite_ = eng::Sprite::createFromFile("splash.png");
+    splashSprite_->setPosition(320, visibleCenterY());
+    addChild(splashSprite_, 0);
+
+    loadedCount_ = 0;
+    imagesToLoad_ = static_cast<int>(pImageResources.size());
+    loadResource();
+
+    readAudioSwitches();
+    increaseHelpCounter();
+    resetPerRunValues();
+    return true;
+}
+
+void SplashScene::loadResource() {
+    for (const char* sheet : kSpriteSheets) eng::SpriteFrameCache::instance().loadAtlas(sheet);
+    auto& textures = eng::Director::instance().textureCache();
+    for (const char* image : pImageResources) {
+        // The completion holds the layer, so a load finishing after the scene is gone is harmless.
+        eng::Ptr<SplashScene> self(this);
+        textures.loadAsync(image, [self](eng::Texture* texture) { self->timerCallback(texture); });
+    }
+}
+
+void SplashScene::timerCallback(eng::Texture* texture) {
+    (void)texture;
+    loadedCount_ += 1;
+    if (loadedCount_ != imagesToLoad_) return;
+    loadSoundResources();
+    elapsed_ = 0;
+    scheduleUpdate();
+}
+
+void SplashScene::loadSoundResources() {
+    auto& audio = eng::Audio::instance();
+    for (const char* tune : kPreloadedMusic) audio.preloadBackgroundMusic(tune);
+    for (const char* effect : pSoundResources) audio.preloadEffect(effect);
+}
+
+void SplashScene::update(float dt) {
+    elapsed_ += dt;
+    if (elapsed_ > kHandOverDelay) {
+        unscheduleUpdate();
+        goToMenuScene();
+    }
+}
