@@ -127,6 +127,7 @@ size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> text
             }
             continue;
         }
+        frame->setName(name);
         frames_[name] = frame;
         ++added;
     }
@@ -139,6 +140,9 @@ size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> text
 
 void SpriteFrameCache::addFrame(const std::string& name, Ptr<SpriteFrame> frame) {
     if (frame) {
+        if (frame->name().empty()) {
+            frame->setName(name);
+        }
         frames_[name] = std::move(frame);
     }
 }

@@ -39,6 +39,9 @@ public:
     Size originalSize() const { return originalSize_; }
     /// True for a stand-in.
     bool isPlaceholder() const { return texture_ && texture_->isPlaceholder(); }
+    /// The name the frame was registered under in an atlas (empty for loose frames).
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
 
 private:
     SpriteFrame() = default;
@@ -48,6 +51,7 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    std::string name_;
 };
 
 class SpriteFrameCache {
