@@ -1,0 +1,274 @@
+// SDL2 drawing of the director's quads.
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include "engine/core/Texture.h"
+#include "engine/io/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+// Several SDL renderers may draw the same texture (the window and an offscreen screenshot), so
+// the texture's single renderer slot holds one upload per SDL renderer.
+struct UploadSet {
+    struct Upload {
+        SDL_Renderer* owner;
+        SDL_Texture* texture;
+        uint64_t version;
+        int width, height;
+    };
+    std::vector<Upload> uploads;
+};
+
+void releaseUploads(void* handle) {
+    auto* set = static_cast<UploadSet*>(handle);
+    for (const auto& upload : set->uploads) SDL_DestroyTexture(upload.texture);
+    delete set;
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsync) {
+    const Uint32 sync = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, sync);
+    if (!renderer) {
+        log("renderer: cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
+        log("renderer: refused an offscreen surface of %d x %d", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("renderer: cannot create an offscreen surface: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        log("renderer: cannot create a software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropTextures();
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::dropTextures() {
+    Texture::forEachLive([this](Texture& texture) {
+        if (!texture.rendererHandle) return;
+        auto* set = static_cast<UploadSet*>(texture.rendererHandle);
+        std::erase_if(set->uploads, [this](const UploadSet::Upload& upload) {
+            if (upload.owner != renderer_) return false;
+            SDL_DestroyTexture(upload.texture);
+            return true;
+        });
+        if (set->uploads.empty()) texture.releaseRendererHandle();
+    });
+}
+
+void SdlRenderer::outputSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
+}
+
+void SdlRenderer::viewport(int& x, int& y, int& width, int& height) const {
+    x = viewport_.x;
+    y = viewport_.y;
+    width = viewport_.w;
+    height = viewport_.h;
+}
+
+void SdlRenderer::beginFrame(Size design, Color4 clear) {
+    design_ = design;
+    int outW = 0, outH = 0;
+    outputSize(outW, outH);
+    const float designW = std::max(design.width, 1.0f);
+    const float designH = std::max(design.height, 1.0f);
+    scale_ = std::min(static_cast<float>(outW) / designW, static_cast<float>(outH) / designH);
+    const float viewW = designW * scale_;
+    const float viewH = designH * scale_;
+    originX_ = std::floor((static_cast<float>(outW) - viewW) / 2);
+    originY_ = std::floor((static_cast<float>(outH) - viewH) / 2);
+    viewport_ = {static_cast<int>(originX_), static_cast<int>(originY_), static_cast<int>(std::lround(viewW)),
+                 static_cast<int>(std::lround(viewH))};
+    clips_.clear();
+    clipEmpty_ = false;
+
+    // Bars outside the design area stay black; the design area gets the clear colour.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect area{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    applyClip();
+}
+
+SdlRenderer::PixelRect SdlRenderer::toPixels(const Rect& world) const {
+    const float left = originX_ + world.minX() * scale_;
+    const float right = originX_ + world.maxX() * scale_;
+    const float top = originY_ + (design_.height - world.maxY()) * scale_;
+    const float bottom = originY_ + (design_.height - world.minY()) * scale_;
+    const int x0 = static_cast<int>(std::lround(std::min(left, right)));
+    const int x1 = static_cast<int>(std::lround(std::max(left, right)));
+    const int y0 = static_cast<int>(std::lround(std::min(top, bottom)));
+    const int y1 = static_cast<int>(std::lround(std::max(top, bottom)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::pushClip(const Rect& world) {
+    PixelRect rect = toPixels(world);
+    const PixelRect& outer = clips_.empty() ? viewport_ : clips_.back();
+    const int x0 = std::max(rect.x, outer.x);
+    const int y0 = std::max(rect.y, outer.y);
+    const int x1 = std::min(rect.x + rect.w, outer.x + outer.w);
+    const int y1 = std::min(rect.y + rect.h, outer.y + outer.h);
+    rect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    clips_.push_back(rect);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        log("renderer: popClip without a matching pushClip");
+        return;
+    }
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    const PixelRect& rect = clips_.empty() ? viewport_ : clips_.back();
+    // SDL reads an empty clip rectangle as "no clipping", so an empty one suppresses drawing here.
+    clipEmpty_ = rect.w <= 0 || rect.h <= 0;
+    if (clipEmpty_) return;
+    const SDL_Rect sdl{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderSetClipRect(renderer_, &sdl);
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
+    auto& texture = const_cast<Texture&>(source);
+    const Image& image = texture.image();
+    if (image.empty()) return nullptr;
+    if (!texture.rendererHandle) {
+        texture.rendererHandle = new UploadSet();
+        texture.rendererRelease = releaseUploads;
+    }
+    auto* set = static_cast<UploadSet*>(texture.rendererHandle);
+    auto it = std::find_if(set->uploads.begin(), set->uploads.end(),
+                           [this](const UploadSet::Upload& upload) { return upload.owner == renderer_; });
+    if (it != set->uploads.end() && it->version == texture.version()) return it->texture;
+    if (it != set->uploads.end() && (it->width != image.width() || it->height != image.height())) {
+        SDL_DestroyTexture(it->texture);
+        set->uploads.erase(it);
+        it = set->uploads.end();
+    }
+    if (it == set->uploads.end()) {
+        SDL_Texture* created = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 image.width(), image.height());
+        if (!created) {
+            log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+        set->uploads.push_back({renderer_, created, 0, image.width(), image.height()});
+        it = set->uploads.end() - 1;
+    }
+    SDL_UpdateTexture(it->texture, nullptr, image.pixels().data(), image.width() * 4);
+    it->version = texture.version();
+    return it->texture;
+}
+
+void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color4 tint) {
+    if (clipEmpty_ || tint.a == 0) return;
+    SDL_Texture* sdlTexture = texture ? textureFor(*texture) : nullptr;
+    if (texture && !sdlTexture) return;
+
+    SDL_Vertex vertices[4];
+    const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    if (texture) {
+        const float w = static_cast<float>(texture->pixelWidth());
+        const float h = static_cast<float>(texture->pixelHeight());
+        u0 = sourcePixels.minX() / w;
+        u1 = sourcePixels.maxX() / w;
+        v0 = sourcePixels.minY() / h; // top of the source
+        v1 = sourcePixels.maxY() / h; // bottom of the source
+    }
+    // Corners run bottom-left, bottom-right, top-right, top-left.
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position.x = originX_ + corners[i].x * scale_;
+        vertices[i].position.y = originY_ + (design_.height - corners[i].y) * scale_;
+        vertices[i].color = color;
+        vertices[i].tex_coord.x = us[i];
+        vertices[i].tex_coord.y = vs[i];
+    }
+    // SDL turns an axis-aligned two-triangle quad into a plain blit that can flip but not turn,
+    // so a quarter-turned picture (an atlas frame stored rotated) would come out mirrored. A fan
+    // around the centre keeps such quads on the triangle path.
+    const bool turned = std::fabs(vertices[0].position.x - vertices[1].position.x) < 0.01f &&
+                        std::fabs(vertices[1].position.y - vertices[2].position.y) < 0.01f;
+    if (!turned) {
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 6);
+        return;
+    }
+    SDL_Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], vertices[0]};
+    fan[4].position.x = (vertices[0].position.x + vertices[2].position.x) / 2;
+    fan[4].position.y = (vertices[0].position.y + vertices[2].position.y) / 2;
+    fan[4].tex_coord.x = (u0 + u1) / 2;
+    fan[4].tex_coord.y = (v0 + v1) / 2;
+    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_RenderGeometry(renderer_, sdlTexture, fan, 5, kFan, 12);
+}
+
+void SdlRenderer::endFrame() {
+    if (!clips_.empty()) {
+        log("renderer: frame ended with %zu clip(s) still pushed", clips_.size());
+        clips_.clear();
+    }
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+Image SdlRenderer::snapshot() const {
+    if (!surface_) return {};
+    SDL_RenderFlush(renderer_);
+    Image image(surface_->w, surface_->h);
+    SDL_LockSurface(surface_);
+    const auto* src = static_cast<const uint8_t*>(surface_->pixels);
+    for (int row = 0; row < surface_->h; ++row) {
+        std::memcpy(image.pixels().data() + static_cast<size_t>(row) * surface_->w * 4,
+                    src + static_cast<size_t>(row) * surface_->pitch, static_cast<size_t>(surface_->w) * 4);
+    }
+    SDL_UnlockSurface(surface_);
+    return image;
+}
+
+} // namespace eng

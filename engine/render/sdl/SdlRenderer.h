@@ -1,0 +1,71 @@
+// The SDL2 renderer: draws the director's quads with SDL_RenderGeometry (rotated and partial
+// quads, per-vertex colour) into a window or into an offscreen RGBA surface whose pixels can be
+// read back. The design area is letterboxed into the output, y flipped (design origin bottom
+// left). Each eng::Texture is uploaded once per SDL renderer and again only when its version
+// changes. Main thread only.
+#pragma once
+
+#include "engine/io/Image.h"
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+public:
+    /// A renderer on a window (hardware when available, vsync asked for); nullptr + log line when
+    /// SDL cannot make one.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, bool vsync = true);
+    /// A software renderer on a width × height RGBA surface; nullptr + log line on failure.
+    static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Size design, Color4 clear) override;
+    void drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color4 tint) override;
+    void pushClip(const Rect& world) override;
+    void popClip() override;
+    /// Shows the frame (window) or finishes drawing into the surface (offscreen).
+    void endFrame() override;
+
+    /// Output size in pixels (the window's drawable size, or the surface size).
+    void outputSize(int& width, int& height) const;
+    /// Where the design area lands in the output, in pixels (x, y from the top left, w, h).
+    void viewport(int& x, int& y, int& width, int& height) const;
+    /// The surface's pixels (offscreen only; empty for a window renderer).
+    Image snapshot() const;
+    /// SDL's renderer (tests, diagnostics).
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    SDL_Texture* textureFor(const Texture& texture);
+    void applyClip();
+    PixelRect toPixels(const Rect& world) const;
+    void dropTextures();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    // Letterbox: pixel = origin + design × scale, y flipped over the design height.
+    float scale_ = 1;
+    float originX_ = 0;
+    float originY_ = 0;
+    Size design_{640, 960};
+    PixelRect viewport_;
+    std::vector<PixelRect> clips_;
+    bool clipEmpty_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,183 @@
+// The SDL2 renderer drawing into an offscreen surface: orientation, letterbox, clips, tint and
+// texture uploads, checked on pixels at known points.
+#include "engine/core/Texture.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using eng::Color4;
+using eng::Rect;
+using eng::Vec2;
+
+constexpr uint32_t kRed = 0xff0000ff, kGreen = 0x00ff00ff, kBlue = 0x0000ffff, kWhite = 0xffffffff,
+                   kBlack = 0x000000ff, kGrey = 0x404040ff;
+
+void corners(Vec2 out[4], float x, float y, float w, float h) {
+    out[0] = {x, y};
+    out[1] = {x + w, y};
+    out[2] = {x + w, y + h};
+    out[3] = {x, y + h};
+}
+
+void fill(eng::SdlRenderer& r, float x, float y, float w, float h, Color4 tint) {
+    Vec2 c[4];
+    corners(c, x, y, w, h);
+    r.drawQuad(nullptr, {}, c, tint);
+}
+
+// An 8 × 8 picture in quarters: red top left, green top right, blue bottom left, white bottom
+// right. (SDL's software sampler is imprecise on 2 × 2 sources, so the quarters are 4 × 4.)
+eng::Ptr<eng::Texture> quadrantTexture() {
+    eng::Image image(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) image.setPixel(x, y, y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite));
+    }
+    return eng::Texture::createFromImage(std::move(image), "quadrants");
+}
+
+TEST(SdlRenderer, DesignOriginIsBottomLeftAndTexturesKeepTheirOrientation) {
+    auto renderer = eng::SdlRenderer::offscreen(32, 32);
+    ASSERT_TRUE(renderer);
+    auto texture = quadrantTexture();
+    renderer->beginFrame({32, 32}, {64, 64, 64, 255});
+    Vec2 c[4];
+    corners(c, 0, 16, 16, 16); // top-left quarter of the design area
+    renderer->drawQuad(texture.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+    fill(*renderer, 24, 0, 8, 8, {255, 0, 0, 255}); // bottom-right corner
+    renderer->endFrame();
+    const eng::Image shot = renderer->snapshot();
+    ASSERT_EQ(shot.width(), 32);
+    EXPECT_EQ(shot.pixel(3, 3), kRed);
+    EXPECT_EQ(shot.pixel(12, 3), kGreen);
+    EXPECT_EQ(shot.pixel(3, 12), kBlue);
+    EXPECT_EQ(shot.pixel(12, 12), kWhite);
+    EXPECT_EQ(shot.pixel(28, 28), kRed);
+    EXPECT_EQ(shot.pixel(28, 3), kGrey);
+}
+
+TEST(SdlRenderer, RotatedAndPartialQuads) {
+    auto renderer = eng::SdlRenderer::offscreen(32, 32);
+    ASSERT_TRUE(renderer);
+    auto texture = quadrantTexture();
+    renderer->beginFrame({32, 32}, {0, 0, 0, 255});
+    // The whole picture turned a quarter clockwise: its top-left (red) lands at the top right.
+    Vec2 turned[4] = {{0, 32}, {0, 0}, {32, 0}, {32, 32}};
+    renderer->drawQuad(texture.get(), {0, 0, 8, 8}, turned, {255, 255, 255, 255});
+    renderer->endFrame();
+    eng::Image shot = renderer->snapshot();
+    EXPECT_EQ(shot.pixel(28, 3), kRed);
+    EXPECT_EQ(shot.pixel(28, 28), kGreen);
+    EXPECT_EQ(shot.pixel(3, 3), kBlue);
+    EXPECT_EQ(shot.pixel(3, 28), kWhite);
+
+    // Only the green pixel of the source, stretched over the quad.
+    renderer->beginFrame({32, 32}, {0, 0, 0, 255});
+    Vec2 c[4];
+    corners(c, 0, 0, 32, 32);
+    renderer->drawQuad(texture.get(), {4, 0, 4, 4}, c, {255, 255, 255, 255});
+    renderer->endFrame();
+    shot = renderer->snapshot();
+    EXPECT_EQ(shot.pixel(2, 2), kGreen);
+    EXPECT_EQ(shot.pixel(29, 29), kGreen);
+}
+
+TEST(SdlRenderer, TintAndAlphaBlendOverWhatIsThere) {
+    auto renderer = eng::SdlRenderer::offscreen(16, 16);
+    ASSERT_TRUE(renderer);
+    auto texture = quadrantTexture();
+    renderer->beginFrame({16, 16}, {0, 0, 0, 255});
+    Vec2 c[4];
+    corners(c, 0, 0, 16, 16);
+    renderer->drawQuad(texture.get(), {4, 4, 4, 4}, c, {255, 128, 0, 128}); // white pixel, tinted
+    renderer->endFrame();
+    const uint32_t p = renderer->snapshot().pixel(8, 8);
+    EXPECT_NEAR(static_cast<int>(p >> 24), 128, 3);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 64, 3);
+    EXPECT_EQ((p >> 8) & 0xff, 0u);
+}
+
+TEST(SdlRenderer, LetterboxesTheDesignAreaIntoTheOutput) {
+    auto renderer = eng::SdlRenderer::offscreen(100, 100);
+    ASSERT_TRUE(renderer);
+    renderer->beginFrame({50, 100}, {64, 64, 64, 255}); // a tall design in a square output
+    fill(*renderer, 0, 0, 5, 5, {255, 0, 0, 255});
+    renderer->endFrame();
+    int x = 0, y = 0, w = 0, h = 0;
+    renderer->viewport(x, y, w, h);
+    EXPECT_EQ(x, 25);
+    EXPECT_EQ(w, 50);
+    EXPECT_EQ(h, 100);
+    const eng::Image shot = renderer->snapshot();
+    EXPECT_EQ(shot.pixel(10, 50), kBlack);
+    EXPECT_EQ(shot.pixel(90, 50), kBlack);
+    EXPECT_EQ(shot.pixel(50, 50), kGrey);
+    EXPECT_EQ(shot.pixel(27, 97), kRed);
+}
+
+TEST(SdlRenderer, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
+    auto renderer = eng::SdlRenderer::offscreen(40, 40);
+    ASSERT_TRUE(renderer);
+    renderer->beginFrame({40, 40}, {0, 0, 0, 255});
+    renderer->pushClip(Rect(0, 0, 20, 20));
+    renderer->pushClip(Rect(10, 10, 20, 20));
+    fill(*renderer, 0, 0, 40, 40, {255, 0, 0, 255});
+    renderer->popClip();
+    renderer->pushClip(Rect(30, 30, 5, 5)); // outside the outer clip: empty
+    fill(*renderer, 0, 0, 40, 40, {0, 255, 0, 255});
+    renderer->popClip();
+    renderer->popClip();
+    fill(*renderer, 36, 36, 4, 4, {0, 0, 255, 255}); // clips gone: draws again
+    renderer->endFrame();
+    const eng::Image shot = renderer->snapshot();
+    EXPECT_EQ(shot.pixel(15, 25), kRed);   // design (15, 15): inside both
+    EXPECT_EQ(shot.pixel(5, 35), kBlack);  // design (5, 5): inside the outer only
+    EXPECT_EQ(shot.pixel(25, 15), kBlack); // design (25, 25): inside the inner only
+    EXPECT_EQ(shot.pixel(32, 7), kBlack);  // the empty clip's area
+    EXPECT_EQ(shot.pixel(38, 1), kBlue);
+}
+
+TEST(SdlRenderer, UploadsOncePerVersionAndReleasesWithEitherSide) {
+    auto texture = quadrantTexture();
+    Vec2 c[4];
+    corners(c, 0, 0, 8, 8);
+    {
+        auto renderer = eng::SdlRenderer::offscreen(8, 8);
+        auto second = eng::SdlRenderer::offscreen(8, 8);
+        ASSERT_TRUE(renderer && second);
+        for (auto* r : {renderer.get(), second.get()}) {
+            r->beginFrame({8, 8}, {0, 0, 0, 255});
+            r->drawQuad(texture.get(), {0, 0, 4, 4}, c, {255, 255, 255, 255});
+            r->endFrame();
+        }
+        void* handle = texture->rendererHandle;
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(second->snapshot().pixel(4, 4), kRed);
+
+        // New pixels under a new version are uploaded again on the next draw.
+        texture->replaceImage(eng::Image(8, 8, kGreen));
+        renderer->beginFrame({8, 8}, {0, 0, 0, 255});
+        renderer->drawQuad(texture.get(), {0, 0, 4, 4}, c, {255, 255, 255, 255});
+        renderer->endFrame();
+        EXPECT_EQ(renderer->snapshot().pixel(4, 4), kGreen);
+        EXPECT_EQ(texture->rendererHandle, handle);
+
+        second.reset(); // drops only its own upload
+        EXPECT_NE(texture->rendererHandle, nullptr);
+    }
+    EXPECT_EQ(texture->rendererHandle, nullptr);
+
+    // A texture that dies first frees its uploads while the renderer lives on.
+    auto renderer = eng::SdlRenderer::offscreen(8, 8);
+    auto shortLived = quadrantTexture();
+    renderer->beginFrame({8, 8}, {0, 0, 0, 255});
+    renderer->drawQuad(shortLived.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+    renderer->endFrame();
+    shortLived = nullptr;
+    renderer->beginFrame({8, 8}, {0, 0, 0, 255});
+    renderer->endFrame();
+}
+
+} // namespace
