@@ -1,0 +1,161 @@
+// The map's level popup: title, stars earned, the next score to aim for, Play, Close and the
+// player's own score row.
+#include <cstdio>
+
+#include "app/GameGlobals.h"
+#include "app/Progress.h"
+#include "engine/io/MessageBox.h"
+#include "engine/io/Plist.h"
+#include "engine/ui/Label.h"
+#include "menu/ButtonPress.h"
+#include "menu/MapScene.h"
+#include "menu/MenuParts.h"
+#include "social/SocialCallbackManager.h"
+
+using eng::Ptr;
+using eng::Vec2;
+
+namespace {
+
+struct Thresholds {
+    int star1 = 0, star2 = 0, star3 = 0;
+};
+
+// The three thresholds under "setting" of "level_<n>.plist"; a missing file or key counts as 0.
+Thresholds readThresholds(int levelIndex) {
+    Thresholds t;
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%d.plist", levelIndex + 1);
+    std::optional<eng::Value> file = eng::readPlistFile(name);
+    if (!file) return t;
+    const eng::Value* setting = file->find("setting");
+    if (!setting) return t;
+    auto read = [&](const char* key) {
+        const eng::Value* v = setting->find(key);
+        return v ? static_cast<int>(v->asInt(0)) : 0;
+    };
+    t.star1 = read("star1");
+    t.star2 = read("star2");
+    t.star3 = read("star3");
+    return t;
+}
+
+Ptr<eng::TextLabel> whiteText(const std::string& text, float size, Vec2 pos) {
+    auto label = eng::TextLabel::create(text, "Helvetica", size);
+    label->setColor(eng::Color3(255, 255, 255));
+    label->setPosition(pos);
+    return label;
+}
+
+} // namespace
+
+MapScene::PopupTarget MapScene::popupTargetFor(int best, int star1, int star2, int star3) {
+    if (best >= star3) return {3, best};
+    if (best >= star2) return {2, star3};
+    if (best >= star1) return {1, star2};
+    return {0, star1};
+}
+
+void MapScene::onLevelSelected(eng::MenuItem* item) {
+    if (popupShown) return;
+    playEffect("click.mp3");
+    runPressAnimation(item, 1.1f, 0.8f, [this, item] { onLevelAnimatedCompleted(item); });
+}
+
+void MapScene::onLevelAnimatedCompleted(eng::MenuItem* item) {
+    selectedLevel = item->tag() - 1;
+    showLevelPopup();
+}
+
+void MapScene::showLevelPopup() {
+    const float y = visibleCenterY();
+    levelPopupLayer = eng::Layer::create();
+    auto dimmer = eng::Sprite::createFromFile("semi_trans_bg.png");
+    dimmer->setPosition(320, y);
+    levelPopupLayer->addChild(dimmer, 0);
+    auto panel = eng::Sprite::createFromFile("map_popup_level_bg.png");
+    panel->setPosition(320, y);
+    levelPopupLayer->addChild(panel, 1);
+    const float bx = panel->position().x, by = panel->position().y;
+    const float bw = panel->contentSize().width, bh = panel->contentSize().height;
+
+    auto title = eng::BitmapLabel::create("Level " + std::to_string(selectedLevel + 1), "level_title.fnt");
+    title->setPosition(320, by + 330);
+    levelPopupLayer->addChild(title, 2);
+
+    const Thresholds t = readThresholds(selectedLevel);
+    const PopupTarget shown = popupTargetFor(levelHighscore(selectedLevel), t.star1, t.star2, t.star3);
+    for (int j = 0; j < 3; ++j) {
+        auto star = eng::Sprite::createFromFrame(j < shown.stars ? "map_level_star_on.png" : "map_level_star_off.png");
+        star->setPosition(bx + 150.0f * (j - 1), j == 1 ? by + 230 : by + 210);
+        levelPopupLayer->addChild(star, 2);
+    }
+    auto target = eng::BitmapLabel::create(std::to_string(shown.target), "target_score.fnt");
+    target->setPosition(350, by + 93);
+    levelPopupLayer->addChild(target, 2);
+
+    auto close = eng::MenuItem::withImages("map_button_close.png", "map_button_close.png", "map_button_close.png",
+                                           [this](eng::MenuItem* item) { onPopupLevelClose(item); });
+    close->setPosition(bx + bw / 2 - 50, by + bh / 2 - 30);
+    auto play = eng::MenuItem::withImages("map_button_play.png", "map_button_play.png", "map_button_play.png",
+                                          [this](eng::MenuItem* item) { onPopupLevelPlay(item); });
+    play->setPosition(bx, by + 7);
+    play->setScale(0.9f);
+    auto menu = eng::Menu::create({close, play});
+    menu->setPosition(0, 0);
+    levelPopupLayer->addChild(menu, 2);
+
+    addChild(levelPopupLayer, 100);
+    popupShown = true;
+    if (SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive())
+        showHighscoresInLevelPopup();
+    else
+        showHighscoresOfMe();
+}
+
+void MapScene::showHighscoresOfMe() {
+    if (!popupShown || !levelPopupLayer) return;
+    const int best = levelHighscore(selectedLevel);
+    if (best <= 0) return;
+    const float y = visibleCenterY();
+    auto row = eng::Layer::create();
+    auto item = eng::MenuItem::withImages("map_user_score.png", "map_user_score.png", "map_user_score.png", nullptr);
+    item->addChild(whiteText("Me", 28, Vec2(85, 90)));
+    item->addChild(whiteText("?", 26, Vec2(133, 150)));
+    item->addChild(whiteText(std::to_string(best), 28, Vec2(85, 40)));
+    item->setPosition(150, y - 210);
+    row->addChild(item);
+    auto connect = buttonMenu("menu_button_connect.png", Vec2(420, y - 210),
+                              [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
+    row->addChild(connect);
+    levelPopupLayer->removeChildByTag(kPopupRowTag, true);
+    levelPopupLayer->addChild(row, 1, kPopupRowTag);
+}
+
+void MapScene::onFBConnectPressed(eng::MenuItem* item) {
+    playEffect("click.mp3");
+    runPressAnimation(item, 1.3f, 1.0f);
+    if (!SocialCallbackManager::isNetworkReady()) {
+        eng::messageBox("Cannot connect internet. Please try again later.", "Connection Error!");
+    } else if (!SocialCallbackManager::isFacebookSessionActive()) {
+        SocialCallbackManager::sharedObject()->loginFacebook();
+    }
+}
+
+void MapScene::onPopupLevelClose(eng::MenuItem* item) {
+    playEffect("click.mp3");
+    runPressAnimation(item, 1.3f, 1.0f, [this] { onPopupLevelCloseAnimatedCompleted(); });
+}
+
+void MapScene::onPopupLevelCloseAnimatedCompleted() {
+    if (levelPopupLayer) levelPopupLayer->removeFromParentAndCleanup(true);
+    levelPopupLayer = nullptr;
+    popupShown = false;
+}
+
+void MapScene::onPopupLevelPlay(eng::MenuItem* item) {
+    playEffect("click.mp3");
+    runPressAnimation(item, 1.2f, 0.9f, [this] { onPopupLevelPlayAnimatedCompleted(); });
+}
+
+void MapScene::onPopupLevelPlayAnimatedCompleted() { toGameScene(); }

@@ -1,0 +1,83 @@
+// The level map: 25 tiles in five worlds scrolled by dragging and flinging, one button per level
+// from "levels.plist" with its number and stars, the player's marker, and the level popup.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "social/SocialScene.h"
+
+class MapScene : public eng::Layer, public SocialScene {
+public:
+    /// A new engine scene holding the map layer, or null when set-up fails.
+    static eng::Ptr<eng::Scene> scene();
+    static eng::Ptr<MapScene> create();
+    ~MapScene() override;
+
+    bool init() override;
+    void update(float dt) override;
+    void onBackKey() override;
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+    void describeState(eng::Value& out) const override;
+
+    /// The level buttons of "levels.plist" with the stored progress, in file order.
+    std::vector<eng::Ptr<eng::MenuItem>> generateLevelsOnMap();
+    /// Rebuilds the buttons (tag 50) from the stored progress.
+    void updateLevelsOnMap() override;
+    /// Starts the refresh of the friends' pictures (nothing to show without a provider).
+    void updateScene() override;
+    void showHighscoresOfMe() override;
+
+    void onLevelSelected(eng::MenuItem* item);
+    void onLevelAnimatedCompleted(eng::MenuItem* item);
+    void showLevelPopup();
+    void onPopupLevelClose(eng::MenuItem* item);
+    void onPopupLevelCloseAnimatedCompleted();
+    void onPopupLevelPlay(eng::MenuItem* item);
+    void onPopupLevelPlayAnimatedCompleted();
+    void onBackSelected(eng::MenuItem* item);
+    void backToMenuScene();
+    void toGameScene();
+    void onFBConnectPressed(eng::MenuItem* item);
+
+    /// The lowest allowed y of `mapLayer` (exclusive): −(20603 − visibleOrgin.y).
+    static float lowestMapY();
+    /// Stars and target score shown by the level popup for a best score and three thresholds.
+    struct PopupTarget {
+        int stars;
+        int target;
+    };
+    static PopupTarget popupTargetFor(int best, int star1, int star2, int star3);
+
+    static constexpr int kLevelMenuTag = 50;
+    static constexpr int kPopupRowTag = 10;
+
+    eng::Ptr<eng::Layer> mapLayer;
+    eng::Ptr<eng::Sprite> meMarker;
+    eng::Ptr<eng::Layer> levelPopupLayer;
+    std::vector<eng::Ptr<eng::MenuItem>> levelButtons;
+    int unlockedLevel = 0;
+    bool popupShown = false;
+    eng::Vec2 touchStart;
+    eng::Vec2 touchEnd;
+    float touchTime = 0;
+    float flingSpeed = 0;
+    bool flinging = false;
+    bool updating = false;
+    eng::Ptr<eng::Sprite> connectIndicator;
+
+private:
+    MapScene() = default;
+    void addLevelMenu();
+    void startUpdate();
+    void stopUpdate();
+    /// Moves the map to `y` when it stays within (L, 0]; returns whether it moved.
+    bool moveMapTo(float y);
+
+    std::vector<eng::Vec2> levelPositions_;
+};

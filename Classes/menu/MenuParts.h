@@ -1,0 +1,21 @@
+// Small builders shared by the menu and the map: a one-button menu and the animated indicator
+// shown while the player's scores are fetched.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Sprite.h"
+#include "engine/ui/Menu.h"
+
+using ButtonHandler = std::function<void(eng::MenuItem*)>;
+
+/// A menu at the origin holding one button whose three pictures are `picture`, at `pos`.
+eng::Ptr<eng::Menu> buttonMenu(const std::string& picture, eng::Vec2 pos, ButtonHandler handler, float scale = 1.0f);
+/// The same with a separate pressed picture.
+eng::Ptr<eng::Menu> buttonMenu(const std::string& normal, const std::string& pressed, eng::Vec2 pos,
+                               ButtonHandler handler, float scale = 1.0f);
+/// The menu's single button.
+eng::MenuItem* onlyItem(eng::Menu* menu);
+/// "connect_indicator_1.png" at (60, 55), scale 0.8, cycling through its eight frames forever.
+eng::Ptr<eng::Sprite> makeConnectIndicator();
