@@ -86,6 +86,14 @@ Ptr<T> make(Args&&... args) {
     return Ptr<T>(new T(std::forward<Args>(args)...));
 }
 
+/// A reference held for the length of a call, so the callee may drop the last other one.
+/// Objects nobody owns through a Ptr (count 0: statics, singletons kept by raw pointer) get
+/// no guard, since releasing it would delete them.
+template <typename T>
+Ptr<T> keepAlive(T* object) {
+    return object && object->referenceCount() > 0 ? Ptr<T>(object) : Ptr<T>();
+}
+
 /// Checked downcast: null when `from` is not a T.
 template <typename T, typename U>
 Ptr<T> ptr_cast(const Ptr<U>& from) {

@@ -32,7 +32,8 @@ public:
     bool isScheduled(const Ref* owner, const std::string& key) const;
     bool hasUpdate(const Ref* owner) const;
 
-    /// Holds (or releases) everything the owner has scheduled, including later additions.
+    /// Holds (or releases) everything the owner has scheduled now (later additions say for
+    /// themselves through their `paused` argument).
     void pauseTarget(Ref* owner);
     void resumeTarget(Ref* owner);
     bool isTargetPaused(const Ref* owner) const;
@@ -71,7 +72,6 @@ private:
     std::vector<TimerEntry> timers_;
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<TimerEntry> pendingTimers_;
-    std::vector<Ref*> pausedOwners_;
     uint64_t nextOrder_ = 0;
     bool inTick_ = false;
     bool needsSweep_ = false;

@@ -1,0 +1,41 @@
+// The drawing walk: z-ordered, visibility-pruned, transforms and opacity composed on the way.
+#include "engine/render/RenderWalk.h"
+
+#include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+namespace {
+
+// `inherited` is the opacity factor the parent passes down (1 unless it cascades).
+void visit(Node& node, Renderer& renderer, const AffineTransform& parentWorld, float inherited) {
+    if (!node.isVisible()) return;
+    const AffineTransform world = parentWorld * node.nodeToParentTransform();
+    const float opacity = inherited * (node.opacity() / 255.0f);
+    const float passed = node.isCascadeOpacity() ? opacity : 1.0f;
+    node.beforeChildren(renderer, world);
+    const auto& children = node.children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->zOrder() < 0; ++i) visit(*children[i], renderer, world, passed);
+    node.draw(renderer, world, opacity);
+    for (; i < children.size(); ++i) visit(*children[i], renderer, world, passed);
+    node.afterChildren(renderer, world);
+}
+
+} // namespace
+
+void renderTree(Node& root, Renderer& renderer) {
+    AffineTransform parent;
+    float inherited = 1.0f;
+    // A subtree drawn on its own still sits where its ancestors put it.
+    if (Node* p = root.parent()) parent = p->nodeToWorldTransform();
+    visit(root, renderer, parent, inherited);
+}
+
+void renderFrame(Node& root, Renderer& renderer, Size design, Color4 clear) {
+    renderer.beginFrame(design, clear);
+    renderTree(root, renderer);
+    renderer.endFrame();
+}
+
+} // namespace eng
