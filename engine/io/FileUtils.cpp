@@ -3,6 +3,7 @@
 
 #include "engine/io/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -66,8 +67,12 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::addSearchPath(const std::string& dir, bool front) {
     const std::string normalized = normalizedDirectory(dir);
-    for (const std::string& existing : searchPaths_)
-        if (existing == normalized) return;
+    // A directory appears once; adding it again (to the front) only moves it.
+    const auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), normalized);
+    if (existing != searchPaths_.end()) {
+        if (!front) return;
+        searchPaths_.erase(existing);
+    }
     if (front) {
         searchPaths_.insert(searchPaths_.begin(), normalized);
     } else {

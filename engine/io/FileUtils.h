@@ -16,7 +16,7 @@ public:
     /// The process-wide instance.
     static FileUtils& instance();
 
-    /// Adds a directory to search for resources; `front` puts it before the others.
+    /// Adds a directory to search for resources; `front` puts (or moves) it before the others.
     void addSearchPath(const std::string& dir, bool front = false);
     /// Replaces every search path.
     void setSearchPaths(std::vector<std::string> dirs);

@@ -1,0 +1,113 @@
+// The settings store: typed reads with defaults, persistence, damaged files kept aside, and a
+// store that survives the process being killed in the middle of a flush.
+#include "engine/io/Log.h"
+#include "engine/io/Plist.h"
+#include "engine/io/Settings.h"
+#include "engine_io/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+eng::Settings& store() { return eng::Settings::instance(); }
+
+} // namespace
+
+TEST(Settings, TypedValuesPersistAndMismatchesReadAsTheDefault) {
+    lumora_test::TempDir dir;
+    store().setFile(dir.file("settings.plist"));
+    EXPECT_TRUE(store().getBool("LUMORA_SOUND_SETTING_KEY", true));
+    EXPECT_EQ(store().getInt("LUMORA_UNLOCKED_LEVEL_KEY", 0), 0);
+
+    store().setBool("LUMORA_SOUND_SETTING_KEY", false);
+    store().setInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_3", -17);
+    store().setString("FB_CURRENT_USER_ID", "10002 & <x>");
+    store().setInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_3", 2147483647);
+    ASSERT_TRUE(store().flush());
+    store().setBool("unsaved", true);
+    store().reload();
+
+    EXPECT_FALSE(store().hasKey("unsaved"));
+    EXPECT_FALSE(store().getBool("LUMORA_SOUND_SETTING_KEY", true));
+    EXPECT_EQ(store().getInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_3", 0), 2147483647);
+    EXPECT_EQ(store().getString("FB_CURRENT_USER_ID", ""), "10002 & <x>");
+
+    const eng::SettingKey music{"LUMORA_MUSIC_SETTING_KEY", eng::SettingKey::Type::Bool, true};
+    EXPECT_TRUE(store().getBool(music));
+
+    eng::LogCapture log;
+    EXPECT_EQ(store().getInt("FB_CURRENT_USER_ID", 5), 5);
+    EXPECT_EQ(store().getString("LUMORA_SOUND_SETTING_KEY", "d"), "d");
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("FB_CURRENT_USER_ID"));
+
+    // An integer too big for an int (written by some other tool) reads as the default.
+    lumora_test::writeText(dir.file("settings.plist"), eng::writePlist(eng::Value(eng::Value::Dictionary{
+                                                           {"big", eng::Value(int64_t(1) << 40)}})));
+    store().reload();
+    EXPECT_EQ(store().getInt("big", 7), 7);
+    EXPECT_TRUE(log.contains("big"));
+}
+
+TEST(Settings, DamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+    lumora_test::TempDir dir;
+    const std::string path = dir.file("settings.plist");
+    for (const std::string& damage :
+         {std::string("<?xml version=\"1.0\"?><plist><dict><key>LUMORA_HELP_COUNTER</key><integer>4"),
+          eng::writePlist(eng::Value(eng::Value::Array{1, 2}))}) {
+        lumora_test::writeText(path, damage);
+        eng::LogCapture log;
+        store().setFile(path);
+        EXPECT_EQ(store().getInt("LUMORA_HELP_COUNTER", 0), 0);
+        EXPECT_TRUE(log.contains("damaged")) << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        store().setInt("LUMORA_HELP_COUNTER", 1);
+        ASSERT_TRUE(store().flush());
+    }
+    EXPECT_EQ(lumora_test::runPython("print(open('" + path + ".damaged-1').read()[-1])"), "4\n");
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged-2"));
+    store().reload();
+    EXPECT_EQ(store().getInt("LUMORA_HELP_COUNTER", 0), 1);
+}
+
+TEST(Settings, SurvivesBeingKilledInTheMiddleOfAFlush) {
+    lumora_test::TempDir dir;
+    const std::string path = dir.file("settings.plist");
+    std::mt19937 random(20240611);
+    int lastGeneration = -1;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Every flush writes a consistent pair: the payload is derived from the generation.
+            store().setFile(path);
+            for (int generation = store().getInt("generation", 0) + 1;; ++generation) {
+                store().setInt("generation", generation);
+                store().setString("payload", std::string(50000 + generation % 1000, char('a' + generation % 26)));
+                store().flush();
+            }
+        }
+        while (!std::filesystem::exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        eng::LogCapture log;
+        store().setFile(path);
+        const int generation = store().getInt("generation", -1);
+        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+        ASSERT_GE(generation, std::max(lastGeneration, 1));
+        EXPECT_EQ(store().getString("payload", ""),
+                  std::string(50000 + generation % 1000, char('a' + generation % 26)));
+        lastGeneration = generation;
+    }
+}
