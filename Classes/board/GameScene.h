@@ -14,11 +14,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/io/Value.h"
+#include "social/SocialScene.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
 
-class GameScene : public eng::Layer {
+class GameScene : public eng::Layer, public SocialScene {
 public:
     /// A new engine scene holding one level scene for `selectedLevel`, or null when set-up fails.
     static eng::Ptr<eng::Scene> scene();
@@ -195,12 +196,16 @@ public:
     std::pair<int, int> getStartEndColumn(int row) const;
     /// Lowest and highest row holding a cell in the column, or (-1, -1).
     std::pair<int, int> getStartEndRow(int col) const;
-    /// Counts a treasure item collected from `cell` and sends it off after `delay`.
-    void collectTreasureItem(Cell* cell, float delay);
+    /// Counts a treasure item collected from `cell` and sends it off after `delay`; false when
+    /// the item cannot leave yet (a background stone lies under it).
+    bool collectTreasureItem(Cell* cell, float delay);
 
     // ===== Turn flow and level end (owner: Classes/board/GameSceneTurn.cpp) =====
+    /// 0 starting, 1 playing, 2 paused, 3 final try, 4 bonus, 5 won, 6 lost.
     int gameState = 0;
+    /// The board is resolving a move; input and the hint clock wait.
     bool processing = false;
+    int score = 0;
     bool glueHitThisTurn = false;
     bool hazardsDoneThisTurn = false;
     int shuffleCount = 0;

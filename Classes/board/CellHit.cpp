@@ -1,0 +1,258 @@
+// A blow to one cell: foreground first, then the occupant, then the background. The cell's
+// state is final at once; its pictures, the break animations, flying pieces, score labels and
+// sounds start after the caller's delay, so effects can sweep over an already settled board.
+#include <cstdlib>
+
+#include "app/GameGlobals.h"
+#include "board/Cell.h"
+#include "board/GameScene.h"
+#include "board/JewelSprite.h"
+#include "engine/core/Actions.h"
+#include "engine/core/FrameAnimation.h"
+
+namespace {
+
+struct BreakAnimation {
+    const char* prefix; // frames are prefix + number + ".png"
+    int firstFrame;     // shown from the start
+    int lastFrame;      // animated frames run firstFrame + 1 .. lastFrame
+    float secondsPerFrame;
+    float finalScale;
+};
+
+// Indexed by Cell::BreakKind; the colour break's prefix carries a "%s" for the colour word.
+constexpr BreakAnimation kBreaks[] = {
+    {"anim_jewel_ice_1_broken_", 5, 13, 0.08f, 1.0f},
+    {"anim_jewel_ice_2_broken_", 1, 5, 0.1f, 0.25f},
+    {"anim_jewel_stone_2_broken_", 1, 6, 0.1f, 0.25f},
+    {"anim_jewel_stone_1_broken_", 1, 13, 0.08f, 0.9f},
+    {"anim_jewel_glue_broken_", 1, 14, 0.06f, 0.35f},
+    {"anim_special_jewels_broken_", 1, 5, 0.07f, 1.1f},
+    {"anim_jewel_colors_", 1, 6, 0.1f, 0.9f},
+    {"anim_jewel_%s_broken_", 1, 9, 0.07f, 1.0f},
+};
+
+const char* colourWord(JEWEL_TYPE type) {
+    static constexpr const char* kWords[] = {"red", "green", "blue", "yellow", "violet", "aqua"};
+    return isColorJewel(type) ? kWords[type] : "red";
+}
+
+std::string breakPrefix(const BreakAnimation& anim, JEWEL_TYPE colour) {
+    std::string prefix = anim.prefix;
+    size_t slot = prefix.find("%s");
+    if (slot != std::string::npos) prefix.replace(slot, 2, colourWord(colour));
+    return prefix;
+}
+
+eng::Ptr<eng::Action> playFrames(const std::string& prefix, int first, int last, float secondsPerFrame) {
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + ".png");
+    return eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(names, secondsPerFrame));
+}
+
+// Removes the node that runs it (the end of every break animation, flying piece and label).
+eng::Ptr<eng::Action> finish(Cell* cell) {
+    return eng::CallbackWithNode::create([keep = eng::Ptr<Cell>(cell)](eng::Node* node) { keep->onActionCompleted(node); });
+}
+
+const char* treasurePicture(JEWEL_TYPE item) {
+    switch (item) {
+    case JEWEL_CROWN: return "jewel_crown.png";
+    case JEWEL_CUP: return "jewel_cup.png";
+    default: return "jewel_ring.png";
+    }
+}
+
+} // namespace
+
+void Cell::afterDelay(float delay, std::function<void()> fn) {
+    runAction(eng::Sequence::create({eng::Delay::create(delay), eng::Callback::create(std::move(fn))}));
+}
+
+eng::Node* Cell::sceneLayer(int tag) const {
+    eng::Node* jewels = parent();
+    eng::Node* board = jewels != nullptr ? jewels->parent() : nullptr;
+    eng::Node* scene = board != nullptr ? board->parent() : nullptr;
+    return scene != nullptr ? scene->childByTag(tag) : nullptr;
+}
+
+void Cell::hit(float delay, int score) { hit(delay, score, false); }
+
+void Cell::hitNear(float delay, int score) { hit(delay, score, true); }
+
+void Cell::hit(float delay, int score, bool near) {
+    (void)near;
+    bonusTime = 0;
+    bool reachesBackground = true;
+    // Delayed calls run on this cell, so they die with it; only the detached sprite's call
+    // needs to hold the cell.
+    Cell* self = this;
+
+    switch (fgType) {
+    case FG_ICE1:
+        fgType = FG_NONE;
+        afterDelay(delay, [self] { self->updateForegournd(); });
+        playBreakAnimation(BreakKind::Ice1, delay, score, true, JEWEL_EMPTY);
+        afterDelay(delay, [self] { self->onIceBreakSound(); });
+        return;
+    case FG_ICE2:
+        fgType = FG_ICE1;
+        afterDelay(delay, [self] { self->updateForegournd(); });
+        playBreakAnimation(BreakKind::Ice2, delay, score, false, JEWEL_EMPTY);
+        afterDelay(delay, [self] { self->onIceBreakSound(); });
+        return;
+    case FG_LOCK1:
+    case FG_LOCK2:
+        launchFlyingPiece("fg_lock1.png", delay, 1.0f);
+        fgType = fgType == FG_LOCK2 ? FG_LOCK1 : FG_NONE;
+        afterDelay(delay, [self] { self->updateForegournd(); });
+        reachesBackground = false;
+        afterDelay(delay, [self] { self->onLockBreakSound(); });
+        if (isTreasureItem(jewelType)) return;
+        break;
+    default: break;
+    }
+
+    switch (jewelType) {
+    case JEWEL_STONE_LVL1:
+        jewelType = JEWEL_STONE_LVL2;
+        afterDelay(delay, [self] { self->updateJewels(); });
+        playBreakAnimation(BreakKind::Stone2, delay, score, false, JEWEL_EMPTY);
+        afterDelay(delay, [self] { self->onStoneBreakSound(); });
+        return;
+    case JEWEL_STONE_LVL2:
+    case JEWEL_GLUE: {
+        bool glue = jewelType == JEWEL_GLUE;
+        specialType = SPECIAL_NONE;
+        jewelType = JEWEL_EMPTY;
+        detachJewelSprite();
+        afterDelay(delay, [self] { self->updateJewels(); });
+        playBreakAnimation(glue ? BreakKind::Glue : BreakKind::Stone1, delay, score, true,
+                           glue ? JEWEL_GLUE : JEWEL_STONE_LVL2);
+        if (glue)
+            afterDelay(delay, [self] { self->onGlueSound(); });
+        else
+            afterDelay(delay, [self] { self->onStoneBreakSound(); });
+        return;
+    }
+    case JEWEL_RING:
+    case JEWEL_CROWN:
+    case JEWEL_CUP:
+        if (bgType != BG_NONE) break; // the item stays; the blow goes to the stone under it
+        launchTreasureFlight(jewelType, delay, score);
+        jewelType = JEWEL_EMPTY;
+        afterDelay(delay, [self] { self->updateJewels(); });
+        afterDelay(delay, [self] { self->onTreasureItemDropSound(); });
+        return;
+    case JEWEL_EMPTY:
+        // Reached again in the same turn for its lock or background: there is no jewel left
+        // to break, so no break and no label for it.
+        if (!reachesBackground) return;
+        break;
+    default:
+        if (specialType == SPECIAL_THUNDER_HORIZONTAL || specialType == SPECIAL_THUNDER_VERTICAL)
+            playBreakAnimation(BreakKind::SpecialBurst, delay, score, true, jewelType);
+        else if (specialType == SPECIAL_COLORS)
+            playBreakAnimation(BreakKind::ColorsBurst, delay, score, true, jewelType);
+        playBreakAnimation(BreakKind::ColourBreak, delay, score, true, jewelType);
+        specialType = SPECIAL_NONE;
+        jewelType = JEWEL_EMPTY;
+        if (jewelSprite) {
+            eng::Ptr<JewelSprite> sprite = jewelSprite;
+            detachJewelSprite();
+            sprite->runAction(eng::Sequence::create({eng::Delay::create(delay), eng::Callback::create([keep = eng::Ptr<Cell>(this)] {
+                                                         keep->onJewelsAnimCompleted();
+                                                     })}));
+        }
+        if (!reachesBackground) return;
+        break;
+    }
+
+    switch (bgType) {
+    case BG_STONE2:
+        launchFlyingPiece("bg_stone2.jpg", delay, 1.2f);
+        bgType = BG_STONE1;
+        break;
+    case BG_STONE1:
+        launchFlyingPiece("bg_stone1.png", delay, 1.2f);
+        bgType = BG_NONE;
+        break;
+    default: return;
+    }
+    afterDelay(delay, [self] { self->updateBackground(); });
+    afterDelay(delay, [self] { self->onStoneBGSound(); });
+}
+
+void Cell::detachJewelSprite() {
+    eng::Node* layer = sceneLayer(GameScene::kDetachedJewelLayerTag);
+    if (layer == nullptr || !jewelSprite) return;
+    eng::Ptr<JewelSprite> sprite = jewelSprite; // keeps it alive between the two parents
+    sprite->removeFromParentAndCleanup(false);
+    sprite->setPosition(position());
+    layer->addChild(sprite);
+}
+
+void Cell::playBreakAnimation(BreakKind kind, float delay, int score, bool withLabel, JEWEL_TYPE labelType) {
+    eng::Node* layer = sceneLayer(GameScene::kAnimationLayerTag);
+    if (layer == nullptr) return;
+    const BreakAnimation& anim = kBreaks[static_cast<int>(kind)];
+    std::string prefix = breakPrefix(anim, labelType);
+    eng::Ptr<eng::Sprite> sprite = eng::Sprite::createFromFrame(prefix + std::to_string(anim.firstFrame) + ".png");
+    sprite->setPosition(position());
+    sprite->setScale(0);
+    layer->addChild(sprite);
+    if (withLabel) layer->addChild(createScoreLabel(score, labelType, delay));
+
+    eng::Ptr<eng::Action> frames = playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame);
+    if (kind == BreakKind::ColorsBurst) {
+        // Two copies of the burst, the second a frame behind, read as one richer sparkle.
+        eng::Ptr<eng::Action> echo = eng::Sequence::create(
+            {eng::Delay::create(0.1f), playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame)});
+        frames = eng::Spawn::create({frames, echo});
+    }
+    sprite->runAction(eng::Sequence::create(
+        {eng::Delay::create(delay), eng::ScaleTo::create(0, anim.finalScale), frames, finish(this)}));
+}
+
+void Cell::launchFlyingPiece(const std::string& picture, float delay, float moveSeconds) {
+    eng::Node* layer = sceneLayer(GameScene::kAnimationLayerTag);
+    if (layer == nullptr) return;
+    float side = (lrand48() % 2) == 0 ? 1.0f : -1.0f;
+    float lift = static_cast<float>(lrand48() % 5);
+    eng::Ptr<eng::Sprite> piece = eng::Sprite::createFromFrameOrFile(picture);
+    piece->setPosition(position());
+    piece->setScale(0);
+    layer->addChild(piece);
+    eng::BezierPath hop{{200 * side, 100 + 20 * lift}, {0, 0}, {480 * side, -(visibleOrgin.y + 960)}};
+    piece->runAction(eng::Sequence::create({
+        eng::Delay::create(delay),
+        eng::ScaleTo::create(0, 1.0f),
+        eng::Spawn::create({eng::RotateBy::create(1.2f, 720), eng::BezierBy::create(moveSeconds, hop)}),
+        finish(this),
+    }));
+}
+
+void Cell::launchTreasureFlight(JEWEL_TYPE item, float delay, int score) {
+    eng::Node* layer = sceneLayer(GameScene::kAnimationLayerTag);
+    if (layer == nullptr) return;
+    eng::Vec2 pos = position();
+    eng::Ptr<eng::Sprite> flyer = eng::Sprite::createFromFrameOrFile(treasurePicture(item));
+    flyer->setPosition(pos);
+    flyer->setScale(0);
+    layer->addChild(flyer);
+    layer->addChild(createScoreLabel(score, JEWEL_RING, delay));
+    eng::Vec2 lead = pos.x > 320 ? eng::Vec2(pos.x - 50, pos.y - 100) : eng::Vec2(pos.x + 50, pos.y - 100);
+    flyer->runAction(eng::Sequence::create({
+        eng::Delay::create(delay),
+        eng::ScaleTo::create(0, 1.0f),
+        eng::BezierTo::create(1.0f, {lead, {0, 0}, {480, 960}}),
+        finish(this),
+    }));
+}
+
+void Cell::onIceBreakSound() { playEffect("ice_break.mp3"); }
+void Cell::onStoneBreakSound() { playEffect("stone_break.mp3"); }
+void Cell::onLockBreakSound() { playEffect("lock.mp3"); }
+void Cell::onTreasureItemDropSound() { playEffect("treasure_item.mp3"); }
+void Cell::onGlueSound() { playEffect("glue.mp3"); }
+void Cell::onStoneBGSound() { playEffect("stone_bg.mp3"); }

@@ -1,0 +1,146 @@
+// The level scene's life: its building steps, the per-frame hint clock and time limit, the
+// start of play after the board has slid in, and the small helpers the board rules share.
+#include "board/GameScene.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/GameGlobals.h"
+#include "app/NativeUtils.h"
+#include "engine/core/Actions.h"
+#include "social/SocialCallbackManager.h"
+
+namespace {
+
+constexpr float kSpawnHeight = 1136;
+constexpr float kHintAfterSeconds = 10;
+
+const char* backgroundPicture(int levelIndex) {
+    if (levelIndex < 30) return "game_bg1.png";
+    if (levelIndex < 60) return "game_bg2.png";
+    if (levelIndex < 90) return "game_bg3.png";
+    if (levelIndex < 120) return "game_bg4.png";
+    return "game_bg5.png";
+}
+
+} // namespace
+
+eng::Ptr<GameScene> GameScene::create() {
+    eng::Ptr<GameScene> scene(new GameScene());
+    if (!scene->init()) return nullptr;
+    return scene;
+}
+
+eng::Ptr<eng::Scene> GameScene::scene() {
+    eng::Ptr<GameScene> layer = create();
+    if (!layer) return nullptr;
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool GameScene::init() {
+    if (!eng::Layer::init()) return false;
+    setBackKeyEnabled(true);
+    setTouchEnabled(true);
+
+    spawnHeights.fill(kSpawnHeight);
+    idleTime = 0;
+    stonesBroken = 0;
+
+    boardLayer = eng::Layer::create();
+    boardLayer->setPosition(-640, 0);
+    addChild(boardLayer, 1);
+
+    eng::Ptr<eng::Sprite> background = eng::Sprite::createFromFrameOrFile(backgroundPicture(selectedLevel));
+    background->setAnchorPoint({0, 0});
+    background->setPosition(0, 0);
+    addChild(background, 0);
+
+    eng::Ptr<eng::MenuItem> pause = eng::MenuItem::withImages("pause.png", "pause.png", "pause.png",
+                                                              [this](eng::MenuItem* item) { onPauseSelected(item); });
+    pause->setPosition(50, 40);
+    eng::Ptr<eng::Menu> menu = eng::Menu::create({pause});
+    menu->setPosition(0, 0);
+    addChild(menu, 10);
+
+    SocialCallbackManager::sharedObject()->setActiveScene(this, SCENE_GAME);
+
+    processing = false;
+    gameState = 0;
+
+    parseLevelData();
+    setupBoard();
+    showJewelsBoard();
+    showLevelInfo();
+    showTargetPopup();
+
+    // A level file may already hold runs: they clear while the target popup is up.
+    processing = true;
+    if (checkMatchesOnBoard())
+        fixJewelBoard();
+    else
+        processing = false;
+
+    scheduleUpdate();
+
+    musicIndex = static_cast<int>(lrand48() % 3);
+    startMusic(musics[musicIndex]);
+
+    NativeUtils::showAd();
+    NativeUtils::hideVazuzazoAd();
+    ++ratingPlayCounter;
+    return true;
+}
+
+GameScene::~GameScene() { SocialCallbackManager::sharedObject()->clearActiveScene(this); }
+
+void GameScene::gameBoardAnimateCompleted() {
+    gameState = 1;
+    schedule([this](float dt) { updateScore(dt); }, 0, "updateScore");
+    if (!checkNoMoreMatch()) {
+        shuffleCount = 0;
+        processing = true;
+        shuffleJewelBoard();
+    }
+}
+
+void GameScene::update(float dt) {
+    if (gameState == 1 && !processing && !hintShown) {
+        idleTime += dt;
+        if (idleTime >= kHintAfterSeconds) {
+            hintShown = true;
+            recommendJewelSwap();
+        }
+    }
+    if (limitedByMoves || gameState != 1) return;
+    // A long frame takes off at most one second; the rest waits in secondTimer.
+    secondTimer += dt;
+    if (secondTimer > 1) {
+        secondTimer -= 1;
+        timeLeft = std::max(0, timeLeft - 1);
+        updateTimeText();
+        if (timeLeft == 0 && !processing) {
+            if (checkLevelCompleted()) {
+                gameState = 5;
+                levelCompleted();
+            } else {
+                gameState = 6;
+                levelFailed();
+            }
+        }
+    }
+    clockTimer += dt;
+    if (goalKind == 2) itemTimer += dt;
+}
+
+void GameScene::onBackKey() {}
+
+Cell* GameScene::cellAt(int row, int col) const {
+    if (row < 0 || row >= kBoardRows || col < 0 || col >= kBoardCols) return nullptr;
+    return cells[row][col].get();
+}
+
+void GameScene::afterDelay(float delay, std::function<void()> fn) {
+    runAction(eng::Sequence::create({eng::Delay::create(delay), eng::Callback::create(std::move(fn))}));
+}
