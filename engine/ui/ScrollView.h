@@ -57,6 +57,7 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+    void onExit() override;
 
     void beforeChildren(Renderer& renderer, const AffineTransform& world) override;
     void afterChildren(Renderer& renderer, const AffineTransform& world) override;
@@ -71,7 +72,8 @@ protected:
 
 private:
     Vec2 clamp(Vec2 offset) const;
-    void relocate(bool animated);
+    void moveContainer(Vec2 offset);
+    void finishTouch();
 
     Ptr<Node> container_;
     Size viewSize_;
