@@ -1,0 +1,258 @@
+// The level's heads-up display: score, star bar, moves or time, level number and goal counters.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/GameGlobals.h"
+#include "board/GameScene.h"
+#include "engine/core/Actions.h"
+#include "engine/core/FrameAnimation.h"
+
+namespace {
+
+constexpr const char* kHudFont = "akashi.fnt";
+// The star bar's length in design units; star k sits where the bar ends at its threshold.
+constexpr float kStarBarLength = 190;
+constexpr float kStarBarX = 210;
+
+std::string formatNumber(int value) { return std::to_string(value); }
+
+std::string formatPair(int done, int needed) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", done, needed);
+    return text;
+}
+
+eng::Ptr<eng::Sprite> frameAt(const char* frame, float x, float y) {
+    auto sprite = eng::Sprite::createFromFrame(frame);
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+eng::Ptr<eng::BitmapLabel> labelAt(const std::string& text, float x, float y, float scale = 1) {
+    auto label = eng::BitmapLabel::create(text, kHudFont);
+    label->setPosition(x, y);
+    label->setScale(scale);
+    return label;
+}
+
+} // namespace
+
+std::string GameScene::formatTime(int seconds) {
+    seconds = std::max(seconds, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+void GameScene::showLevelInfo() {
+    const float top = visibleOrgin.y + 960;
+    hudLayer = eng::Layer::create();
+
+    auto bottomBar = eng::Sprite::createFromFrame("game_bottom.png");
+    bottomBar->setAnchorPoint(eng::Vec2(0.5f, 0));
+    bottomBar->setPosition(320, 0);
+    hudLayer->addChild(bottomBar, 0);
+    auto topBar = eng::Sprite::createFromFrame("top.png");
+    topBar->setAnchorPoint(eng::Vec2(0.5f, 1));
+    topBar->setPosition(320, top);
+    hudLayer->addChild(topBar, 0);
+
+    starsLit = 0;
+    starBarMax = star3Score + star3Score * 10 / 100;
+
+    starProgress = eng::ProgressBar::create(eng::Sprite::createFromFrame("game_star_progress.png"));
+    starProgress->setMidpoint(eng::Vec2(0, 0));
+    starProgress->setBarChangeRate(eng::Vec2(1, 0));
+    starProgress->setAnchorPoint(eng::Vec2(0, 0));
+    starProgress->setPosition(kStarBarX, visibleOrgin.y + 909);
+    starProgress->setPercentage(0);
+    hudLayer->addChild(starProgress, 1);
+
+    const int thresholds[3] = {star1Score, star2Score, star3Score};
+    for (int k = 0; k < 3; ++k) {
+        // A level without thresholds would divide by zero; its stars sit at the bar's start.
+        const float x = starBarMax > 0
+                            ? kStarBarX + static_cast<float>(thresholds[k]) * kStarBarLength / static_cast<float>(starBarMax)
+                            : kStarBarX;
+        grayStars[k] = frameAt("game_gray_star.png", x, visibleOrgin.y + 915);
+        yellowStars[k] = frameAt("game_yellow_star.png", x, visibleOrgin.y + 915);
+        yellowStars[k]->setVisible(false);
+        hudLayer->addChild(grayStars[k], 2);
+        hudLayer->addChild(yellowStars[k], 2);
+    }
+
+    scoreLabel = labelAt("0", 95, visibleOrgin.y + 915);
+    hudLayer->addChild(scoreLabel, 2);
+    displayedScore = 0;
+
+    if (limitedByMoves) {
+        limitLabel = labelAt(formatNumber(movesLeft), 250, 30, 0.9f);
+        hudLayer->addChild(frameAt("hand.png", 195, 38), 2);
+    } else {
+        limitLabel = labelAt(formatTime(timeLeft), 255, 30, 0.9f);
+        auto clock = frameAt("clock.png", 188, 37);
+        clock->setScale(1.2f);
+        hudLayer->addChild(clock, 2);
+    }
+    hudLayer->addChild(limitLabel, 2);
+
+    char levelText[32];
+    std::snprintf(levelText, sizeof levelText, "LEVEL %d", selectedLevel + 1);
+    levelLabel = labelAt(levelText, 500, 30, 0.8f);
+    hudLayer->addChild(levelLabel, 2);
+
+    showGoalInfo();
+    startHazardPacing();
+
+    addChild(hudLayer, 2);
+}
+
+void GameScene::showGoalInfo() {
+    const float originY = visibleOrgin.y;
+    if (goalKind == 0) {
+        hudLayer->addChild(frameAt("jewel_icon_star.png", 445, originY + 918), 2);
+        goalLabel = labelAt(formatNumber(star1Score), 525, originY + 913);
+        hudLayer->addChild(goalLabel, 2);
+    } else if (goalKind == 1) {
+        auto icon = eng::Sprite::createFromFrame("jewel_icon_stone.png");
+        icon->setAnchorPoint(eng::Vec2(0, 0.5f));
+        goalLabel = eng::BitmapLabel::create(formatPair(stonesBroken, stonesTotal), kHudFont);
+        goalLabel->setAnchorPoint(eng::Vec2(1, 0.5f));
+        // Centred as a pair; the label's right edge stays put while its text grows.
+        const float width = icon->contentSize().width + 20 + goalLabel->contentSize().width;
+        icon->setPosition(500 - width / 2, originY + 920);
+        goalLabel->setPosition(505 + width / 2, originY + 913);
+        hudLayer->addChild(icon, 2);
+        hudLayer->addChild(goalLabel, 2);
+    } else if (goalKind == 2) {
+        auto group = eng::Layer::create();
+        struct Kind {
+            int required;
+            int* collected;
+            eng::Ptr<eng::BitmapLabel>* label;
+            const char* icon;
+        };
+        const Kind kinds[3] = {{ringsRequired, &ringsCollected, &ringLabel, "jewel_icon_ring.png"},
+                               {crownsRequired, &crownsCollected, &crownLabel, "jewel_icon_crown.png"},
+                               {cupsRequired, &cupsCollected, &cupLabel, "jewel_icon_cup.png"}};
+        float x = 0;
+        float iconWidths = 0;
+        int shown = 0;
+        for (const Kind& kind : kinds) {
+            if (kind.required <= 0) continue;
+            *kind.collected = 0;
+            auto icon = frameAt(kind.icon, x, 15);
+            group->addChild(icon, 0);
+            *kind.label = labelAt(formatPair(0, kind.required), x, -5, 0.7f);
+            group->addChild(*kind.label, 1);
+            iconWidths += icon->contentSize().width;
+            x += 70;
+            ++shown;
+        }
+        const float groupWidth = shown > 0 ? iconWidths + 70.0f * static_cast<float>(shown - 1) : 0;
+        group->setPosition(525 - groupWidth / 4, visibleOrgin.y + 910);
+        hudLayer->addChild(group, 2);
+        showItemExitArrows();
+    }
+}
+
+void GameScene::showItemExitArrows() {
+    if (!borderLayer) return;
+    for (int col = 0; col < kBoardCols; ++col) {
+        for (int row = 0; row < kBoardRows; ++row) {
+            Cell* cell = cells[row][col].get();
+            if (!cell) continue;
+            auto arrow = frameAt("down_arrow.png", cell->position().x, cell->position().y - 45);
+            arrow->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                {eng::MoveBy::create(0.2f, eng::Vec2(0, -4)), eng::MoveBy::create(0.2f, eng::Vec2(0, 4))})));
+            borderLayer->addChild(arrow, 2);
+            break;
+        }
+    }
+}
+
+void GameScene::startHazardPacing() {
+    if (limitedByMoves && iceBombsLeft > 0) {
+        iceBombInterval = (movesLeft - 10) / iceBombsLeft + 5;
+        movesSinceIceBomb = 0;
+    }
+    if (!limitedByMoves) {
+        clockInterval = static_cast<float>(timeLeft / 2);
+        clockTimer = 0;
+    }
+    if (goalKind == 2) {
+        if (limitedByMoves) {
+            movesSinceItem = 0;
+            itemIntervalMoves = 7 + static_cast<int>(lrand48() % 5);
+        } else {
+            itemIntervalSeconds = static_cast<float>(20 + lrand48() % 15);
+            itemTimer = 0;
+        }
+    }
+}
+
+void GameScene::updateScore(float dt) {
+    (void)dt;
+    if (displayedScore < score) {
+        const int step = gameState == 1 ? 9 : 51;
+        displayedScore = std::min(displayedScore + step, score);
+    }
+    updateScoreText();
+}
+
+void GameScene::updateScoreText() {
+    if (scoreLabel) scoreLabel->setString(formatNumber(displayedScore));
+}
+
+void GameScene::updateMoveText() {
+    if (!limitLabel) return;
+    limitLabel->setString(formatNumber(movesLeft));
+    limitLabel->stopAllActions();
+    limitLabel->runAction(eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.6f), eng::ScaleTo::create(0.15f, 1.0f)}));
+}
+
+void GameScene::updateTimeText() {
+    if (limitLabel) limitLabel->setString(formatTime(timeLeft));
+}
+
+void GameScene::updateStarProgress() {
+    if (starProgress && starBarMax > 0) {
+        const double percentage = static_cast<double>(score) * 100.0 / static_cast<double>(starBarMax);
+        starProgress->setPercentage(static_cast<float>(std::min(percentage, 100.0)));
+    }
+    const int thresholds[3] = {star1Score, star2Score, star3Score};
+    while (starsLit < 3 && score >= thresholds[starsLit]) {
+        lightStar(starsLit);
+        ++starsLit;
+    }
+}
+
+void GameScene::lightStar(int index) {
+    if (!grayStars[index] || !yellowStars[index]) return;
+    grayStars[index]->setVisible(false);
+    yellowStars[index]->setVisible(true);
+    auto burst = eng::Sprite::createFromFrame("anim_level_star_1.png");
+    burst->setScale(2.0f);
+    burst->setPosition(yellowStars[index]->position());
+    std::vector<std::string> frames;
+    for (int n = 2; n <= 11; ++n) frames.push_back("anim_level_star_" + std::to_string(n) + ".png");
+    // The burst lives inside this scene's tree, so the scene outlives its action.
+    burst->runAction(eng::Sequence::create({
+        eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(frames, 0.15f, 1)),
+        eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); }),
+    }));
+    hudLayer->addChild(burst, 2);
+}
+
+void GameScene::onClearSprite(eng::Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameScene::describeDisplayState(eng::Value& out) const {
+    out["displayedScore"] = eng::Value(displayedScore);
+    out["starsLit"] = eng::Value(starsLit);
+    out["popupShown"] = eng::Value(popupShown);
+    out["popup"] = eng::Value(popupName);
+    out["ratePopupShown"] = eng::Value(ratePopupShown);
+}

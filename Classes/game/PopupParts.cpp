@@ -1,0 +1,60 @@
+// Small builders shared by the in-level popups.
+#include "game/PopupParts.h"
+
+#include <cstdio>
+
+#include "engine/core/Actions.h"
+
+namespace popup_parts {
+
+eng::Ptr<eng::Sprite> frameAt(const std::string& frame, float x, float y) {
+    auto sprite = eng::Sprite::createFromFrame(frame);
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+eng::Ptr<eng::Sprite> fileAt(const std::string& file, float x, float y) {
+    auto sprite = eng::Sprite::createFromFile(file);
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+eng::Ptr<eng::Node> leftAt(eng::Ptr<eng::Node> node, float x, float y) {
+    node->setAnchorPoint(eng::Vec2(0, 0.5f));
+    node->setPosition(x, y);
+    return node;
+}
+
+eng::Ptr<eng::Node> pointsLabel(int points) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d p", points);
+    return eng::TextLabel::create(text, kPopupFont, 34);
+}
+
+std::vector<TreasureColumn> treasureColumns(const int (&required)[3]) {
+    std::vector<TreasureColumn> columns;
+    for (int kind = 0; kind < 3; ++kind) {
+        if (required[kind] > 0) columns.push_back({kind, 0});
+    }
+    const float first = 320 - 50.0f * static_cast<float>(columns.empty() ? 0 : columns.size() - 1);
+    for (size_t i = 0; i < columns.size(); ++i) columns[i].x = first + 100.0f * static_cast<float>(i);
+    return columns;
+}
+
+eng::Ptr<eng::MenuItem> button(const std::string& normal, const std::string& pressed, float x, float y,
+                               std::function<void(eng::MenuItem*)> action) {
+    auto item = eng::MenuItem::withImages(normal, pressed, pressed, std::move(action));
+    item->setPosition(x, y);
+    return item;
+}
+
+void pressAnimation(eng::Node* item, float factor, std::function<void()> then) {
+    if (!item) {
+        then();
+        return;
+    }
+    item->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, factor), eng::ScaleTo::create(0.1f, 1.0f),
+                                           eng::Callback::create(std::move(then))}));
+}
+
+} // namespace popup_parts

@@ -1,0 +1,88 @@
+// The five-page picture tutorial shown after the first target popups of the game's first starts.
+#include "app/GameGlobals.h"
+#include "board/GameScene.h"
+#include "engine/core/Actions.h"
+#include "game/PopupParts.h"
+
+namespace {
+
+constexpr int kLastTutorialPage = 4;
+
+std::string tutorialPicture(int page) { return "tutor" + std::to_string(page + 1) + ".png"; }
+
+} // namespace
+
+void GameScene::showTutorialPopup() {
+    popupShown = true;
+    tutorialShown = true;
+    tutorialPage = 0;
+    popupName = "tutorial";
+    const float centreY = visibleCenterY();
+
+    popupLayer = eng::Layer::create();
+    popupLayer->addChild(popup_parts::fileAt("semi_trans_bg.png", 320, centreY), 0);
+    popupLayer->addChild(popup_parts::fileAt("tutor_bg.png", 320, centreY), 1);
+    tutorialPageSprite = popup_parts::fileAt(tutorialPicture(0), 320, centreY + 20);
+    popupLayer->addChild(tutorialPageSprite, 1);
+
+    const float buttonY = centreY - 125;
+    tutorialBackItem = popup_parts::button("tutor_back_on.png", "tutor_back.png", 310, buttonY,
+                                           [this](eng::MenuItem*) { onTutorBackSelected(); });
+    tutorialNextItem = popup_parts::button("tutor_next_on.png", "tutor_next.png", 550, buttonY,
+                                           [this](eng::MenuItem*) { onTutorNextSelected(); });
+    tutorialSkipItem = popup_parts::button("tutor_skip_on.png", "tutor_skip.png", 430, buttonY,
+                                           [this](eng::MenuItem*) { onTutorSkipSelected(); });
+    tutorialOkItem = popup_parts::button("tutor_ok_on.png", "tutor_ok.png", 430, buttonY,
+                                         [this](eng::MenuItem*) { onTutorOKSelected(); });
+    auto menu = eng::Menu::create({tutorialBackItem, tutorialNextItem, tutorialSkipItem, tutorialOkItem});
+    menu->setPosition(0, 0);
+    popupLayer->addChild(menu, 2);
+
+    addChild(popupLayer, 50);
+    tutorialBackItem->setVisible(false);
+    tutorialOkItem->setVisible(false);
+}
+
+void GameScene::onTutorNextSelected() {
+    playEffect("click.mp3");
+    ++tutorialPage;
+    if (tutorialPage > kLastTutorialPage - 1) {
+        tutorialPage = kLastTutorialPage;
+        tutorialSkipItem->setVisible(false);
+        tutorialNextItem->setVisible(false);
+        tutorialOkItem->setVisible(true);
+    }
+    tutorialBackItem->setVisible(true);
+    showTutorialPage();
+}
+
+void GameScene::onTutorBackSelected() {
+    playEffect("click.mp3");
+    --tutorialPage;
+    if (tutorialPage < 1) {
+        tutorialPage = 0;
+        tutorialBackItem->setVisible(false);
+    }
+    tutorialNextItem->setVisible(true);
+    showTutorialPage();
+}
+
+void GameScene::showTutorialPage() {
+    if (tutorialPageSprite) tutorialPageSprite->removeFromParentAndCleanup(true);
+    tutorialPageSprite = popup_parts::fileAt(tutorialPicture(tutorialPage), -320, visibleCenterY() + 20);
+    popupLayer->addChild(tutorialPageSprite, 1);
+    tutorialPageSprite->runAction(eng::MoveBy::create(0.3f, eng::Vec2(640, 0)));
+}
+
+void GameScene::onTutorSkipSelected() { closeTutorial(); }
+
+void GameScene::onTutorOKSelected() { closeTutorial(); }
+
+void GameScene::closeTutorial() {
+    playEffect("click.mp3");
+    popupShown = false;
+    if (popupLayer) popupLayer->removeFromParentAndCleanup(true);
+    popupLayer.reset();
+    popupName.clear();
+    slideBoardIn();
+}
