@@ -1,0 +1,112 @@
+// The level map: the lowest scroll position, the initial scroll, the fling, locked buttons and
+// the level popup's stars and target.
+#include "MenuFixture.h"
+
+#include "app/Progress.h"
+#include "menu/MapScene.h"
+
+namespace {
+
+MapScene* mapLayer() {
+    eng::Scene* scene = eng::Director::instance().runningScene();
+    return scene ? dynamic_cast<MapScene*>(scene->children().front().get()) : nullptr;
+}
+
+} // namespace
+
+class MapSceneTest : public MenuFixture {};
+
+TEST_F(MapSceneTest, LowestPositionFollowsTheScreenHeight) {
+    visibleOrgin = eng::Vec2(0, 0);
+    EXPECT_FLOAT_EQ(MapScene::lowestMapY(), -20603);
+    visibleOrgin = eng::Vec2(0, 176);
+    EXPECT_FLOAT_EQ(MapScene::lowestMapY(), -20427);
+}
+
+TEST_F(MapSceneTest, PopupTargetIsTheNextThresholdOrTheBest) {
+    struct Case {
+        int best, s1, s2, s3, stars, target;
+    } cases[] = {
+        {0, 100, 200, 300, 0, 100},  {100, 100, 200, 300, 1, 200}, {250, 100, 200, 300, 2, 300},
+        {301, 100, 200, 300, 3, 301}, {0, 0, 0, 0, 3, 0},           {42, 0, 0, 0, 3, 42}, // no level file
+    };
+    for (const Case& c : cases) {
+        const auto shown = MapScene::popupTargetFor(c.best, c.s1, c.s2, c.s3);
+        EXPECT_EQ(shown.stars, c.stars) << c.best;
+        EXPECT_EQ(shown.target, c.target) << c.best;
+    }
+}
+
+TEST_F(MapSceneTest, OpensAtTheUnlockedLevelAndLocksTheRest) {
+    eng::Settings::instance().setInt("LUMORA_UNLOCKED_LEVEL_KEY", 1);
+    eng::Settings::instance().setInt("LUMORA_LEVEL_STAR_PREFIX_0", 2);
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    ASSERT_NE(map, nullptr);
+    ASSERT_GE(map->levelButtons.size(), 3u);
+    EXPECT_TRUE(map->levelButtons[0]->isEnabled());
+    EXPECT_TRUE(map->levelButtons[1]->isEnabled());
+    EXPECT_FALSE(map->levelButtons[2]->isEnabled());
+
+    eng::Value state;
+    map->describeState(state);
+    EXPECT_EQ(state.find("levels")->asArray()[0].find("stars")->asInt(), 2);
+    const float y = map->mapLayer->position().y;
+    EXPECT_LE(y, 0);
+    EXPECT_GT(y, MapScene::lowestMapY());
+}
+
+TEST_F(MapSceneTest, EveryLevelCompletedOpensAtTheBottomWithTheMarkerOnTheLastLevel) {
+    const int levels = numberOfLevels();
+    ASSERT_EQ(levels, kLevels);
+    eng::Settings::instance().setInt("LUMORA_UNLOCKED_LEVEL_KEY", levels);
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    EXPECT_FLOAT_EQ(map->mapLayer->position().y, 0);
+    EXPECT_EQ(map->unlockedLevel, levels - 1);
+    const eng::Vec2 last = map->levelButtons.back()->position();
+    EXPECT_FLOAT_EQ(map->meMarker->position().x, last.x - 90);
+    EXPECT_FLOAT_EQ(map->meMarker->position().y, last.y);
+}
+
+TEST_F(MapSceneTest, FlingSlowsByOneHundredPerFrame) {
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    map->mapLayer->setPosition(0, -5000);
+    map->flinging = true;
+    map->flingSpeed = 250;
+    map->scheduleUpdate();
+    const double dt = 0.01;
+    tick(dt);
+    EXPECT_NEAR(map->mapLayer->position().y, -5000 - 2.5, 1e-3);
+    tick(dt);
+    EXPECT_NEAR(map->mapLayer->position().y, -5000 - 2.5 - 1.5, 1e-3);
+    tick(dt);
+    EXPECT_NEAR(map->mapLayer->position().y, -5004, 1e-3);
+    EXPECT_FALSE(map->flinging);
+}
+
+TEST_F(MapSceneTest, TouchWithinOneFrameDoesNotSlide) {
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    const float before = map->mapLayer->position().y;
+    touch(eng::TouchPhase::Began, 320, 500);
+    touch(eng::TouchPhase::Ended, 320, 500);
+    ticks(3);
+    EXPECT_FLOAT_EQ(map->mapLayer->position().y, before);
+    EXPECT_FALSE(map->flinging);
+}
+
+TEST_F(MapSceneTest, LevelPopupOpensClosesAndBlocksTheBackButton) {
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    map->onLevelAnimatedCompleted(map->levelButtons[0].get());
+    EXPECT_TRUE(map->popupShown);
+    EXPECT_EQ(selectedLevel, 0);
+    eng::Director::instance().handleBackKey();
+    EXPECT_FALSE(map->popupShown);
+    EXPECT_EQ(mapLayer(), map);
+    eng::Director::instance().handleBackKey();
+    tick(0);
+    EXPECT_EQ(mapLayer(), nullptr) << "the back key leads to the menu";
+}

@@ -1,0 +1,116 @@
+// The main menu: name shortening, the settings popup's switches, Play while a popup is open, the
+// menu tune and the back key.
+#include "MenuFixture.h"
+
+#include "app/Progress.h"
+#include "engine/io/MessageBox.h"
+#include "menu/MenuScene.h"
+
+namespace {
+
+MenuScene* menuLayer() {
+    eng::Scene* scene = eng::Director::instance().runningScene();
+    return scene ? dynamic_cast<MenuScene*>(scene->children().front().get()) : nullptr;
+}
+
+int count(const std::vector<std::string>& files, const std::string& file) {
+    return static_cast<int>(std::count(files.begin(), files.end(), file));
+}
+
+} // namespace
+
+TEST(MenuSceneNames, ShortensNamesOfNineteenCharactersOrMore) {
+    struct Case {
+        std::string name, shown;
+    } cases[] = {
+        {"", ""},
+        {"Ada Lovelace", "Ada Lovelace"},
+        {"Eighteen chars abc", "Eighteen chars abc"},
+        {"Nineteen chars abcd", "Nineteen chars ..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MenuScene::shortenName(c.name), c.shown) << c.name;
+}
+
+class MenuSceneTest : public MenuFixture {};
+
+TEST_F(MenuSceneTest, SettingsSwitchesStoreAndClickOnlyWhenSwitchingSoundOn) {
+    run(MenuScene::scene());
+    MenuScene* menu = menuLayer();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(audio_->currentMusic(), "menu_music.mp3");
+
+    tap(575, 55); // Settings
+    ticks(15);
+    ASSERT_TRUE(menu->settingsLayer);
+    EXPECT_TRUE(menu->popupShown);
+    const float y = visibleCenterY();
+
+    audio_->clearCalls();
+    tap(240, y + 120); // sound on → off
+    ticks(15);
+    EXPECT_FALSE(soundOn);
+    EXPECT_TRUE(menu->soundOffMenu->isVisible());
+    EXPECT_FALSE(menu->soundOnMenu->isVisible());
+    EXPECT_EQ(count(audio_->effectsPlayed(), "click.mp3"), 0);
+
+    eng::Settings::instance().reload();
+    EXPECT_FALSE(eng::Settings::instance().getBool("LUMORA_SOUND_SETTING_KEY", true));
+
+    tap(240, y + 120); // sound off → on: clicks although sound was off
+    ticks(15);
+    EXPECT_TRUE(soundOn);
+    EXPECT_EQ(count(audio_->effectsPlayed(), "click.mp3"), 1);
+
+    tap(400, y + 120); // music on → off
+    ticks(15);
+    EXPECT_FALSE(musicOn);
+    EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
+    tap(400, y + 120); // music off → on restarts the menu tune
+    ticks(15);
+    EXPECT_TRUE(musicOn);
+    EXPECT_TRUE(audio_->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio_->currentMusic(), "menu_music.mp3");
+}
+
+TEST_F(MenuSceneTest, PlayIsIgnoredWhileSettingsAreOpenAndBackKeyClosesThem) {
+    run(MenuScene::scene());
+    MenuScene* menu = menuLayer();
+    tap(575, 55);
+    ticks(15);
+    ASSERT_TRUE(menu->popupShown);
+
+    tap(170, 310); // Play under the popup
+    ticks(30);
+    EXPECT_EQ(menuLayer(), menu) << "Play must not leave the menu while a popup is open";
+
+    eng::Director::instance().handleBackKey();
+    EXPECT_FALSE(menu->popupShown);
+    EXPECT_FALSE(menu->settingsLayer);
+
+    tap(170, 310);
+    ticks(30);
+    EXPECT_EQ(menuLayer(), nullptr) << "Play leads to the map";
+}
+
+TEST_F(MenuSceneTest, MenuTuneRestartsAtEveryMenu) {
+    run(MenuScene::scene());
+    run(MenuScene::scene());
+    int starts = 0;
+    for (const auto& call : audio_->calls())
+        if (call.operation == "playBackgroundMusic" && call.file == "menu_music.mp3") ++starts;
+    EXPECT_EQ(starts, 2);
+    EXPECT_FLOAT_EQ(eng::Audio::instance().backgroundMusicVolume(), 0.8f);
+}
+
+TEST_F(MenuSceneTest, ConnectWithoutNetworkExplainsWhy) {
+    std::vector<std::pair<std::string, std::string>> boxes;
+    eng::setMessageBoxHandler([&](const std::string& text, const std::string& title) { boxes.emplace_back(text, title); });
+    run(MenuScene::scene());
+    tap(175, 200);
+    ticks(15);
+    eng::setMessageBoxHandler(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Cannot connect internet. Please try again later.");
+    EXPECT_EQ(boxes[0].second, "Connection Error!");
+    EXPECT_FALSE(menuLayer()->popupShown);
+}
