@@ -42,6 +42,9 @@ public:
     void viewport(int& x, int& y, int& width, int& height) const;
     /// The surface's pixels (offscreen only; empty for a window renderer).
     Image snapshot() const;
+    /// Forgets every upload of this renderer (after SDL reports a lost device); the next frame
+    /// uploads again.
+    void discardUploads() { dropTextures(); }
     /// SDL's renderer (tests, diagnostics).
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
