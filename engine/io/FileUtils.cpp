@@ -149,14 +149,24 @@ bool FileUtils::setWritableDirectory(const std::string& dir) {
     return true;
 }
 
+namespace {
+
+// Temporaries are hidden files next to the target: ".<name>.tmp-<pid>-<n>".
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+
+fs::path directoryOf(const fs::path& target) {
+    const fs::path dir = target.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+} // namespace
+
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path target(path);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    const fs::path temporary =
-        dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1)));
+    const fs::path dir = directoryOf(target);
+    const fs::path temporary = dir / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" +
+                                      std::to_string(counter.fetch_add(1)));
 
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -179,6 +189,14 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
         ::close(dirFd);
     }
     return true;
+}
+
+void FileUtils::removeInterruptedWrites(const std::string& path) {
+    const fs::path target(path);
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator it(directoryOf(target), error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), error);
 }
 
 std::string FileUtils::sanitizeFileName(std::string_view text) {

@@ -40,6 +40,9 @@ public:
     /// Writes a temporary file next to `path`, syncs it and renames it over `path`, so readers
     /// see the old or the new content, never a part; false + log line on failure.
     static bool writeFileAtomically(const std::string& path, std::string_view bytes);
+    /// Deletes temporaries of writes to `path` that a crash interrupted (call before the first
+    /// write of a process; a write in progress elsewhere would lose its temporary).
+    static void removeInterruptedWrites(const std::string& path);
 
     /// A file name made from outside text (an id): letters, digits, '_', '-' and '.' are kept,
     /// every other byte becomes '_', leading dots become '_'; empty text gives "_".

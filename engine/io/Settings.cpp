@@ -58,6 +58,7 @@ void Settings::load() {
     loaded_ = true;
     values_ = Value::dictionary();
     const std::string path = file();
+    FileUtils::removeInterruptedWrites(path);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;
     const auto bytes = FileUtils::readFileAtPath(path);

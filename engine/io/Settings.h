@@ -51,7 +51,8 @@ public:
     bool flush();
     /// Drops unsaved changes and reads the file again.
     void reload();
-    /// Uses another file (tests) and reads it; default "<writable directory>/settings.plist".
+    /// Uses another file (tests) and reads it; default "<writable directory>/settings.plist",
+    /// fixed at first use (hosts set the writable directory before touching the store).
     void setFile(const std::string& path);
     /// The file the store reads and writes.
     std::string file();

@@ -109,5 +109,8 @@ TEST(Settings, SurvivesBeingKilledInTheMiddleOfAFlush) {
         EXPECT_EQ(store().getString("payload", ""),
                   std::string(50000 + generation % 1000, char('a' + generation % 26)));
         lastGeneration = generation;
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 1u) << "an interrupted flush left its temporary file behind";
     }
 }
