@@ -2,6 +2,8 @@
 // replaces the running one; nothing is stacked, and a factory that yields nothing changes nothing.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -10,10 +12,9 @@ class Scene;
 
 /// The loading scene (first scene of a start).
 eng::Ptr<eng::Scene> makeSplashScene();
-/// The main menu. Defined by Classes/menu; a plain placeholder scene named "MenuScene" stands in
-/// until it exists.
+/// The main menu (defined with MenuScene).
 eng::Ptr<eng::Scene> makeMenuScene();
-/// The level map. Defined by Classes/menu; placeholder "MapScene" until then.
+/// The level map (defined with MapScene).
 eng::Ptr<eng::Scene> makeMapScene();
 /// The level scene for `selectedLevel`.
 eng::Ptr<eng::Scene> makeGameScene();
@@ -28,3 +29,7 @@ void goToGameScene();
 /// Next on the level-completed popup: `selectedLevel` + 1, then the level scene while that level
 /// exists, else the map.
 void goToNextLevel();
+
+/// The running scene's name: its own name when set, else the class of its first layer
+/// ("SplashScene", "MenuScene", ...); empty when nothing runs.
+std::string runningSceneName();
