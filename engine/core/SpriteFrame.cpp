@@ -2,6 +2,7 @@
 // atlas file named once in the log) rather than sampling outside the texture.
 #include "engine/core/SpriteFrame.h"
 
+#include "engine/core/Director.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Value.h"
@@ -36,8 +37,12 @@ Rect SpriteFrame::textureRect() const {
 }
 
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
+    static SpriteFrameCache* cache = [] {
+        auto* created = new SpriteFrameCache();
+        Director::instance().addResetHook([created] { created->removeAll(); });
+        return created;
+    }();
+    return *cache;
 }
 
 namespace {

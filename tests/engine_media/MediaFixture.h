@@ -1,0 +1,92 @@
+// Shared pieces of the media and UI tests: a fresh director with a running scene, a scratch
+// resource folder on the search path, picture writers, touches in design units and a renderer
+// double that keeps every quad with its source rectangle.
+#pragma once
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace mediatest {
+
+/// Keeps every quad and clip it is asked for.
+class RecordingRenderer : public eng::Renderer {
+public:
+    struct Quad {
+        const eng::Texture* texture;
+        eng::Rect source;
+        eng::Vec2 corners[4];
+        eng::Color4 tint;
+    };
+    void beginFrame(eng::Size, eng::Color4) override { quads.clear(); }
+    void drawQuad(const eng::Texture* texture, const eng::Rect& source, const eng::Vec2 corners[4],
+                  eng::Color4 tint) override {
+        quads.push_back(Quad{texture, source, {corners[0], corners[1], corners[2], corners[3]}, tint});
+    }
+    void pushClip(const eng::Rect& world) override { clips.push_back(world); ++depth; }
+    void popClip() override { --depth; }
+    void endFrame() override {}
+
+    std::vector<Quad> quads;
+    std::vector<eng::Rect> clips;
+    int depth = 0;
+};
+
+class MediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumora-media-XXXXXX";
+        dir = mkdtemp(pattern);
+        savedPaths = eng::FileUtils::instance().searchPaths();
+        eng::FileUtils::instance().setSearchPaths({dir});
+        eng::Director::instance().reset();
+        scene = eng::Scene::create();
+        eng::Director::instance().runScene(scene);
+    }
+    void TearDown() override {
+        scene.reset();
+        eng::Director::instance().reset();
+        eng::FileUtils::instance().setSearchPaths(savedPaths);
+        std::filesystem::remove_all(dir);
+    }
+
+    eng::Director& director() { return eng::Director::instance(); }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    /// Writes a PNG whose pixel (x, y) is 0xRRGGBBAA = (x << 24) | (y << 16) | 0x00FF.
+    void writeGradientPng(const std::string& name, int width, int height) const {
+        eng::Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, (uint32_t(x) << 24) | (uint32_t(y) << 16) | 0x00FFu);
+        ASSERT_TRUE(image.savePng(path(name)));
+    }
+    void writeText(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+    /// One touch phase at a design point (the default frame is 640 × 960 pixels at scale 1).
+    void touch(eng::TouchPhase phase, eng::Vec2 design, int id = 1) {
+        director().handleTouches(phase, {id}, {eng::Vec2(design.x, 960 - design.y)});
+    }
+    void tap(eng::Vec2 design) {
+        touch(eng::TouchPhase::Began, design);
+        touch(eng::TouchPhase::Ended, design);
+    }
+
+    std::string dir;
+    std::vector<std::string> savedPaths;
+    eng::Ptr<eng::Scene> scene;
+};
+
+} // namespace mediatest

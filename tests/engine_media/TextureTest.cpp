@@ -1,0 +1,103 @@
+// Texture cache: synchronous loads share one texture; asynchronous loads complete inside the call
+// when cached and otherwise only inside a later tick, a missing file with a placeholder.
+#include "MediaFixture.h"
+
+#include "engine/core/Texture.h"
+#include "engine/io/Log.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace eng;
+
+namespace {
+
+class TextureTest : public mediatest::MediaTest {
+protected:
+    TextureCache& cache() { return director().textureCache(); }
+
+    // Ticks until `done` or a generous number of frames (the worker decodes concurrently).
+    void tickUntil(const bool& done) {
+        for (int i = 0; i < 2000 && !done; ++i) {
+            director().tick(1.0 / 60);
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(TextureTest, SyncLoadCachesAndMissingFileLogsAndGivesNull) {
+    writeGradientPng("a.png", 4, 3);
+    Ptr<Texture> first = cache().load("a.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pixelSize(), Size(4, 3));
+    EXPECT_EQ(first->image().pixel(3, 2), 0x030200FFu);
+    EXPECT_EQ(cache().load("a.png"), first);
+    EXPECT_EQ(cache().find("a.png"), first.get());
+
+    LogCapture capture;
+    EXPECT_FALSE(cache().load("nope.png"));
+    EXPECT_TRUE(capture.contains("nope.png"));
+}
+
+TEST_F(TextureTest, AsyncCompletesInsideTheCallWhenCachedElseInALaterTick) {
+    writeGradientPng("b.png", 2, 2);
+    ASSERT_TRUE(cache().load("b.png"));
+    Texture* got = nullptr;
+    cache().loadAsync("b.png", [&](Texture* t) { got = t; });
+    EXPECT_EQ(got, cache().find("b.png")) << "cached: completed inside the call";
+
+    writeGradientPng("c.png", 5, 1);
+    bool done = false;
+    int calls = 0;
+    Texture* loaded = nullptr;
+    auto callback = [&](Texture* t) {
+        loaded = t;
+        done = true;
+        ++calls;
+    };
+    cache().loadAsync("c.png", callback);
+    cache().loadAsync("c.png", callback); // rides along with the first request
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done) << "never delivered outside a tick";
+    tickUntil(done);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(loaded, cache().find("c.png"));
+    EXPECT_EQ(loaded->pixelSize(), Size(5, 1));
+}
+
+TEST_F(TextureTest, AsyncMissingOrBrokenFileCompletesWithAnUncachedPlaceholder) {
+    writeText("broken.png", "definitely not a picture");
+    for (const char* file : {"absent.png", "broken.png"}) {
+        SCOPED_TRACE(file);
+        LogCapture capture;
+        bool done = false;
+        Ptr<Texture> delivered;
+        cache().loadAsync(file, [&](Texture* t) {
+            delivered = t;
+            done = true;
+        });
+        EXPECT_FALSE(done);
+        tickUntil(done);
+        ASSERT_TRUE(done);
+        ASSERT_TRUE(delivered);
+        EXPECT_TRUE(delivered->isPlaceholder());
+        EXPECT_EQ(delivered->pixelSize(), Size(1, 1));
+        EXPECT_EQ(cache().find(file), nullptr) << "a later retry may find the real file";
+        EXPECT_TRUE(capture.contains(file));
+    }
+}
+
+TEST_F(TextureTest, ReloadAllRereadsPixelsAndBumpsTheVersion) {
+    writeGradientPng("d.png", 2, 2);
+    Ptr<Texture> texture = cache().load("d.png");
+    const uint64_t before = texture->version();
+    Image red(3, 3, 0xFF0000FFu);
+    ASSERT_TRUE(red.savePng(path("d.png")));
+    cache().reloadAll();
+    EXPECT_GT(texture->version(), before);
+    EXPECT_EQ(texture->pixelSize(), Size(3, 3));
+    EXPECT_EQ(texture->image().pixel(1, 1), 0xFF0000FFu);
+}
