@@ -1,0 +1,316 @@
+#!/usr/bin/python3
+"""Checks the committed resources against what the game asks for.
+
+1. Every resource name quoted in the game's sources (Classes/, jni/, desktop/), with printf-style
+   families expanded from the table below, and every name of tools/assets/names.txt, exists as a
+   file in resources/ or as a frame of one of the three atlases.
+2. Every level file parses and holds values in range; levels.plist and scoreoidApi.plist are
+   well formed.
+3. Every atlas frame lies inside its page, every bitmap font's page exists and its glyphs lie
+   inside it, and resources/ stays within its size budget.
+
+Usage: check_resources.py [project root]. Exit status 0 when everything holds; stdlib only.
+"""
+import os
+import plistlib
+import re
+import struct
+import sys
+
+ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
+RES = os.path.join(ROOT, "resources")
+ATLASES = ("lumora.plist", "lumora2.plist", "lumora_gui.plist")
+COLOR_WORDS = ["red", "green", "blue", "yellow", "violet", "aqua"]
+LEVEL_COUNT = 125
+SIZE_BUDGET = 40 * 1000 * 1000
+
+# printf-style names the code builds at run time, and the values each placeholder takes.
+FAMILIES = {
+    "level_%d.plist": [str(i) for i in range(1, LEVEL_COUNT + 1)],
+    "game_score_%s.fnt": COLOR_WORDS,
+    "anim_jewel_%s_broken_%d.png": None,  # two placeholders: handled in expand()
+    "world0%d_0%d.png": None,
+    "world%02d_%02d.png": None,
+    "game_bg%d.png": [str(i) for i in range(1, 6)],
+    "tutor%d.png": [str(i) for i in range(1, 6)],
+    "game_music%d.mp3": ["1", "2", "3"],
+    "jewel_glue_%d.png": [str(i) for i in range(1, 11)],
+    "jewel_clock_%d.png": [str(i) for i in range(1, 9)],
+    "connect_indicator_%d.png": [str(i) for i in range(1, 9)],
+    "anim_level_star_%d.png": [str(i) for i in range(1, 12)],
+    "anim_jewel_bomb_action_%d.png": [str(i) for i in range(1, 18)],
+    "anim_jewel_bomb_action_top_%d.png": [str(i) for i in range(1, 6)],
+    "anim_jewel_h_%d.png": [str(i) for i in range(1, 5)],
+    "anim_jewel_v_%d.png": [str(i) for i in range(1, 5)],
+    "anim_jewel_colors_%d.png": [str(i) for i in range(1, 7)],
+    "anim_jewel_ice_bomb_%d.png": [str(i) for i in range(1, 15)],
+    "anim_jewel_ice_bomb_blast_%d.png": [str(i) for i in range(1, 15)],
+    "anim_jewel_ice_1_broken_%d.png": [str(i) for i in range(5, 14)],
+    "anim_jewel_ice_2_broken_%d.png": [str(i) for i in range(1, 6)],
+    "anim_jewel_stone_2_broken_%d.png": [str(i) for i in range(1, 7)],
+    "anim_jewel_stone_1_broken_%d.png": [str(i) for i in range(1, 14)],
+    "anim_jewel_glue_broken_%d.png": [str(i) for i in range(1, 15)],
+    "anim_special_jewels_broken_%d.png": [str(i) for i in range(1, 6)],
+    "jewel_%s.png": COLOR_WORDS,
+    "jewel_%s_h.png": COLOR_WORDS,
+    "jewel_%s_v.png": COLOR_WORDS,
+    "jewel_bomb_%s.png": COLOR_WORDS,
+    "jewel_ice_bomb_%s.png": COLOR_WORDS,
+}
+# Names that look like resources but are not package files (cached profile pictures, written at
+# run time into the writable directory).
+RUNTIME_NAMES = re.compile(r"^(%s_square\.jpg|%s_%d_%d\.jpg|\d+_\d+_\d+\.jpg|.*_square\.jpg)$")
+
+failures = []
+
+
+def fail(msg):
+    failures.append(msg)
+
+
+def expand(name):
+    if name in ("anim_jewel_%s_broken_%d.png",):
+        return ["anim_jewel_%s_broken_%d.png" % (c, i) for c in COLOR_WORDS for i in range(1, 10)]
+    if name in ("world0%d_0%d.png", "world%02d_%02d.png"):
+        return ["world%02d_%02d.png" % (w, t) for w in range(1, 6) for t in range(1, 6)]
+    values = FAMILIES.get(name)
+    if values is None:
+        return None
+    return [re.sub(r"%0?\d*[ds]", v, name, count=1) for v in values]
+
+
+def brace_expand(pattern):
+    m = re.search(r"\{([^{}]*)\}", pattern)
+    if not m:
+        return [pattern]
+    r = re.fullmatch(r"(\d+)\.\.(\d+)", m.group(1))
+    opts = [str(i) for i in range(int(r.group(1)), int(r.group(2)) + 1)] if r else m.group(1).split(",")
+    out = []
+    for o in opts:
+        out.extend(brace_expand(pattern[: m.start()] + o + pattern[m.end():]))
+    return out
+
+
+def load_names_txt():
+    path = os.path.join(ROOT, "tools", "assets", "names.txt")
+    sections = {"files": [], "frames": []}
+    cur = None
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("["):
+                cur = line.strip("[]")
+                continue
+            sections[cur].extend(brace_expand(line))
+    return sections
+
+
+def rect(text):
+    nums = [int(v) for v in re.findall(r"-?\d+", text)]
+    return nums
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def check_atlases():
+    frames = {}
+    for a in ATLASES:
+        p = os.path.join(RES, a)
+        if not os.path.exists(p):
+            fail("atlas %s is missing" % a)
+            continue
+        with open(p, "rb") as f:
+            root = plistlib.load(f)
+        meta = root.get("metadata", {})
+        page = meta.get("textureFileName")
+        size = png_size(os.path.join(RES, page)) if page and os.path.exists(os.path.join(RES, page)) else None
+        if size is None:
+            fail("%s: page %r is missing or not a PNG" % (a, page))
+            continue
+        if rect(meta.get("size", "")) != list(size):
+            fail("%s: metadata size %s differs from the page's %s" % (a, meta.get("size"), size))
+        if size[0] > 2048 or size[1] > 2048:
+            fail("%s: page %s exceeds 2048x2048" % (a, size))
+        for name, fr in root.get("frames", {}).items():
+            x, y, w, h = rect(fr["frame"])
+            if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > size[0] or y + h > size[1]:
+                fail("%s: frame %s %s lies outside its %dx%d page" % (a, name, fr["frame"], size[0], size[1]))
+            if fr.get("rotated") or rect(fr.get("sourceSize", "")) != [w, h] or rect(fr.get("offset", "")) != [0, 0]:
+                fail("%s: frame %s is rotated, trimmed or offset" % (a, name))
+            if name in frames:
+                fail("frame %s is in both %s and %s" % (name, frames[name], a))
+            frames[name] = a
+    return frames
+
+
+def check_fonts():
+    for n in sorted(os.listdir(RES)):
+        if not n.endswith(".fnt"):
+            continue
+        text = open(os.path.join(RES, n), encoding="utf-8").read()
+        pages = re.findall(r'^page id=\d+ file="([^"]+)"', text, re.M)
+        common = re.search(r"^common .*scaleW=(\d+) scaleH=(\d+)", text, re.M)
+        if not pages or not common:
+            fail("%s: no page or common line" % n)
+            continue
+        size = png_size(os.path.join(RES, pages[0])) if os.path.exists(os.path.join(RES, pages[0])) else None
+        if size is None:
+            fail("%s: page %s is missing" % (n, pages[0]))
+            continue
+        ids = set()
+        for m in re.finditer(r"^char id=(\d+)\s+x=(\d+)\s+y=(\d+)\s+width=(\d+)\s+height=(\d+)", text, re.M):
+            cid, x, y, w, h = map(int, m.groups())
+            ids.add(cid)
+            if x + w > size[0] or y + h > size[1]:
+                fail("%s: glyph %d lies outside its page" % (n, cid))
+        missing = [c for c in range(32, 127) if c not in ids]
+        if missing:
+            fail("%s: no glyphs for %s" % (n, "".join(chr(c) for c in missing)))
+
+
+def check_levels():
+    for i in range(1, LEVEL_COUNT + 1):
+        p = os.path.join(RES, "level_%d.plist" % i)
+        try:
+            with open(p, "rb") as f:
+                root = plistlib.load(f)
+        except Exception as e:  # noqa: BLE001 - any parse error is a failure to report
+            fail("level_%d.plist does not parse: %s" % (i, e))
+            continue
+        s = root.get("setting")
+        if not isinstance(s, dict):
+            fail("level_%d.plist: no setting" % i)
+            continue
+        v = {k: int(str(s.get(k, 0))) for k in ("mode", "moves", "time", "numOfColors", "star1", "star2", "star3",
+                                                  "ring", "crown", "cup", "iceBomb")}
+        where = "level_%d.plist" % i
+        if v["mode"] not in (0, 1, 2):
+            fail("%s: mode %d" % (where, v["mode"]))
+        if not 1 <= v["numOfColors"] <= 6:
+            fail("%s: numOfColors %d" % (where, v["numOfColors"]))
+        if v["moves"] <= 0 and v["time"] <= 0:
+            fail("%s: neither moves nor time" % where)
+        if v["moves"] > 0 and v["time"] != 0:
+            fail("%s: both moves and time" % where)
+        if not 0 < v["star1"] <= v["star2"] <= v["star3"]:
+            fail("%s: star thresholds %d %d %d" % (where, v["star1"], v["star2"], v["star3"]))
+        if v["mode"] == 2 and v["ring"] + v["crown"] + v["cup"] <= 0:
+            fail("%s: treasure goal without treasures" % where)
+        if v["mode"] != 2 and v["ring"] + v["crown"] + v["cup"] > 0:
+            fail("%s: treasures outside a treasure goal" % where)
+        seen = set()
+        placed_bombs = 0
+        stones = 0
+        for key, c in root.items():
+            if key == "setting":
+                continue
+            cv = {k: int(str(c.get(k, 0))) for k in ("col", "row", "jewelType", "bgType", "fgType")}
+            if not (0 <= cv["col"] <= 7 and 0 <= cv["row"] <= 9):
+                fail("%s: cell %s outside the grid" % (where, key))
+            if not 0 <= cv["jewelType"] <= 11 or not 0 <= cv["bgType"] <= 2 or not 0 <= cv["fgType"] <= 4:
+                fail("%s: cell %s has values out of range %s" % (where, key, cv))
+            pos = (cv["row"], cv["col"])
+            if pos in seen:
+                fail("%s: two cells at %s" % (where, pos))
+            seen.add(pos)
+            placed_bombs += cv["jewelType"] == 11
+            stones += cv["bgType"] > 0
+        if len(seen) < 9:
+            fail("%s: only %d squares" % (where, len(seen)))
+        if v["mode"] == 1 and stones == 0:
+            fail("%s: stones goal without background stones" % where)
+        if placed_bombs > v["iceBomb"]:
+            fail("%s: %d ice bombs placed but iceBomb is %d" % (where, placed_bombs, v["iceBomb"]))
+        if v["time"] > 0 and v["iceBomb"] > 0:
+            fail("%s: ice bombs in a time-limited level" % where)
+
+
+def check_map_and_scoreoid():
+    with open(os.path.join(RES, "levels.plist"), "rb") as f:
+        entries = plistlib.load(f)
+    if not isinstance(entries, list) or len(entries) != LEVEL_COUNT:
+        fail("levels.plist must list %d levels" % LEVEL_COUNT)
+        return
+    last_y = -1
+    for i, e in enumerate(entries):
+        x, y = float(e["x"]), float(e["y"])
+        if not (140 <= x <= 500) or not (0 < y < 21563):
+            fail("levels.plist: level %d at (%s, %s) is off the map" % (i + 1, x, y))
+        if y <= last_y:
+            fail("levels.plist: level %d is not above level %d" % (i + 1, i))
+        last_y = y
+    with open(os.path.join(RES, "scoreoidApi.plist"), "rb") as f:
+        api = plistlib.load(f)
+    for call in ("getPlayer", "createPlayer", "editPlayer"):
+        entry = api.get(call)
+        if not isinstance(entry, dict) or "oneItem" not in entry:
+            fail("scoreoidApi.plist: no usable entry for %s" % call)
+    player = api.get("getPlayer", {})
+    fields = player.get("item", []) if player.get("oneItem") == "1" else sum((v for k, v in player.items() if isinstance(v, list)), [])
+    for f in ("username", "last_name", "email", "current_level", "unlocked_items"):
+        if f not in fields:
+            fail("scoreoidApi.plist: getPlayer does not take %s" % f)
+
+
+RESOURCE_RE = re.compile(r'"([A-Za-z0-9_%.\-]+\.(?:png|jpg|plist|fnt|mp3|ttf))"')
+
+
+def names_in_code():
+    found = set()
+    for top in ("Classes", "jni", "desktop"):
+        base = os.path.join(ROOT, top)
+        for dirpath, _, files in os.walk(base):
+            for fn in files:
+                if fn.endswith((".h", ".hpp", ".cpp", ".cc")):
+                    text = open(os.path.join(dirpath, fn), encoding="utf-8", errors="replace").read()
+                    found.update(RESOURCE_RE.findall(text))
+    return found
+
+
+def main():
+    if not os.path.isdir(RES):
+        print("no resources directory at %s" % RES)
+        return 1
+    frames = check_atlases()
+    files = set(os.listdir(RES))
+    wanted = load_names_txt()
+    for n in wanted["files"]:
+        if n not in files:
+            fail("file %s is missing" % n)
+    for n in wanted["frames"]:
+        if n not in frames:
+            fail("frame %s is in no atlas" % n)
+    code_names = names_in_code()
+    for n in sorted(code_names):
+        if RUNTIME_NAMES.match(n):
+            continue
+        candidates = expand(n) if "%" in n else [n]
+        if candidates is None:
+            fail("code builds resource names from %r, which the family table does not know" % n)
+            continue
+        for c in candidates:
+            if c not in files and c not in frames:
+                fail("the code names %s, which is neither a file nor a frame" % c)
+    check_fonts()
+    check_levels()
+    check_map_and_scoreoid()
+    total = sum(os.path.getsize(os.path.join(RES, n)) for n in files)
+    if total > SIZE_BUDGET:
+        fail("resources/ is %.1f MB, over the %d MB budget" % (total / 1e6, SIZE_BUDGET // 1000000))
+    for f in failures:
+        print("FAIL: " + f)
+    print("%d names from the code, %d files and %d frames listed; %d problems"
+          % (len(code_names), len(wanted["files"]), len(wanted["frames"]), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
