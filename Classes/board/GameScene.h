@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,6 +232,47 @@ public:
     void levelCompleted();
     /// Starts the end of a lost level.
     void levelFailed();
+    /// Fires the specials left on a won board one at a time, then starts the bonus.
+    void finalTry();
+    /// Fires the first special on the board (rows from the bottom); false when there is none.
+    bool findAndHitSpecialJewel();
+    /// A random cell that may take a bonus special, or null when the board has none left.
+    Cell* pickBonusCell();
+    /// Turns `n` remaining moves (or five-second spans) into specials worth 500 each.
+    void bonusJewels(int n);
+    /// Takes one move (or five seconds) off the limit and adds 500 points.
+    void decreaseMoves();
+    /// The end of the bonus: the completed popup when the score reached the first star, else failed.
+    void onBonusJewelsActionCompleted();
+    /// Ice bombs count down and explode; glue spreads (once per turn, at its end).
+    void checkExplodeIceBombs();
+    void checkTransformGlue();
+
+    /// How an announcement picture moves: wait, grow, settle, rise, fade.
+    struct BannerMotion {
+        float wait, growSeconds, grownScale, settleSeconds, settledScale, riseSeconds, rise, fadeSeconds;
+    };
+    /// The motion of "final_try_txt.png" and the bonus pictures.
+    static constexpr BannerMotion kEndBannerMotion{0.1f, 0.2f, 1.6f, 0.2f, 1.3f, 0.8f, 100, 0.5f};
+    /// Shows an announcement frame at (320, y) on `boardLayer` and removes it when it has faded.
+    void showBanner(const std::string& frame, float y, const BannerMotion& motion);
+    /// The praise picture for a turn's points, or null below 500.
+    static const char* praiseFor(int gained);
+
+    // --- move search, hint and shuffle (GameSceneHints.cpp) ---
+    using SwapPair = std::pair<Cell*, Cell*>;
+    /// The first move found around `cell`: the jewel that moves, then the cell it swaps with.
+    std::optional<SwapPair> getSwapCells(Cell* cell);
+    /// True when some swap near `cell` makes a move.
+    bool checkMatch(Cell* cell);
+    /// Second stage of a shuffle: pairs the movable jewels at random.
+    void onShuffleBoard();
+    /// Last stage: shuffles again, ends the level, resolves ready runs or resumes play.
+    void onShuffleBoardCompleted();
+    /// Calls `fn` on the jewel sprite of every occupied cell.
+    void forEachJewelSprite(const std::function<void(JewelSprite*)>& fn);
+    eng::Ptr<Cell> recommendCell1;
+    eng::Ptr<Cell> recommendCell2;
     // Operations of the combinations, hints and hazards work, placeholders until that work lands
     // (GameScenePending.cpp).
     /// Fires the combination of two swapped specials; true when one fired.

@@ -1,4 +1,4 @@
-// Stand-ins for the combinations, hints, shuffle and hazards of the board until they are
+// Stand-ins for the combinations and refill hazards of the board until they are
 // written: each does nothing, or answers so that play goes on as if the feature were absent.
 #include "board/GameScene.h"
 
@@ -7,17 +7,6 @@ bool GameScene::checkSpecialMatches(Cell* first, Cell* second) {
     (void)second;
     return false;
 }
-
-int GameScene::recommendJewelSwap() { return 0; }
-
-void GameScene::resetRecommendCells() {
-    hintShown = false;
-    idleTime = 0;
-}
-
-bool GameScene::checkNoMoreMatch() { return true; }
-
-void GameScene::shuffleJewelBoard() { onProcessingCompleted(); }
 
 void GameScene::addIceForegroundOnAnimationLayer() {}
 
