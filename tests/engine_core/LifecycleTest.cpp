@@ -9,7 +9,12 @@ using namespace eng;
 
 namespace {
 
-using LifecycleTest = coretest::EngineTest;
+// Counters outlive the test body: the last scene is released by the fixture's tear-down.
+struct LifecycleTest : coretest::EngineTest {
+    int destroyed = 0;
+    int scenesDestroyed = 0;
+    int nodesDestroyed = 0;
+};
 
 // Counts destructions so a test can tell when the last reference went.
 struct Tracked : Node {
@@ -48,7 +53,6 @@ struct TrackedScene : Scene {
 // The parent holds the only reference; the node detaches itself in its callback and keeps using
 // itself afterwards. The rest of its sequence is dropped with the clean-up.
 TEST_F(LifecycleTest, NodeRemovingItselfInItsCallbackSurvivesTheStep) {
-    int destroyed = 0;
     int laterCalls = 0;
     {
         Ptr<Tracked> node = Tracked::create(&destroyed);
@@ -74,8 +78,6 @@ TEST_F(LifecycleTest, NodeRemovingItselfInItsCallbackSurvivesTheStep) {
 // waits until the callers have returned, the old scene leaves (onExit, clean-up, release) and
 // none of its work runs again.
 TEST_F(LifecycleTest, ReplacingTheSceneFromItsOwnCallbacks) {
-    int scenesDestroyed = 0;
-    int nodesDestroyed = 0;
     Ptr<TrackedScene> first = TrackedScene::create(&scenesDestroyed);
     director().replaceScene(first);
     director().tick(0);
@@ -124,7 +126,6 @@ TEST_F(LifecycleTest, ReplacingTheSceneFromItsOwnCallbacks) {
 
 // Lifecycle follows attachment to the running scene, not to any parent.
 TEST_F(LifecycleTest, EnterAndExitFollowTheRunningScene) {
-    int destroyed = 0;
     Ptr<Node> group = Node::create();
     Ptr<Tracked> leaf = Tracked::create(&destroyed);
     group->addChild(leaf);
