@@ -55,3 +55,8 @@ constexpr bool isColorJewel(int type) { return type >= JEWEL_RED && type <= JEWE
 constexpr bool isTreasureItem(int type) { return type >= JEWEL_RING && type <= JEWEL_CUP; }
 /// True for both stone levels.
 constexpr bool isStone(int type) { return type == JEWEL_STONE_LVL1 || type == JEWEL_STONE_LVL2; }
+/// True for the specials that go off when hit or swapped together (not the ice bomb).
+constexpr bool isFiringSpecial(int special) {
+    return special == SPECIAL_BOMB || special == SPECIAL_THUNDER_HORIZONTAL || special == SPECIAL_THUNDER_VERTICAL ||
+           special == SPECIAL_COLORS;
+}

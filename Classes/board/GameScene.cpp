@@ -120,15 +120,7 @@ void GameScene::update(float dt) {
         secondTimer -= 1;
         timeLeft = std::max(0, timeLeft - 1);
         updateTimeText();
-        if (timeLeft == 0 && !processing) {
-            if (checkLevelCompleted()) {
-                gameState = 5;
-                levelCompleted();
-            } else {
-                gameState = 6;
-                levelFailed();
-            }
-        }
+        if (timeLeft == 0 && !processing) endLevelByGoals();
     }
     clockTimer += dt;
     if (goalKind == 2) itemTimer += dt;

@@ -232,6 +232,8 @@ public:
     void levelCompleted();
     /// Starts the end of a lost level.
     void levelFailed();
+    /// Ends the level now, won or lost by its goal.
+    void endLevelByGoals();
     /// Fires the specials left on a won board one at a time, then starts the bonus.
     void finalTry();
     /// Fires the first special on the board (rows from the bottom); false when there is none.

@@ -8,15 +8,7 @@
 
 namespace {
 
-bool firesWhenSwapped(const Cell* cell) {
-    switch (cell->specialType) {
-    case SPECIAL_BOMB:
-    case SPECIAL_THUNDER_HORIZONTAL:
-    case SPECIAL_THUNDER_VERTICAL:
-    case SPECIAL_COLORS: return true;
-    default: return false;
-    }
-}
+bool firesWhenSwapped(const Cell* cell) { return isFiringSpecial(cell->specialType); }
 
 bool movableAndMatchable(const Cell* cell) { return cell && cell->canSwap() && cell->canMatch(); }
 
@@ -154,19 +146,10 @@ void GameScene::onShuffleBoard() {
 
 void GameScene::onShuffleBoardCompleted() {
     if (!checkNoMoreMatch()) {
-        bool ended = false;
-        if (shuffleCount > 4) {
-            ended = true;
-            if (checkLevelCompleted()) {
-                gameState = 5;
-                levelCompleted();
-            } else {
-                gameState = 6;
-                levelFailed();
-            }
-        }
+        const bool givingUp = shuffleCount > 4;
+        if (givingUp) endLevelByGoals();
         processing = true;
-        if (!ended) shuffleJewelBoard();
+        if (!givingUp) shuffleJewelBoard();
         return;
     }
     maxHitDelay = 0;

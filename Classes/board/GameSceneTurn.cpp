@@ -6,16 +6,7 @@
 
 namespace {
 
-bool firesWhenHit(const Cell* cell) {
-    if (cell->jewelType == JEWEL_EMPTY) return false;
-    switch (cell->specialType) {
-    case SPECIAL_BOMB:
-    case SPECIAL_THUNDER_HORIZONTAL:
-    case SPECIAL_THUNDER_VERTICAL:
-    case SPECIAL_COLORS: return true;
-    default: return false;
-    }
-}
+bool firesWhenHit(const Cell* cell) { return cell->jewelType != JEWEL_EMPTY && isFiringSpecial(cell->specialType); }
 
 // A cell may take a bonus special: a plain colour jewel, or an ice bomb (which the bonus replaces).
 bool takesBonusSpecial(const Cell* cell) {
@@ -87,6 +78,16 @@ void GameScene::onTurnSettled() {
         playEffect("combo.mp3");
     }
     onProcessingCompleted();
+}
+
+void GameScene::endLevelByGoals() {
+    if (checkLevelCompleted()) {
+        gameState = 5;
+        levelCompleted();
+    } else {
+        gameState = 6;
+        levelFailed();
+    }
 }
 
 bool GameScene::checkLevelCompleted() {
