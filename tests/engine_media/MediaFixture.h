@@ -1,10 +1,9 @@
-// Shared pieces of the media and UI tests: a fresh director with a running scene, a scratch
+// Shared pieces of the media and UI tests: the core fixture's fresh director and scene, a scratch
 // resource folder on the search path, picture writers, touches in design units and a renderer
 // double that keeps every quad with its source rectangle.
 #pragma once
 
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
+#include "engine_core/CoreFixture.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
@@ -42,25 +41,21 @@ public:
     int depth = 0;
 };
 
-class MediaTest : public ::testing::Test {
+class MediaTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/lumora-media-XXXXXX";
         dir = mkdtemp(pattern);
         savedPaths = eng::FileUtils::instance().searchPaths();
         eng::FileUtils::instance().setSearchPaths({dir});
-        eng::Director::instance().reset();
-        scene = eng::Scene::create();
-        eng::Director::instance().runScene(scene);
+        EngineTest::SetUp();
     }
     void TearDown() override {
-        scene.reset();
-        eng::Director::instance().reset();
+        EngineTest::TearDown();
         eng::FileUtils::instance().setSearchPaths(savedPaths);
         std::filesystem::remove_all(dir);
     }
 
-    eng::Director& director() { return eng::Director::instance(); }
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
     /// Writes a PNG whose pixel (x, y) is 0xRRGGBBAA = (x << 24) | (y << 16) | 0x00FF.
@@ -86,7 +81,6 @@ protected:
 
     std::string dir;
     std::vector<std::string> savedPaths;
-    eng::Ptr<eng::Scene> scene;
 };
 
 } // namespace mediatest
