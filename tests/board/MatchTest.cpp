@@ -1,0 +1,110 @@
+// Run shapes through a moved jewel: which special is left where, in which colour, for how many
+// points; runs through locks and cut by ice; the board scan's origin.
+#include "BoardFixture.h"
+
+namespace boardtest {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::vector<std::string> shape; // bottom rows of the board, top first; '-' keeps the checker
+    int originRow, originCol;
+    int specialRow, specialCol;
+    JEWEL_SPECIAL_TYPE special;
+    JEWEL_TYPE specialColour;
+    int cleared; // cells emptied besides the special's cell
+    int points;
+};
+
+class ShapeTest : public BoardTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeTest, LeavesTheRightSpecialInTheRightCell) {
+    const ShapeCase& c = GetParam();
+    build(fullBoard(), checker());
+    level->paint(c.shape);
+    std::vector<std::string> before;
+    for (int row = 0; row < kBoardRows; ++row) before.push_back(rowLetters(row));
+
+    ASSERT_TRUE(game().checkMatchByCell(cell(c.originRow, c.originCol)));
+
+    Cell* special = cell(c.specialRow, c.specialCol);
+    EXPECT_EQ(special->specialType, c.special);
+    EXPECT_EQ(special->jewelType, c.specialColour);
+    int emptied = 0;
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col) emptied += cell(row, col)->jewelType == JEWEL_EMPTY;
+    EXPECT_EQ(emptied, c.cleared);
+    EXPECT_EQ(game().score, c.points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTest,
+    ::testing::Values(
+        ShapeCase{"HorizontalFive", {"RRRRR---"}, 0, 2, 0, 2, SPECIAL_COLORS, JEWEL_COLORS, 4, 5 * 40},
+        ShapeCase{"VerticalFive", {"R-------", "R-------", "R-------", "R-------", "R-------"}, 2, 0, 2, 0,
+                  SPECIAL_COLORS, JEWEL_RED, 4, 5 * 40},
+        ShapeCase{"SixInARow", {"RRRRRR--"}, 0, 0, 0, 0, SPECIAL_COLORS, JEWEL_COLORS, 5, 6 * 40},
+        ShapeCase{"L", {"R-------", "R-------", "RRR-----"}, 0, 0, 0, 0, SPECIAL_BOMB, JEWEL_RED, 4, 5 * 30},
+        // The moved jewel ends a horizontal three whose middle carries the stem: bomb at the crossing.
+        ShapeCase{"T", {"-R------", "-R------", "RRR-----"}, 0, 0, 0, 1, SPECIAL_BOMB, JEWEL_RED, 4, 5 * 30},
+        ShapeCase{"FourAcross", {"RRRR----"}, 0, 0, 0, 0, SPECIAL_THUNDER_VERTICAL, JEWEL_RED, 3, 4 * 20},
+        ShapeCase{"FourDown", {"-R------", "-R------", "-R------", "-R------"}, 0, 1, 0, 1,
+                  SPECIAL_THUNDER_HORIZONTAL, JEWEL_RED, 3, 4 * 20},
+        // A four that also crosses a column of three makes a bomb, not a thunder.
+        ShapeCase{"FourCrossingThree", {"R-------", "R-------", "RRRR----"}, 0, 0, 0, 0, SPECIAL_BOMB, JEWEL_RED, 5,
+                  6 * 30}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, RunThroughALockClearsTheJewelAndTheLock) {
+    build(fullBoard(), checker());
+    level->paint({"RRR-----"});
+    cell(0, 1)->fgType = FG_LOCK1;
+    cell(0, 1)->bgType = BG_STONE1;
+    ASSERT_TRUE(game().checkMatchByCell(cell(0, 0)));
+    EXPECT_EQ(rowLetters(0).substr(0, 3), "eee");
+    EXPECT_EQ(cell(0, 1)->fgType, FG_NONE);
+    EXPECT_EQ(cell(0, 1)->bgType, BG_STONE1) << "a broken lock shields the background";
+    EXPECT_EQ(game().score, 30);
+}
+
+TEST_F(BoardTest, IceCutsARunAndColoursJewelsNeverMatch) {
+    build(fullBoard(), checker());
+    level->paint({"RRR-----"});
+    cell(0, 1)->fgType = FG_ICE1;
+    EXPECT_FALSE(game().checkMatchByCell(cell(0, 0)));
+    cell(0, 1)->fgType = FG_NONE;
+    cell(0, 1)->specialType = SPECIAL_COLORS;
+    EXPECT_FALSE(game().checkMatchByCell(cell(0, 0)));
+    EXPECT_EQ(game().score, 0);
+}
+
+TEST_F(BoardTest, SwapTestClearsTheRunsOfBothCells) {
+    build(fullBoard(), checker());
+    // After the exchange (0,2) ends a red three and (1,2) starts a yellow one.
+    level->paint({"--YYY---", "RRR-----"});
+    EXPECT_TRUE(game().checkMatches(cell(0, 2), cell(1, 2)));
+    EXPECT_EQ(rowLetters(0).substr(0, 3), "eee");
+    EXPECT_EQ(rowLetters(1).substr(2, 3), "eee");
+    EXPECT_EQ(game().score, 60);
+}
+
+TEST_F(BoardTest, ColoursJewelSwappedWithATreasureNeverMatches) {
+    build(fullBoard(), checker());
+    cell(0, 0)->specialType = SPECIAL_COLORS;
+    cell(0, 1)->jewelType = JEWEL_RING;
+    EXPECT_FALSE(game().checkMatches(cell(0, 0), cell(0, 1)));
+    EXPECT_FALSE(game().checkMatches(cell(0, 1), cell(0, 0)));
+    EXPECT_EQ(cell(0, 1)->jewelType, JEWEL_RING);
+}
+
+TEST_F(BoardTest, BoardScanTakesAColumnRunFromItsLowestCell) {
+    build(fullBoard(), checker());
+    level->paint({"---R----", "---R----", "---R----", "---R----", "--------", "--------"});
+    ASSERT_TRUE(game().checkMatchesOnBoard());
+    EXPECT_EQ(cell(2, 3)->specialType, SPECIAL_THUNDER_HORIZONTAL);
+    EXPECT_EQ(cell(2, 3)->jewelType, JEWEL_RED);
+    EXPECT_EQ(rowLetters(5)[3], 'e');
+}
+
+} // namespace
+} // namespace boardtest

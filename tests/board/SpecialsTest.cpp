@@ -1,0 +1,106 @@
+// Special powers: a thunder's travelling line, a bomb set off by a thunder, a corner bomb, the
+// near hits a cleared jewel deals, and the colours jewel's sweep.
+#include "BoardFixture.h"
+
+namespace boardtest {
+namespace {
+
+// True once the break of the jewel cleared at `c` has started (its sprite has appeared).
+bool breakShown(GameScene& g, const Cell* c) {
+    for (const auto& child : g.animationLayer->children())
+        if (dynamic_cast<eng::Sprite*>(child.get()) && child->position().distance(c->position()) < 0.5f &&
+            child->scale() > 0)
+            return true;
+    return false;
+}
+
+TEST_F(BoardTest, ThunderClearsItsRowAtOnceAndShowsItOutwards) {
+    build(fullBoard(), checker());
+    Cell* thunder = cell(0, 3);
+    thunder->specialType = SPECIAL_THUNDER_HORIZONTAL;
+    game().hitCell(thunder, 0.5f, 50, false);
+
+    EXPECT_EQ(rowLetters(0), "eeeeeeee") << "the data is final at once";
+    EXPECT_EQ(game().score, 8 * 50);
+    EXPECT_GE(game().maxHitDelay, 0.82f - 1e-5f);
+
+    // Each cleared jewel's break starts when the line reaches it: 0.08 s per column.
+    struct Reach {
+        std::vector<int> cols;
+        double at;
+    };
+    for (const Reach& reach : {Reach{{2, 4}, 0.58}, Reach{{0}, 0.74}, Reach{{7}, 0.82}}) {
+        advance(reach.at - 0.005 - eng::Director::instance().clock(), 0.005);
+        for (int col : reach.cols) EXPECT_FALSE(breakShown(game(), cell(0, col))) << "column " << col;
+        advance(0.01, 0.005);
+        for (int col : reach.cols) EXPECT_TRUE(breakShown(game(), cell(0, col))) << "column " << col;
+    }
+}
+
+TEST_F(BoardTest, ThunderSetsOffABombFurtherAlongItsLine) {
+    build(fullBoard(), checker());
+    cell(1, 3)->specialType = SPECIAL_THUNDER_HORIZONTAL;
+    cell(1, 5)->specialType = SPECIAL_BOMB;
+    game().hitCell(cell(1, 3), 0.0f, 50, false);
+
+    EXPECT_EQ(rowLetters(1), "eeeeeeee");
+    EXPECT_EQ(rowLetters(0).substr(4, 3), "eee");
+    EXPECT_EQ(rowLetters(2).substr(4, 3), "eee");
+    EXPECT_EQ(cell(2, 3)->jewelType, JEWEL_GREEN) << "outside the blast";
+    advance(0.15, 0.01);
+    EXPECT_EQ(countEffect("bomb.mp3"), 0u);
+    advance(0.02, 0.01);
+    EXPECT_EQ(countEffect("bomb.mp3"), 1u);
+    EXPECT_EQ(countEffect("thunder1.mp3"), 1u);
+}
+
+TEST_F(BoardTest, CornerBombHitsOnlyItsThreeNeighbours) {
+    build(fullBoard(), checker());
+    cell(0, 0)->specialType = SPECIAL_BOMB;
+    game().hitCell(cell(0, 0), 0.0f, 10, true);
+    EXPECT_EQ(rowLetters(0).substr(0, 3), "eeB");
+    EXPECT_EQ(rowLetters(1).substr(0, 3), "eeG");
+    EXPECT_EQ(game().score, 4 * 50) << "the bomb's own points replace the run's";
+}
+
+TEST_F(BoardTest, NearHitsChipStonesAndIceButNotLocks) {
+    build(fullBoard(), checker());
+    level->paint({"-s------", "-R------", "--------"});
+    cell(0, 1)->fgType = FG_ICE2;
+    cell(1, 0)->fgType = FG_LOCK1;
+    game().hitCell(cell(1, 1), 0, 10, true);
+    EXPECT_EQ(cell(1, 1)->jewelType, JEWEL_EMPTY);
+    EXPECT_EQ(cell(2, 1)->jewelType, JEWEL_STONE_LVL2);
+    EXPECT_EQ(cell(0, 1)->fgType, FG_ICE1);
+    EXPECT_EQ(cell(1, 0)->fgType, FG_LOCK1);
+    EXPECT_NE(cell(1, 0)->jewelType, JEWEL_EMPTY);
+    EXPECT_EQ(game().score, 10) << "first hits on stone and thick ice score nothing";
+
+    // A jewel under ice deals no near hits.
+    cell(2, 2)->fgType = FG_ICE1;
+    cell(3, 2)->jewelType = JEWEL_STONE_LVL2;
+    game().hitCell(cell(2, 2), 0, 10, true);
+    EXPECT_EQ(cell(2, 2)->fgType, FG_NONE);
+    EXPECT_EQ(cell(3, 2)->jewelType, JEWEL_STONE_LVL2);
+}
+
+TEST_F(BoardTest, ColoursJewelHitClearsOneColourEverywhere) {
+    build(fullBoard(), checker());
+    cell(4, 4)->specialType = SPECIAL_COLORS;
+    cell(4, 4)->jewelType = JEWEL_COLORS;
+    game().colorList = {JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE};
+    game().hitCell(cell(4, 4), 0, 50, true);
+    int blue = 0, green = 0;
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (char ch : rowLetters(row)) {
+            blue += ch == 'B';
+            green += ch == 'G';
+        }
+    }
+    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(green, 40);
+    EXPECT_EQ(game().maxHitDelay, 0.0f);
+}
+
+} // namespace
+} // namespace boardtest
