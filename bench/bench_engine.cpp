@@ -24,7 +24,7 @@ struct Quad : Node {
     }
 };
 
-// Time per iteration in per cent of a 60 Hz frame (printed with SI prefixes: 180m = 0.18 %).
+// Time per iteration in per cent of a 60 Hz frame (the library prints it with a time suffix).
 void reportFrameShare(benchmark::State& state) {
     state.counters["frame_pct"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
