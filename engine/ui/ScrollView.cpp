@@ -105,12 +105,20 @@ void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
     container_->runAction(move);
 }
 
+// Unchanged values return early: subclasses may call these from registerTouchHandler(), which
+// setSingleTouch() calls again.
 void ScrollView::setTouchPriority(int priority) {
+    if (priority == priority_ && isSingleTouch()) {
+        return;
+    }
     priority_ = priority;
     setSingleTouch(priority_, swallow_);
 }
 
 void ScrollView::setSwallowsTouches(bool swallow) {
+    if (swallow == swallow_ && isSingleTouch()) {
+        return;
+    }
     swallow_ = swallow;
     setSingleTouch(priority_, swallow_);
 }

@@ -161,3 +161,37 @@ TEST_F(MenuTest, BounceableViewSpringsBackAfterAnOverscroll) {
     for (int i = 0; i < 20; ++i) director().tick(1.0 / 60);
     EXPECT_EQ(view->contentOffset(), Vec2(0, 0));
 }
+
+namespace {
+
+// Chooses its touch settings while registering, as scroll views that must be asked first do.
+class EagerScrollView : public ScrollView {
+public:
+    static Ptr<EagerScrollView> create() {
+        Ptr<EagerScrollView> view(new EagerScrollView());
+        view->init();
+        view->initWithViewSize(Size(100, 100), nullptr);
+        return view;
+    }
+
+protected:
+    void registerTouchHandler() override {
+        setTouchPriority(-1000);
+        setSwallowsTouches(true);
+        ScrollView::registerTouchHandler();
+    }
+};
+
+} // namespace
+
+TEST_F(MenuTest, ScrollViewSettingItsPriorityWhileRegisteringEntersAndSwallows) {
+    auto view = EagerScrollView::create();
+    int fired = 0;
+    auto item = button(&fired);
+    item->setPosition(50, 50);
+    scene->addChild(Menu::create({item}));
+    scene->addChild(view); // must not recurse through registration
+    EXPECT_EQ(view->touchPriority(), -1000);
+    tap({50, 50});
+    EXPECT_EQ(fired, 0) << "the swallowing view was asked first";
+}
