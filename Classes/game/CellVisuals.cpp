@@ -95,6 +95,27 @@ void addSpecialOverlay(JewelSprite* jewel, JEWEL_TYPE type, JEWEL_SPECIAL_TYPE s
     }
 }
 
+// Swaps a layer picture for the one of `frame` (none when null) at z-order `z`.
+void replacePicture(Cell& cell, eng::Ptr<eng::Sprite>& slot, const char* frame, int z) {
+    if (slot) {
+        slot->removeFromParentAndCleanup(true);
+        slot.reset();
+    }
+    if (!frame) return;
+    slot = eng::Sprite::createFromFrame(frame);
+    cell.addChild(slot, z);
+}
+
+// Builds the occupant's picture with its overlay into the cell; false when it has none.
+bool showNewJewel(Cell& cell) {
+    const std::string frame = Cell::jewelFrameName(cell.jewelType, cell.specialType);
+    if (frame.empty()) return false;
+    cell.jewelSprite = JewelSprite::create(frame);
+    addSpecialOverlay(cell.jewelSprite.get(), cell.jewelType, cell.specialType);
+    cell.addChild(cell.jewelSprite, 1);
+    return true;
+}
+
 } // namespace
 
 std::string Cell::jewelFrameName(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special) {
@@ -122,21 +143,11 @@ std::string Cell::jewelFrameName(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special) {
 }
 
 void Cell::updateBackground() {
-    if (bgSprite) {
-        bgSprite->removeFromParentAndCleanup(true);
-        bgSprite.reset();
-    }
     const char* frame = bgType == BG_STONE1 ? "bg_stone1.png" : bgType == BG_STONE2 ? "bg_stone2.jpg" : nullptr;
-    if (!frame) return;
-    bgSprite = eng::Sprite::createFromFrame(frame);
-    addChild(bgSprite, 0);
+    replacePicture(*this, bgSprite, frame, 0);
 }
 
 void Cell::updateForegournd() {
-    if (fgSprite) {
-        fgSprite->removeFromParentAndCleanup(true);
-        fgSprite.reset();
-    }
     const char* frame = nullptr;
     switch (fgType) {
     case FG_ICE1: frame = "fg_ice1.png"; break;
@@ -145,9 +156,7 @@ void Cell::updateForegournd() {
     case FG_LOCK2: frame = "fg_lock2.png"; break;
     case FG_NONE: break;
     }
-    if (!frame) return;
-    fgSprite = eng::Sprite::createFromFrame(frame);
-    addChild(fgSprite, 2);
+    replacePicture(*this, fgSprite, frame, 2);
 }
 
 void Cell::updateJewels() {
@@ -157,11 +166,7 @@ void Cell::updateJewels() {
         jewelSprite.reset();
         iceBombLabel.reset();
     }
-    const std::string frame = jewelFrameName(jewelType, specialType);
-    if (frame.empty()) return;
-    jewelSprite = JewelSprite::create(frame);
-    addSpecialOverlay(jewelSprite.get(), jewelType, specialType);
-    addChild(jewelSprite, 1);
+    showNewJewel(*this);
 }
 
 void Cell::updateJewelsWithAnimation() {
@@ -178,11 +183,7 @@ void Cell::fillJewelWithType(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special, int st
     if (jewelSprite && jewelSprite->parent() == this) jewelSprite->removeFromParentAndCleanup(true);
     jewelSprite.reset();
     iceBombLabel.reset();
-    const std::string frame = jewelFrameName(jewelType, specialType);
-    if (frame.empty()) return;
-    jewelSprite = JewelSprite::create(frame);
-    addSpecialOverlay(jewelSprite.get(), jewelType, specialType);
-    addChild(jewelSprite, 1);
+    if (!showNewJewel(*this)) return;
     jewelSprite->addSwapPoint(JewelSprite::kSpawnPoint);
     jewelSprite->addSwapPoint(GridPoint{static_cast<float>(row), static_cast<float>(col)});
     jewelSprite->setPosition(0, static_cast<float>(startY) - position().y);
