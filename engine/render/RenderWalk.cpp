@@ -14,11 +14,13 @@ void visit(Node& node, Renderer& renderer, const AffineTransform& parentWorld, f
     const float opacity = inherited * (node.opacity() / 255.0f);
     const float passed = node.isCascadeOpacity() ? opacity : 1.0f;
     node.beforeChildren(renderer, world);
-    const auto& children = node.children();
+    // By index and re-read each time: a draw that lazily builds children must not leave the walk
+    // on a reallocated list.
     size_t i = 0;
-    for (; i < children.size() && children[i]->zOrder() < 0; ++i) visit(*children[i], renderer, world, passed);
+    for (; i < node.children().size() && node.children()[i]->zOrder() < 0; ++i)
+        visit(*node.children()[i], renderer, world, passed);
     node.draw(renderer, world, opacity);
-    for (; i < children.size(); ++i) visit(*children[i], renderer, world, passed);
+    for (; i < node.children().size(); ++i) visit(*node.children()[i], renderer, world, passed);
     node.afterChildren(renderer, world);
 }
 
