@@ -107,10 +107,15 @@ bool decodeJpegRaw(const uint8_t* data, size_t size, JpegDecoded* out, JpegError
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (!Image::acceptableSize(info.image_width, info.image_height)) {
+        std::snprintf(error->message, sizeof error->message, "unsupported size %ux%u", info.image_width,
+                      info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > Image::kMaxSide ||
-        info.output_height > Image::kMaxSide || info.output_components != 3) {
+    if (!Image::acceptableSize(info.output_width, info.output_height) || info.output_components != 3) {
         std::snprintf(error->message, sizeof error->message, "unsupported size %ux%u",
                       info.output_width, info.output_height);
         jpeg_destroy_decompress(&info);
@@ -168,7 +173,7 @@ bool encodeJpegRaw(const uint8_t* rgb, int width, int height, int quality, unsig
 } // namespace
 
 Image::Image(int width, int height, uint32_t rgba) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    if (width <= 0 || height <= 0 || !acceptableSize(uint64_t(width), uint64_t(height))) {
         return;
     }
     width_ = width;
@@ -212,7 +217,7 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name,
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         return fail(errorOut, "Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (!acceptableSize(image.width, image.height)) {
         png_image_free(&image);
         return fail(errorOut, "Image: PNG \"%s\" has an unsupported size %ux%u", name.c_str(), image.width,
                     image.height);

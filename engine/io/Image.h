@@ -1,5 +1,6 @@
 // RGBA8 pixel buffers decoded from PNG or JPEG (file or memory) and saved back as PNG or JPEG.
-// Limits: 8-bit RGBA in memory only; pictures larger than kMaxSide pixels on a side are refused.
+// Limits: 8-bit RGBA in memory only; pictures over kMaxSide pixels on a side or kMaxPixels in all
+// are refused, so a hostile header cannot ask for gigabytes.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,12 @@ class Image {
 public:
     /// Widest or tallest picture accepted; bigger ones are refused as damaged or hostile input.
     static constexpr int kMaxSide = 16384;
+    /// Most pixels accepted in one picture (256 MiB of RGBA).
+    static constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+    /// True when a picture of that size may be held.
+    static bool acceptableSize(uint64_t width, uint64_t height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    }
 
     Image() = default;
     /// A width × height picture filled with one RGBA colour (fully transparent black by default).

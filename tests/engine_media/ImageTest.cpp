@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <zlib.h>
+
 using eng::Image;
 
 namespace {
@@ -25,6 +27,18 @@ int channelDistance(uint32_t a, uint32_t b, bool withAlpha) {
     for (int shift = withAlpha ? 0 : 8; shift < 32; shift += 8)
         worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     return worst;
+}
+
+// A valid PNG whose header claims a huge picture (the header checksum recomputed to match).
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = Image(1, 1, 0xFFFFFFFFu).encodePng();
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    };
+    put32(16, width); // IHDR data starts after signature (8), length (4) and type (4)
+    put32(20, height);
+    put32(29, uint32_t(crc32(0, png.data() + 12, 17)));
+    return png;
 }
 
 } // namespace
@@ -75,6 +89,8 @@ TEST(ImageTest, DamagedDataIsRefusedWithOneLineNamingTheSource) {
         {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 40)},
         {"words.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}},
         {"empty.png", {}},
+        {"huge.png", pngClaiming(20000, 20000)},
+        {"wide.png", pngClaiming(16384, 16384)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
