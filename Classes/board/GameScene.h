@@ -413,6 +413,14 @@ public:
     /// Asks the host for an interstitial advertisement 0.52 s later.
     void showInterstitialAds();
     void onDelayInterstitialAdsCompleted();
+    /// The share button of a new best: shares the score on the social network.
+    void shareNewHighscores(eng::MenuItem* button);
+    /// Next on the completed popup: the next level, or the map after the last one.
+    void nextGame();
+    /// Replay: the same level again.
+    void replay();
+    /// Menu: back to the level map.
+    void onBackSelected();
 
     eng::Ptr<eng::Layer> ratePopupLayer;
     bool ratePopupShown = false;

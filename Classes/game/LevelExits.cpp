@@ -1,0 +1,36 @@
+// The ways out of a level scene that the popups offer: the next level, a replay, the map.
+#include "app/GameGlobals.h"
+#include "app/SceneFlow.h"
+#include "board/GameScene.h"
+
+namespace {
+
+constexpr int kPaused = 2;
+
+// The pause popup's buttons play their own click before they get here.
+void clickUnlessPaused(const GameScene& g) {
+    if (g.gameState != kPaused) playEffect("click.mp3");
+}
+
+} // namespace
+
+void GameScene::nextGame() {
+    if (ratePopupShown) return;
+    clickUnlessPaused(*this);
+    goToNextLevel();
+}
+
+void GameScene::replay() {
+    if (ratePopupShown) return;
+    clickUnlessPaused(*this);
+    if (popupLayer) popupLayer->removeFromParentAndCleanup(true);
+    popupLayer.reset();
+    popupName.clear();
+    goToGameScene();
+}
+
+void GameScene::onBackSelected() {
+    if (ratePopupShown) return;
+    clickUnlessPaused(*this);
+    goToMapScene();
+}
