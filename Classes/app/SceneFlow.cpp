@@ -1,6 +1,11 @@
 // Scene changes between the menu, the map and the splash, and the running-scene report for tools.
 #include "app/SceneFlow.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include "app/SplashScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -20,3 +25,17 @@ bool changeScene(eng::Ptr<eng::Scene> next) {
 
 void goToMenuScene() { changeScene(makeMenuScene()); }
 void goToMapScene() { changeScene(makeMapScene()); }
+
+std::string runningSceneName() {
+    const eng::Scene* scene = eng::Director::instance().runningScene();
+    if (!scene) return {};
+    if (!scene->name().empty()) return scene->name();
+    if (scene->children().empty()) return "Scene";
+    const eng::Node& layer = *scene->children().front();
+    const char* mangled = typeid(layer).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}

@@ -63,6 +63,9 @@ void SplashScene::timerCallback(eng::Texture* texture) {
     loadedCount_ += 1;
     if (loadedCount_ != imagesToLoad_) return;
     loadSoundResources();
+    // Completions arrive at the start of a frame, whose length passed before the last image
+    // came; counting from the clock leaves that time out.
+    handOverStart_ = eng::Director::instance().clock();
     elapsed_ = 0;
     scheduleUpdate();
 }
@@ -74,7 +77,8 @@ void SplashScene::loadSoundResources() {
 }
 
 void SplashScene::update(float dt) {
-    elapsed_ += dt;
+    (void)dt;
+    elapsed_ = static_cast<float>(eng::Director::instance().clock() - handOverStart_);
     if (elapsed_ > kHandOverDelay) {
         unscheduleUpdate();
         goToMenuScene();

@@ -39,4 +39,5 @@ private:
     int loadedCount_ = 0;
     int imagesToLoad_ = 0;
     float elapsed_ = 0;
+    double handOverStart_ = 0;
 };
