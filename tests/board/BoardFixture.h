@@ -61,11 +61,11 @@ protected:
     /// the occupants from `paint` (LevelFixture letters). Play has begun and the board is in place.
     void build(const std::vector<std::string>& codes, const std::vector<std::string>& paint = {},
                const std::vector<std::pair<std::string, int>>& setting = defaultSetting()) {
-        build(lumora_test::cellsFromPicture(codes), paint, setting);
+        buildFromEntries(lumora_test::cellsFromPicture(codes), paint, setting);
     }
 
     /// The same from explicit cell entries (to give squares backgrounds and covers).
-    void build(const std::vector<lumora_test::CellEntry>& entries, const std::vector<std::string>& paint,
+    void buildFromEntries(const std::vector<lumora_test::CellEntry>& entries, const std::vector<std::string>& paint,
                const std::vector<std::pair<std::string, int>>& setting = defaultSetting()) {
         level = std::make_unique<lumora_test::LevelFixture>(setting, entries);
         GameScene& g = game();
