@@ -78,9 +78,7 @@ TEST_P(ActionTiming, CallbackInstantsDoNotDependOnFrameLength) {
     const double dt = GetParam();
     for (const TimingCase& c : timingCases()) {
         SCOPED_TRACE(c.name);
-        director().reset();
-        scene = Scene::create();
-        director().runScene(scene);
+        restart();
         Ptr<Node> node = Node::create();
         scene->addChild(node);
         std::vector<double> seen;
@@ -112,12 +110,12 @@ TEST_F(ActionsTest, ChainedTweensStartAtTheExactInstant) {
             {BezierBy::create(1.0f, arc), {10, 10}, 0.5, {60, 85}},
             {BezierTo::create(1.0f, arc), {0, 0}, 1.0, {100, 0}},
             {Sequence::create({ScaleTo::create(0.25f, 2), ScaleBy::create(0.5f, 2)}), {0, 0}, 0.5, {0, 0}},
+            {EaseIn::create(MoveTo::create(1.0f, {100, 0}), 2), {0, 0}, 0.5, {25, 0}},
+            {EaseOut::create(MoveTo::create(1.0f, {100, 0}), 2), {0, 0}, 0.5, {70.7107f, 0}},
         };
         for (size_t i = 0; i < probes.size(); ++i) {
             SCOPED_TRACE("probe " + std::to_string(i) + " dt " + std::to_string(dt));
-            director().reset();
-            scene = Scene::create();
-            director().runScene(scene);
+            restart();
             Ptr<Node> node = Node::create();
             node->setPosition(probes[i].start);
             scene->addChild(node);

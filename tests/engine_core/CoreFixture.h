@@ -13,7 +13,9 @@ namespace coretest {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { restart(); }
+    /// A fresh director running a new empty scene (also between the rows of a table).
+    void restart() {
         eng::Director::instance().reset();
         scene = eng::Scene::create();
         eng::Director::instance().runScene(scene);

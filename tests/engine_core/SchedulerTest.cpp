@@ -33,9 +33,7 @@ TEST_F(SchedulerTest, TimersFireOnTheirIntervalsWhateverTheFrameLength) {
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
         const Case& c = cases[i];
-        director().reset();
-        scene = Scene::create();
-        director().runScene(scene);
+        restart();
         Ptr<Node> node = Node::create();
         scene->addChild(node);
         std::vector<double> seen;
