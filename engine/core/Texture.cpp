@@ -12,9 +12,10 @@ namespace eng {
 
 namespace {
 
+// Never destroyed: textures held by other static caches die at exit after this would have.
 std::unordered_set<Texture*>& liveTextures() {
-    static std::unordered_set<Texture*> live;
-    return live;
+    static auto* live = new std::unordered_set<Texture*>();
+    return *live;
 }
 
 } // namespace
