@@ -263,6 +263,30 @@ def check_map_and_scoreoid():
 RESOURCE_RE = re.compile(r'"([A-Za-z0-9_%.\-]+\.(?:png|jpg|plist|fnt|mp3|ttf))"')
 
 
+def strip_comments(text):
+    """Drops // and /* */ comments, keeping string and character literals intact."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            i = n if j < 0 else j + 2
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
 def names_in_code():
     found = set()
     for top in ("Classes", "jni", "desktop"):
@@ -270,7 +294,7 @@ def names_in_code():
         for dirpath, _, files in os.walk(base):
             for fn in files:
                 if fn.endswith((".h", ".hpp", ".cpp", ".cc")):
-                    text = open(os.path.join(dirpath, fn), encoding="utf-8", errors="replace").read()
+                    text = strip_comments(open(os.path.join(dirpath, fn), encoding="utf-8", errors="replace").read())
                     found.update(RESOURCE_RE.findall(text))
     return found
 

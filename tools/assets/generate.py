@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import atlas  # noqa: E402
+import levels  # noqa: E402
 import names  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -47,8 +48,7 @@ def _files_task(args):
     return spec, time.time() - t
 
 
-FILE_TASKS = ["backgrounds.write_all", "gui.write_files", "fonts.write_all", "sounds.write_all",
-              "levels.write_all"]
+FILE_TASKS = ["backgrounds.write_all", "gui.write_files", "fonts.write_all", "sounds.write_all"]
 
 
 def main():
@@ -62,12 +62,15 @@ def main():
     frame_specs = [s for specs in ATLASES.values() for s in specs]
     with multiprocessing.Pool(args.jobs) as pool:
         file_jobs = pool.map_async(_files_task, [(s, tmp) for s in FILE_TASKS], chunksize=1)
+        level_jobs = pool.map_async(levels.make_level, range(1, levels.LEVEL_COUNT + 1), chunksize=4)
         results = {}
         for spec, frames, dt in pool.imap_unordered(_frames_task, frame_specs):
             print("  %-32s %4d frames %5.1fs" % (spec, len(frames), dt))
             results[spec] = frames
         for spec, dt in file_jobs.get():
             print("  %-32s %5.1fs" % (spec, dt))
+        levels.write_all(tmp, level_jobs.get())
+        print("  %-32s %5.1fs" % ("levels", time.time() - start))
     for base, specs in ATLASES.items():
         frames = {}
         for s in specs:

@@ -133,23 +133,32 @@ class Level:
         return self.moves if self.moves > 0 else self.time / 3.2
 
     def compute_stars(self):
-        e = POINTS_PER_MOVE[self.colors] * (len(self.cells) / 64.0) ** 0.5
-        m = self.effective_moves()
-        blockers = sum(1 for v in self.jewel.values() if v in (5, 6, 7)) + len(self.fg)
-        extra = 50 * blockers * 0.7
+        """Thresholds from seeded plays of this board by a casual player (any working move) and
+        a greedy one (the biggest move): one star is well within the casual player's reach, three
+        stars ask for the greedy player's play. Goal levels end early and turn the moves left into
+        500-point specials, so they ask little for one star and reward finishing early."""
+        import simulate
+        moves = int(self.moves if self.moves > 0 else self.time / 4.5)
+        sim_moves = min(moves, 20)
+
+        def median(v):
+            return sorted(v)[len(v) // 2]
+        casual = median([simulate.simulate(self.cells, self.colors, sim_moves, s, True) for s in range(3)])
+        greedy = median([simulate.simulate(self.cells, self.colors, sim_moves, s + 10) for s in range(3)])
+        # Blockers and covers slow the board down but pay 50 points per chip.
+        covered = sum(1 for v in self.jewel.values() if v in (5, 6, 7)) + len(self.fg)
+        slow = max(0.55, 1 - 0.6 * covered / float(len(self.cells)))
+        casual, greedy = casual * slow * moves, max(casual, greedy) * slow * moves
         if self.mode == 0:
-            base = m * e
-            s1 = round_to(base * 0.55 + extra * 0.5)
-            s2 = round_to(base * 0.8 + extra * 0.7)
-            s3 = round_to(base * 1.05 + extra)
+            s = (casual * 0.45, casual * 0.45 + (greedy - casual * 0.45) * 0.45, greedy * 0.75)
         else:
-            # Goal levels end early and turn the moves left into 500-point specials, so the
-            # thresholds reward finishing with moves (or seconds) to spare.
-            base = m * e * 0.3 + extra * 0.5
-            s1 = round_to(base * 0.6)
-            bonus = 500 if self.moves > 0 else 500 / 5.0 * 3.2
-            s2 = round_to(s1 + bonus * max(2, m * 0.12) + base * 0.3)
-            s3 = round_to(s2 + bonus * max(2, m * 0.14) + base * 0.3)
+            s = (casual * 0.25, casual * 0.45 + 1000, greedy * 0.6 + 2500)
+        if self.number <= 12:
+            # The first levels teach the game: one star must come to anyone who keeps matching.
+            s = (s[0] * 0.6, s[1] * 0.8, s[2])
+        s1, s2, s3 = (round_to(v) for v in s)
+        s2 = max(s2, s1 + 200)
+        s3 = max(s3, s2 + 200)
         self.stars = (s1, s2, s3)
 
     def to_plist(self):
@@ -396,8 +405,8 @@ def map_positions():
     return pos
 
 
-def write_all(out_dir):
-    levels = all_levels()
+def write_all(out_dir, levels=None):
+    levels = levels or all_levels()
     for lv in levels:
         with open("%s/level_%d.plist" % (out_dir, lv.number), "wb") as f:
             plistlib.dump(lv.to_plist(), f, sort_keys=True)
@@ -454,5 +463,7 @@ def scoreoid_definitions():
 
 
 if __name__ == "__main__":
-    for lv in all_levels():
-        print(lv.summary())
+    import multiprocessing
+    with multiprocessing.Pool() as pool:
+        for lv in pool.map(make_level, range(1, LEVEL_COUNT + 1)):
+            print(lv.summary())
