@@ -6,7 +6,7 @@
 #include "app/GameGlobals.h"
 #include "board/GameScene.h"
 #include "engine/core/Actions.h"
-#include "engine/core/FrameAnimation.h"
+#include "game/PopupParts.h"
 
 namespace {
 
@@ -23,18 +23,14 @@ std::string formatPair(int done, int needed) {
     return text;
 }
 
-eng::Ptr<eng::Sprite> frameAt(const char* frame, float x, float y) {
-    auto sprite = eng::Sprite::createFromFrame(frame);
-    sprite->setPosition(x, y);
-    return sprite;
-}
-
 eng::Ptr<eng::BitmapLabel> labelAt(const std::string& text, float x, float y, float scale = 1) {
     auto label = eng::BitmapLabel::create(text, kHudFont);
     label->setPosition(x, y);
     label->setScale(scale);
     return label;
 }
+
+using popup_parts::frameAt;
 
 } // namespace
 
@@ -232,16 +228,9 @@ void GameScene::lightStar(int index) {
     if (!grayStars[index] || !yellowStars[index]) return;
     grayStars[index]->setVisible(false);
     yellowStars[index]->setVisible(true);
-    auto burst = eng::Sprite::createFromFrame("anim_level_star_1.png");
-    burst->setScale(2.0f);
-    burst->setPosition(yellowStars[index]->position());
-    std::vector<std::string> frames;
-    for (int n = 2; n <= 11; ++n) frames.push_back("anim_level_star_" + std::to_string(n) + ".png");
     // The burst lives inside this scene's tree, so the scene outlives its action.
-    burst->runAction(eng::Sequence::create({
-        eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(frames, 0.15f, 1)),
-        eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); }),
-    }));
+    auto burst = popup_parts::starBurst(yellowStars[index]->position(), 2.0f, 0.15f,
+                                        [this](eng::Node* node) { onClearSprite(node); });
     hudLayer->addChild(burst, 2);
 }
 

@@ -8,7 +8,6 @@
 #include "board/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
-#include "engine/core/FrameAnimation.h"
 #include "game/PopupParts.h"
 #include "social/SocialCallbackManager.h"
 
@@ -169,8 +168,7 @@ void GameScene::showLevelCompletedPopup() {
     }
 
     addChild(popupLayer, 50);
-    popupLayer->setPosition(-640, 0);
-    popupLayer->runAction(eng::MoveTo::create(0.5f, eng::Vec2(0, 0)));
+    popup_parts::slideInFromLeft(popupLayer.get());
 
     eng::Audio::instance().stopBackgroundMusic();
     playEffect("win.mp3");
@@ -185,14 +183,7 @@ void GameScene::showLevelCompletedPopup() {
 
 void GameScene::onStarActionCompleted(eng::Node* star) {
     if (!star || !popupLayer) return;
-    auto burst = popup_parts::frameAt("anim_level_star_1.png", star->position().x, star->position().y);
-    burst->setScale(4.0f);
-    std::vector<std::string> frames;
-    for (int n = 2; n <= 11; ++n) frames.push_back("anim_level_star_" + std::to_string(n) + ".png");
-    burst->runAction(eng::Sequence::create({
-        eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(frames, 0.12f, 1)),
-        eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); }),
-    }));
+    auto burst = popup_parts::starBurst(star->position(), 4.0f, 0.12f, [this](eng::Node* node) { onClearSprite(node); });
     popupLayer->addChild(burst, 2);
     playEffect("star.mp3");
 }
@@ -225,8 +216,7 @@ void GameScene::showLevelFailedPopup() {
 
     addChild(popupLayer, 50);
     popupShown = true;
-    popupLayer->setPosition(-640, 0);
-    popupLayer->runAction(eng::MoveTo::create(0.5f, eng::Vec2(0, 0)));
+    popup_parts::slideInFromLeft(popupLayer.get());
 
     eng::Audio::instance().stopBackgroundMusic();
     playEffect("fail.mp3");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Actions.h"
+#include "engine/core/FrameAnimation.h"
 
 namespace popup_parts {
 
@@ -46,6 +47,23 @@ eng::Ptr<eng::MenuItem> button(const std::string& normal, const std::string& pre
     auto item = eng::MenuItem::withImages(normal, pressed, pressed, std::move(action));
     item->setPosition(x, y);
     return item;
+}
+
+eng::Ptr<eng::Sprite> starBurst(eng::Vec2 at, float scale, float secondsPerFrame, std::function<void(eng::Node*)> done) {
+    auto burst = frameAt("anim_level_star_1.png", at.x, at.y);
+    burst->setScale(scale);
+    std::vector<std::string> frames;
+    for (int n = 2; n <= 11; ++n) frames.push_back("anim_level_star_" + std::to_string(n) + ".png");
+    burst->runAction(eng::Sequence::create({
+        eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(frames, secondsPerFrame, 1)),
+        eng::CallbackWithNode::create(std::move(done)),
+    }));
+    return burst;
+}
+
+void slideInFromLeft(eng::Node* layer) {
+    layer->setPosition(-640, 0);
+    layer->runAction(eng::MoveTo::create(0.5f, eng::Vec2(0, 0)));
 }
 
 void pressAnimation(eng::Node* item, float factor, std::function<void()> then) {

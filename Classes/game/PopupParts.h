@@ -36,6 +36,11 @@ std::vector<TreasureColumn> treasureColumns(const int (&required)[3]);
 /// A button showing `normal` at rest and `pressed` while held or disabled; frames of the sheets.
 eng::Ptr<eng::MenuItem> button(const std::string& normal, const std::string& pressed, float x, float y,
                                std::function<void(eng::MenuItem*)> action);
+/// The star burst: "anim_level_star_1.png" at `at`, playing frames 2 to 11 once at
+/// `secondsPerFrame`, then handing itself to `done` (which removes it).
+eng::Ptr<eng::Sprite> starBurst(eng::Vec2 at, float scale, float secondsPerFrame, std::function<void(eng::Node*)> done);
+/// Puts `layer` one screen to the left and slides it to (0, 0) in 0.5 s.
+void slideInFromLeft(eng::Node* layer);
 /// Scales `item` to `factor` in 0.1 s and back in 0.1 s, then runs `then`.
 void pressAnimation(eng::Node* item, float factor, std::function<void()> then);
 
