@@ -67,10 +67,12 @@ void Director::applyPendingScene() {
 void Director::tick(double dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     inTick_ = true;
+    // A change asked for between ticks (a touch, the back key) belongs to the previous instant:
+    // the new scene's first updates and actions get this whole frame.
+    applyPendingScene();
     actions_.beginTick();
     if (!paused_) clock_ += dt;
     deliverPosted();
-    applyPendingScene();
     if (!paused_) {
         scheduler_.update(dt);
         actions_.update(dt);

@@ -2,11 +2,10 @@
 // action manager, touch dispatch and notifications, and the design resolution. The host calls
 // tick(dt) once per frame; nothing here reads a clock.
 //
-// tick(dt): advance the clock → deliver work posted from other threads → apply a pending
-// scene change → scheduler (updates, then timers) → actions → apply a pending scene change →
-// draw (when a renderer is attached). A scene change requested anywhere (a callback, a touch
-// handler, an action) is applied at one of those two points, never inside the caller; the old
-// scene gets onExit and clean-up there and is released.
+// tick(dt): apply a scene change asked for between ticks → advance the clock → deliver work
+// posted from other threads → scheduler (updates, then timers) → actions → apply a scene change
+// asked for during this tick → draw (when a renderer is attached). A scene change is never
+// applied inside its caller; the old scene gets onExit and clean-up there and is released.
 #pragma once
 
 #include "engine/core/ActionManager.h"

@@ -150,3 +150,40 @@ TEST_F(LifecycleTest, EnterAndExitFollowTheRunningScene) {
     other->addChild(leaf);
     EXPECT_EQ(leaf->parent(), group.get());
 }
+
+// A change asked for between ticks (here by the back key) is not applied inside the handler;
+// the next tick applies it before its own work, so the new scene's actions get that whole frame
+// and land on the same instants as if they had been started by the handler.
+TEST_F(LifecycleTest, SceneChangeAskedBetweenTicks) {
+    struct Starter : Scene {
+        double* firedAt = nullptr;
+        void onEnter() override {
+            Scene::onEnter();
+            runAction(Sequence::create({Delay::create(0.5f), Callback::create([this] {
+                                            *firedAt = Director::instance().clock();
+                                        })}));
+        }
+    };
+    struct BackLayer : Layer {
+        Ptr<Scene> next;
+        void onBackKey() override { Director::instance().replaceScene(next); }
+    };
+    double firedAt = -1;
+    Ptr<Starter> next(new Starter());
+    next->init();
+    next->firedAt = &firedAt;
+    Ptr<BackLayer> layer(new BackLayer());
+    layer->init();
+    layer->next = next;
+    layer->setBackKeyEnabled(true);
+    scene->addChild(layer);
+
+    advance(0.25, 0.25);
+    director().handleBackKey();
+    EXPECT_EQ(director().runningScene(), scene.get());
+    director().tick(0.25);
+    EXPECT_EQ(director().runningScene(), next.get());
+    EXPECT_FALSE(layer->isRunning());
+    advance(0.5, 0.25);
+    EXPECT_NEAR(firedAt, 0.75, 1e-6);
+}
