@@ -170,3 +170,22 @@ TEST(SceneFlow, AFactoryThatYieldsNothingLeavesTheRunningScene) {
     director().tick(0.1);
     EXPECT_EQ(runningSceneName(), "MapScene");
 }
+
+TEST(SceneFlow, NextAfterTheLastLevelGoesToTheMapOnePastIt) {
+    GameEnvironment env;
+    const int levels = numberOfLevels();
+    ASSERT_GT(levels, 1) << "levels.plist lists the map's levels";
+    director().runScene(SplashScene::scene());
+
+    selectedLevel = 0;
+    goToNextLevel();
+    director().tick(0.1);
+    EXPECT_EQ(selectedLevel, 1);
+    EXPECT_EQ(runningSceneName(), "GameScene");
+
+    selectedLevel = levels - 1;
+    goToNextLevel();
+    director().tick(0.1);
+    EXPECT_EQ(selectedLevel, levels);
+    EXPECT_EQ(runningSceneName(), "MapScene");
+}

@@ -52,6 +52,14 @@ public final class HostHarness {
         check(handedOverAt - loadedAt > 3.0 && handedOverAt - loadedAt < 3.0 + 3 * FRAME,
               "the hand-over came just after 3 s (" + (handedOverAt - loadedAt) + " s)");
 
+        // The game itself reaches the host over JNI: the menu shows the banner when it is built
+        // and asks before quitting on the back key.
+        check(Lumora.calls().contains("showBannerAds:showAds"), "the menu showed the banner (" + Lumora.calls() + ")");
+        Lumora.clearCalls();
+        LumoraRenderer.nativeKeyBack();
+        LumoraRenderer.nativeFrame(FRAME);
+        check(Lumora.calls().equals(List.of("confirmExit:Confirm")), "the back key in the menu asks to quit (" + Lumora.calls() + ")");
+
         // The surface is re-created: nothing restarts.
         LumoraRenderer.nativeOnPause();
         LumoraRenderer.nativeOnResume();
