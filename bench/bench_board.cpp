@@ -1,0 +1,97 @@
+// One turn of the board rules on a full board: a swap that fires a thunder whose line sets off
+// a bomb, then every wave of falls, refills and new runs until the board is still, with the
+// animations stepped on the virtual clock in 1/60 s frames and nothing drawn.
+#include <cstdlib>
+#include <string>
+
+#include "app/GameGlobals.h"
+#include "board/GameScene.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Log.h"
+#include "engine/io/Plist.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::string fullLevelText() {
+    std::string xml = "<plist version=\"1.0\"><dict><key>setting</key><dict><key>moves</key><integer>30</integer>"
+                      "<key>numOfColors</key><integer>5</integer></dict>";
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            xml += "<key>c" + std::to_string(row * 8 + col) + "</key><dict><key>row</key><integer>" +
+                   std::to_string(row) + "</integer><key>col</key><integer>" + std::to_string(col) +
+                   "</integer><key>jewelType</key><integer>0</integer></dict>";
+    return xml + "</dict></plist>";
+}
+
+// A board without runs, two colours alternating, with a red pair in row 0 waiting for a third red,
+// a horizontal thunder among them and a bomb further along the row.
+eng::Ptr<GameScene> buildBoard(const eng::Value& level) {
+    eng::Ptr<GameScene> g = eng::make<GameScene>();
+    g->parseLevelData(level, "bench level");
+    g->eng::Layer::init();
+    g->boardLayer = eng::Layer::create();
+    g->addChild(g->boardLayer, 1);
+    g->setupBoard();
+    g->showJewelsBoard();
+    g->boardLayer->setPosition(0, 0);
+    g->gameState = 1;
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (int col = 0; col < kBoardCols; ++col) {
+            Cell* cell = g->cells[row][col].get();
+            cell->jewelType = (row + col) % 2 == 0 ? JEWEL_GREEN : JEWEL_BLUE;
+            cell->specialType = SPECIAL_NONE;
+        }
+    }
+    g->cells[0][0]->jewelType = JEWEL_RED;
+    g->cells[0][1]->jewelType = JEWEL_RED;
+    g->cells[0][1]->specialType = SPECIAL_THUNDER_HORIZONTAL;
+    g->cells[1][2]->jewelType = JEWEL_RED;
+    g->cells[0][5]->specialType = SPECIAL_BOMB;
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col) g->cells[row][col]->updateJewels();
+    return g;
+}
+
+void BM_ResolveOneTurnWithADoubleChain(benchmark::State& state) {
+    eng::LogCapture quiet;
+    eng::Audio::instance().setBackend(std::make_unique<eng::NullAudio>());
+    const eng::Value level = *eng::parsePlist(fullLevelText(), "bench level");
+    eng::Director& director = eng::Director::instance();
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        director.reset();
+        srand48(11);
+        eng::Ptr<GameScene> g = buildBoard(level);
+        eng::Ptr<eng::Scene> root = eng::Scene::create();
+        root->addChild(g);
+        director.runScene(root);
+        state.ResumeTiming();
+
+        // The red at (1,2) moves down to (0,2), completing the red three with the thunder.
+        Cell* first = g->cells[1][2].get();
+        Cell* second = g->cells[0][2].get();
+        g->processing = true;
+        g->selectedCell = first;
+        g->swapTarget = second;
+        g->swapJewels(first, second, 0.25f);
+        g->afterDelay(0.25f, [raw = g.get()] { raw->onJewelsSwapCompleted(nullptr); });
+        int turnFrames = 0;
+        while (g->processing && turnFrames < 60 * 120) {
+            director.tick(1.0 / 60);
+            ++turnFrames;
+        }
+        frames += turnFrames;
+        benchmark::DoNotOptimize(g->score);
+    }
+    director.reset();
+    state.counters["frames_per_turn"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+BENCHMARK(BM_ResolveOneTurnWithADoubleChain)->Unit(benchmark::kMicrosecond);
