@@ -58,28 +58,43 @@ TEST(SdlRenderer, DesignOriginIsBottomLeftAndTexturesKeepTheirOrientation) {
     EXPECT_EQ(shot.pixel(28, 3), kGrey);
 }
 
-TEST(SdlRenderer, RotatedAndPartialQuads) {
+TEST(SdlRenderer, TurnedMirroredAndPartialQuads) {
     auto renderer = eng::SdlRenderer::offscreen(32, 32);
     ASSERT_TRUE(renderer);
     auto texture = quadrantTexture();
-    renderer->beginFrame({32, 32}, {0, 0, 0, 255});
-    // The whole picture turned a quarter clockwise: its top-left (red) lands at the top right.
-    Vec2 turned[4] = {{0, 32}, {0, 0}, {32, 0}, {32, 32}};
-    renderer->drawQuad(texture.get(), {0, 0, 8, 8}, turned, {255, 255, 255, 255});
-    renderer->endFrame();
-    eng::Image shot = renderer->snapshot();
-    EXPECT_EQ(shot.pixel(28, 3), kRed);
-    EXPECT_EQ(shot.pixel(28, 28), kGreen);
-    EXPECT_EQ(shot.pixel(3, 3), kBlue);
-    EXPECT_EQ(shot.pixel(3, 28), kWhite);
+    // Where the picture's corners land decides which quarter shows where on screen. Mirrored
+    // and half-turned quads take SDL's blitter, quarter-turned ones its triangles.
+    struct Case {
+        const char* name;
+        Vec2 corners[4];
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"upright", {{0, 0}, {32, 0}, {32, 32}, {0, 32}}, kRed, kGreen, kBlue, kWhite},
+        {"quarter turn clockwise", {{0, 32}, {0, 0}, {32, 0}, {32, 32}}, kBlue, kRed, kWhite, kGreen},
+        {"half turn", {{32, 32}, {0, 32}, {0, 0}, {32, 0}}, kWhite, kBlue, kGreen, kRed},
+        {"quarter turn anticlockwise", {{32, 0}, {32, 32}, {0, 32}, {0, 0}}, kGreen, kWhite, kRed, kBlue},
+        {"mirrored left to right", {{32, 0}, {0, 0}, {0, 32}, {32, 32}}, kGreen, kRed, kWhite, kBlue},
+        {"mirrored top to bottom", {{0, 32}, {32, 32}, {32, 0}, {0, 0}}, kBlue, kWhite, kRed, kGreen},
+    };
+    for (const Case& c : cases) {
+        renderer->beginFrame({32, 32}, {0, 0, 0, 255});
+        renderer->drawQuad(texture.get(), {0, 0, 8, 8}, c.corners, {255, 255, 255, 255});
+        renderer->endFrame();
+        const eng::Image shot = renderer->snapshot();
+        EXPECT_EQ(shot.pixel(4, 4), c.topLeft) << c.name;
+        EXPECT_EQ(shot.pixel(28, 4), c.topRight) << c.name;
+        EXPECT_EQ(shot.pixel(4, 28), c.bottomLeft) << c.name;
+        EXPECT_EQ(shot.pixel(28, 28), c.bottomRight) << c.name;
+    }
 
-    // Only the green pixel of the source, stretched over the quad.
+    // Only the green quarter of the source, stretched over the quad.
     renderer->beginFrame({32, 32}, {0, 0, 0, 255});
     Vec2 c[4];
     corners(c, 0, 0, 32, 32);
     renderer->drawQuad(texture.get(), {4, 0, 4, 4}, c, {255, 255, 255, 255});
     renderer->endFrame();
-    shot = renderer->snapshot();
+    const eng::Image shot = renderer->snapshot();
     EXPECT_EQ(shot.pixel(2, 2), kGreen);
     EXPECT_EQ(shot.pixel(29, 29), kGreen);
 }

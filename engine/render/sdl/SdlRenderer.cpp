@@ -226,6 +226,35 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
         vertices[i].tex_coord.x = us[i];
         vertices[i].tex_coord.y = vs[i];
     }
+    // Upright or mirrored rectangles (most sprites) go through SDL's blitter, which is several
+    // times faster than its triangle rasteriser on software surfaces.
+    const float left = std::min(vertices[0].position.x, vertices[1].position.x);
+    const float right = std::max(vertices[0].position.x, vertices[1].position.x);
+    const float top = std::min(vertices[0].position.y, vertices[3].position.y);
+    const float bottom = std::max(vertices[0].position.y, vertices[3].position.y);
+    const bool upright = std::fabs(vertices[0].position.y - vertices[1].position.y) < 0.01f &&
+                         std::fabs(vertices[1].position.x - vertices[2].position.x) < 0.01f &&
+                         std::fabs(vertices[2].position.y - vertices[3].position.y) < 0.01f &&
+                         std::fabs(vertices[3].position.x - vertices[0].position.x) < 0.01f;
+    if (upright && right > left && bottom > top) {
+        const SDL_FRect target{left, top, right - left, bottom - top};
+        if (!sdlTexture) {
+            SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+            SDL_RenderFillRectF(renderer_, &target);
+            return;
+        }
+        const SDL_Rect source{static_cast<int>(std::lround(sourcePixels.minX())),
+                              static_cast<int>(std::lround(sourcePixels.minY())),
+                              static_cast<int>(std::lround(sourcePixels.size.width)),
+                              static_cast<int>(std::lround(sourcePixels.size.height))};
+        int flip = SDL_FLIP_NONE;
+        if (vertices[1].position.x < vertices[0].position.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (vertices[0].position.y < vertices[3].position.y) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+        SDL_RenderCopyExF(renderer_, sdlTexture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // SDL turns an axis-aligned two-triangle quad into a plain blit that can flip but not turn,
     // so a quarter-turned picture (an atlas frame stored rotated) would come out mirrored. A fan
     // around the centre keeps such quads on the triangle path.
