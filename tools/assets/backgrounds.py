@@ -291,48 +291,114 @@ def save_quantized(img, path, colors=256):
 
 
 # --- scenes for the level backgrounds, menu and splash ----------------------------------------------
+def ridge(w, base_y, amp, ph, k, sharp=False):
+    pts = []
+    for i in range(129):
+        x = w * i / 128.0
+        if sharp:
+            y = base_y - amp * (1 - abs(((x / 150.0 + ph) % 2) - 1)) * 1.4 + amp * 0.3
+        else:
+            y = base_y - amp * (0.6 * math.sin(x / 110.0 + ph) + 0.4 * math.sin(x / 47.0 + 2 * ph))
+        pts.append((x, y))
+    return pts
+
+
 def scene(k, w=640, h=1400):
+    """A landscape for world k: sky, three layers of hills with the world's own details, and a
+    darker band in the middle where the board sits."""
     wd = WORLDS[k]
     img = vgradient((w, h), [(0, wd["sky"][0]), (0.55, wd["sky"][1]), (1, wd["hill"][1])]).convert("RGBA")
     rng = random.Random(100 + k)
     d = ImageDraw.Draw(img)
     if k in (3, 4):
-        for _ in range(140 if k == 4 else 50):
-            x, y = rng.uniform(0, w), rng.uniform(0, h * 0.6)
-            r = rng.uniform(0.6, 2.0)
+        for _ in range(160 if k == 4 else 60):
+            x, y = rng.uniform(0, w), rng.uniform(0, h * 0.62)
+            r = rng.uniform(0.6, 2.2)
             col = (255, 255, 230, int(rng.uniform(120, 255))) if k == 4 else (255, 160, 80, int(rng.uniform(80, 200)))
             d.ellipse((x - r, y - r, x + r, y + r), fill=col)
     if k == 4:
         paint(img, radial((w, h), (480, 230), 90, [(0, (255, 250, 220, 255)), (0.6, (255, 240, 200, 255)), (0.7, (255, 240, 200, 60)), (1, (255, 240, 200, 0))]))
-    elif k == 0 or k == 1:
-        paint(img, radial((w, h), (140, 200), 160, [(0, (255, 255, 230, 230)), (0.3, (255, 250, 200, 150)), (1, (255, 250, 200, 0))]))
-    # Layered hills / dunes / mountains from the back to the front.
+    elif k in (0, 1):
+        paint(img, radial((w, h), (140, 200), 170, [(0, (255, 255, 235, 240)), (0.25, (255, 250, 200, 170)), (1, (255, 250, 200, 0))]))
+    if k in (0, 2, 4):
+        for i in range(5):
+            c = cloud(rng.randint(150, 240), i, (255, 255, 255) if k != 4 else (150, 130, 220))
+            c.putalpha(c.getchannel("A").point(lambda v: int(v * (0.75 if k != 4 else 0.5))))
+            img.alpha_composite(c, (int(rng.uniform(-60, 520)), int(rng.uniform(40, 420))))
+    # Far scenery.
+    if k == 1:
+        for x0, sz in ((420, 170), (530, 120), (330, 90)):
+            base = h * 0.47
+            m = mask_poly((w, h), [(x0 - sz, base), (x0, base - sz * 0.9), (x0 + sz, base)])
+            paint(img, vgradient((w, h), [(0.3, (230, 170, 90)), (0.5, (170, 110, 50))]), m)
+            m2 = mask_poly((w, h), [(x0, base - sz * 0.9), (x0 + sz, base), (x0 + sz * 0.3, base)])
+            paint(img, solid((w, h), (120, 70, 30, 110)), m2)
+    if k == 3:
+        base = h * 0.5
+        m = mask_poly((w, h), [(150, base), (300, base - 330), (360, base - 330), (520, base)])
+        paint(img, vgradient((w, h), [(0.2, (90, 50, 50)), (0.5, (40, 20, 24))]), m)
+        paint(img, radial((w, h), (330, base - 330), 120, [(0, (255, 200, 80, 255)), (0.3, (255, 100, 30, 160)), (1, (255, 60, 0, 0))]))
+        lava = mask_poly((w, h), [(318, base - 330), (342, base - 330), (380, base - 150), (350, base), (320, base - 120)])
+        paint(img, vgradient((w, h), [(0.25, (255, 220, 90)), (0.5, (240, 80, 20))]), lava)
+    sprites = {0: [tree(70, s) for s in range(4)], 1: [cactus(60, s) for s in range(3)],
+               2: [tree(76, s, leaf=(40, 110, 90), trunk=(90, 60, 40), pine=True, snow=True) for s in range(3)],
+               3: [rock(50, s, (60, 50, 56)) for s in range(3)], 4: [crystal(50, s, (255, 230, 140)) for s in range(2)]}[k]
     for layer in range(4):
-        base_y = h * (0.42 + 0.13 * layer)
+        base_y = h * (0.46 + 0.12 * layer)
         col = mix(mix(wd["sky"][1], wd["hill"][0], 0.45 + 0.18 * layer), wd["hill"][1], layer / 4.0)
-        pts = [(0, h)]
-        amp = 60 - 8 * layer if k != 2 else 160 - 30 * layer
-        ph = rng.uniform(0, 6)
-        for i in range(65):
-            x = w * i / 64.0
-            if k == 2:
-                y = base_y - amp * abs(((x / 140.0 + ph) % 2) - 1) * 1.6 + amp * 0.4
-            else:
-                y = base_y - amp * (0.6 * math.sin(x / 110.0 + ph) + 0.4 * math.sin(x / 47.0 + 2 * ph))
-            pts.append((x, y))
-        pts.append((w, h))
-        m = mask_poly((w, h), pts)
+        amp = (60 - 8 * layer) if k != 2 else (170 - 35 * layer)
+        pts = ridge(w, base_y, amp, rng.uniform(0, 6), k, sharp=(k == 2))
+        m = mask_poly((w, h), [(0, h)] + pts + [(w, h)])
         paint(img, vgradient((w, h), [(0, lighten(col, 0.15)), (1, darken(col, 0.35))]), m)
         if k == 2:
-            # snow caps
-            for i in range(1, 64):
-                x, y = pts[i]
+            # Snow on the upper part of each mountain layer.
+            caps = [(x, y) for x, y in pts]
+            low = [(x, y + 40 + 20 * math.sin(x / 23.0)) for x, y in reversed(pts)]
+            cap = mask_poly((w, h), caps + low)
+            paint(img, solid((w, h), (250, 252, 255, 230)), ImageChops_multiply(cap, m))
+        if k == 4:
+            # Floating islands: the ridge's underside drips into the sky.
+            pass
+        if layer in (1, 2):
+            for i in range(9 if k != 4 else 4):
+                x = rng.uniform(0, w)
+                j = min(128, max(0, int(x / w * 128)))
+                y = pts[j][1]
+                sp = sprites[rng.randrange(len(sprites))]
+                f = 0.7 + 0.3 * layer
+                sp2 = sp.resize((int(sp.size[0] * f), int(sp.size[1] * f)), Image.LANCZOS)
+                img.alpha_composite(sp2, (int(x - sp2.size[0] / 2), int(y - sp2.size[1] * 0.85)))
     if k == 3:
-        for _ in range(6):
+        for _ in range(7):
             x = rng.uniform(40, 600)
-            paint(img, radial((w, h), (x, h * 0.85), 140, [(0, (255, 120, 30, 120)), (1, (255, 60, 0, 0))]))
-    # Darken the middle band where the board sits so jewels stand out.
-    paint(img, vgradient((w, h), [(0, (0, 0, 0, 0)), (0.18, (10, 6, 30, 60)), (0.5, (10, 6, 30, 110)), (0.85, (10, 6, 30, 60)), (1, (0, 0, 0, 30))]))
+            paint(img, radial((w, h), (x, h * 0.88), 140, [(0, (255, 120, 30, 120)), (1, (255, 60, 0, 0))]))
+    if k == 4:
+        for i in range(4):
+            isl = floating_island(rng.randint(120, 200), i)
+            img.alpha_composite(isl, (int(rng.uniform(-40, 500)), int(rng.uniform(250, 1100))))
+    # Darken the middle band where the board sits so the jewels stand out.
+    paint(img, vgradient((w, h), [(0, (0, 0, 0, 0)), (0.2, (10, 6, 30, 70)), (0.5, (10, 6, 30, 120)), (0.85, (10, 6, 30, 70)), (1, (0, 0, 0, 30))]))
+    return img
+
+
+def ImageChops_multiply(a, b):
+    from PIL import ImageChops
+    return ImageChops.multiply(a, b)
+
+
+def floating_island(size, seed):
+    S = size * SS
+    img = new(S, S)
+    rng = random.Random(seed)
+    top = S * 0.4
+    rock_pts = [(S * 0.05, top), (S * 0.95, top), (S * 0.7, S * 0.7), (S * 0.55, S * 0.95), (S * 0.4, S * 0.75), (S * 0.25, S * 0.6)]
+    paint(img, vgradient((S, S), [(0.4, (120, 100, 160)), (0.95, (50, 40, 90))]), mask_poly((S, S), rock_pts))
+    grass = mask_ellipse((S, S), (S * 0.02, top - S * 0.08, S * 0.98, top + S * 0.08))
+    paint(img, vgradient((S, S), [(0.3, (140, 220, 150)), (0.5, (60, 150, 90))]), grass)
+    t = tree(int(size * 0.45), seed)
+    img = down(img, size, size)
+    img.alpha_composite(t, (int(size * 0.3), int(size * 0.4 - t.size[1] * 0.9)))
+    img.putalpha(img.getchannel("A").point(lambda v: int(v * 0.85)))
     return img
 
 

@@ -321,10 +321,14 @@ TUNES = {
 }
 
 
-def write_wav(path, x):
+def write_wav(path, x, rms_db=-18.0):
+    """Writes 16-bit mono at a target loudness (RMS in dBFS); peaks above -1 dBFS are softly
+    limited so loud and quiet effects sit at the same level."""
     x = np.asarray(x, np.float64)
-    peak = np.max(np.abs(x)) or 1.0
-    x = x / peak * 0.95
+    rms = math.sqrt(float(np.mean(x * x))) or 1.0
+    x = x * (10 ** (rms_db / 20.0) / rms)
+    lim = 10 ** (-1 / 20.0)
+    x = np.where(np.abs(x) > lim * 0.7, np.sign(x) * (lim * 0.7 + (lim * 0.3) * np.tanh((np.abs(x) - lim * 0.7) / (lim * 0.3))), x)
     data = (x * 32767).astype("<i2").tobytes()
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -333,9 +337,10 @@ def write_wav(path, x):
         w.writeframes(data)
 
 
-def encode(wav, mp3, kbps, norm_db):
+def encode(wav, mp3, kbps):
     tmp = wav + ".norm.wav"
-    subprocess.run(["sox", "-D", "-V1", wav, "-r", "44100", "-c", "1", "-b", "16", tmp, "gain", "-n", str(norm_db)], check=True)
+    # sox checks and fixes the format (no dither: the input is already 16-bit).
+    subprocess.run(["sox", "-D", "-V1", wav, "-r", "44100", "-c", "1", "-b", "16", tmp], check=True)
     subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "--cbr", "-b", str(kbps), "-q", "2", "--resample", "44.1",
                     tmp, mp3], check=True)
     os.remove(tmp)
@@ -344,8 +349,8 @@ def encode(wav, mp3, kbps, norm_db):
 def _effect_job(args):
     name, out_dir, tmp = args
     wav = os.path.join(tmp, name + ".wav")
-    write_wav(wav, EFFECTS[name]())
-    encode(wav, os.path.join(out_dir, name + ".mp3"), 64, -3)
+    write_wav(wav, EFFECTS[name](), -16.0)
+    encode(wav, os.path.join(out_dir, name + ".mp3"), 64)
     return name
 
 
@@ -355,9 +360,9 @@ def write_all(out_dir):
         _effect_job((name, out_dir, tmp))
     for name, fn in TUNES.items():
         wav = os.path.join(tmp, name + ".wav")
-        write_wav(wav, fn())
         # The menu tune sits a little lower than the level tunes.
-        encode(wav, os.path.join(out_dir, name + ".mp3"), 80, -5 if name == "menu_music" else -3)
+        write_wav(wav, fn(), -23.0 if name == "menu_music" else -20.0)
+        encode(wav, os.path.join(out_dir, name + ".mp3"), 80)
     for f in os.listdir(tmp):
         os.remove(os.path.join(tmp, f))
     os.rmdir(tmp)
