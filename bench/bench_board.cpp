@@ -62,6 +62,7 @@ void BM_ResolveOneTurnWithADoubleChain(benchmark::State& state) {
     const eng::Value level = *eng::parsePlist(fullLevelText(), "bench level");
     eng::Director& director = eng::Director::instance();
     long frames = 0;
+    int lastScore = 0;
     for (auto _ : state) {
         state.PauseTiming();
         director.reset();
@@ -86,9 +87,10 @@ void BM_ResolveOneTurnWithADoubleChain(benchmark::State& state) {
             ++turnFrames;
         }
         frames += turnFrames;
-        benchmark::DoNotOptimize(g->score);
+        lastScore = g->score;
     }
     director.reset();
+    state.counters["score"] = lastScore;
     state.counters["frames_per_turn"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 
