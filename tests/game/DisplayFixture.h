@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,10 +50,16 @@ protected:
 
     GameScene& game() { return level->scene(); }
 
-    /// Advances the virtual clock in 1/60 s frames.
+    /// Advances the virtual clock in 1/60 s frames, `seconds` rounded up to whole frames.
     static void run(double seconds) {
         const double frame = 1.0 / 60;
         for (double t = 0; t < seconds - 1e-9; t += frame) eng::Director::instance().tick(frame);
+    }
+
+    /// Advances the virtual clock in frames of at most 1/60 s until it reads exactly `clock`.
+    static void runUntil(double clock) {
+        auto& director = eng::Director::instance();
+        while (director.clock() < clock - 1e-12) director.tick(std::min(1.0 / 60, clock - director.clock()));
     }
 
     /// The picture a sprite shows: its atlas frame's name, else its image's (placeholders keep
@@ -73,7 +80,35 @@ protected:
         return found;
     }
 
+    /// Records the texts passed to the host activity's methods, as "method:text".
+    void recordHostCalls() {
+        for (const char* method : {"showBannerAds", "hideBannerAds", "showVazuzazoAds", "hideVazuzazoAds",
+                                   "showInterstitialAds", "openURL"}) {
+            eng::HostRegistry::instance().registerMethod(
+                "com/velmark/game/lumora/Lumora", method, "(Ljava/lang/String;)V",
+                [this, method](const std::vector<eng::NativeArg>& args) {
+                    hostCalls.push_back(std::string(method) + ":" + (args.empty() ? "" : args[0].asString()));
+                    return eng::NativeArg();
+                });
+        }
+    }
+
+    /// How many recorded host calls start with `prefix`.
+    int hostCallsStarting(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& call : hostCalls) n += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+    /// How many times an effect was played.
+    int played(const std::string& effect) {
+        int n = 0;
+        for (const auto& file : environment.audio().effectsPlayed()) n += file == effect ? 1 : 0;
+        return n;
+    }
+
     lumora_test::GameEnvironment environment;
+    std::vector<std::string> hostCalls;
     std::unique_ptr<lumora_test::LevelFixture> level;
     eng::Ptr<eng::Scene> root;
 };
