@@ -62,7 +62,7 @@ private:
     void readLevelSetting(const eng::Value& setting);
     void placeLevelCell(const std::string& key, const eng::Value& entry, const std::string& nameForLog);
     /// A colour of the first `colorCount` that leaves (row, col) without a line of three.
-    JEWEL_TYPE dealColor(int row, int col) const;
+    JEWEL_TYPE dealColor(int row, int col, const std::string& nameForLog) const;
     /// Length of the longest row or column line that a jewel of `type` at (row, col) would join.
     int longestLineThrough(JEWEL_TYPE type, int row, int col) const;
 

@@ -3,7 +3,10 @@
 // Out-of-range entries are logged with the file's name and skipped or clamped, never trusted.
 #include "board/GameScene.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -17,11 +20,15 @@ namespace {
 // Draws a random colour this many times at most before giving up on finding an allowed one.
 constexpr int kMaxColorDraws = 1000;
 
-// A level value: an integer written as a property-list number or as decimal text; 0 otherwise.
+// A level value: an integer written as a property-list number or as decimal text (read up to
+// the first character that is not a digit); 0 otherwise. Numbers beyond int are clamped.
 int levelInt(const eng::Value& entry, const char* key) {
     const eng::Value* value = entry.find(key);
     if (!value) return 0;
-    if (value->isNumber()) return static_cast<int>(value->asInt());
+    if (value->isNumber()) {
+        const int64_t number = value->asInt();
+        return static_cast<int>(std::clamp<int64_t>(number, INT_MIN, INT_MAX));
+    }
     if (!value->isString()) return 0;
     const std::string& text = value->asString();
     const char* first = text.data();
@@ -154,7 +161,7 @@ void GameScene::placeLevelCell(const std::string& key, const eng::Value& entry, 
     const Occupant& occupant = kOccupantCodes[code];
     JEWEL_TYPE type = occupant.fixedType;
     if (occupant.dealt) {
-        const JEWEL_TYPE dealt = dealColor(row, col);
+        const JEWEL_TYPE dealt = dealColor(row, col, nameForLog);
         if (occupant.fixedType == JEWEL_EMPTY) type = dealt;
     }
 
@@ -164,7 +171,7 @@ void GameScene::placeLevelCell(const std::string& key, const eng::Value& entry, 
     cells[row][col] = cell;
 }
 
-JEWEL_TYPE GameScene::dealColor(int row, int col) const {
+JEWEL_TYPE GameScene::dealColor(int row, int col, const std::string& nameForLog) const {
     bool anyAllowed = false;
     for (int i = 0; i < colorCount && !anyAllowed; ++i) anyAllowed = isValidJewelType(colorList[i], row, col);
 
@@ -176,6 +183,8 @@ JEWEL_TYPE GameScene::dealColor(int row, int col) const {
     }
     // Every dealt colour would complete a line (or the draws kept missing): take the colour
     // with the shortest line, the earliest in the colour order on a tie.
+    eng::log("%s: no colour fits at row %d, col %d without a line of three; the shortest line is dealt",
+             nameForLog.c_str(), row, col);
     JEWEL_TYPE best = colorList[0];
     int bestLength = longestLineThrough(best, row, col);
     for (int i = 1; i < colorCount; ++i) {

@@ -236,6 +236,26 @@ TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
     LevelFixture level({{"numOfColors", 1}}, fullBoard());
     for (int r = 0; r < kBoardRows; ++r)
         for (int c = 0; c < kBoardCols; ++c) EXPECT_EQ(level.cell(r, c)->jewelType, level.scene().colorList[0]);
+    EXPECT_TRUE(log.contains("no colour fits at row 0, col 2"));
+    EXPECT_FALSE(log.contains("no colour fits at row 0, col 1"));
+
+    // Two colours: a square with a pair of one colour above and below it and a pair of the other
+    // beside it fits neither; the colour of the shorter line (3 across, not 5 down) is dealt.
+    int crowdedSeen = 0;
+    for (long seed = 1; seed <= 400; ++seed) {
+        LevelFixture crowded({{"numOfColors", 2}}, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {2, 1, 0}, {2, 2, 0},
+                                                    {2, 0, 0}},
+                             seed);
+        const JEWEL_TYPE below = crowded.cell(0, 0)->jewelType;
+        const JEWEL_TYPE beside = crowded.cell(2, 1)->jewelType;
+        const bool surrounded = crowded.cell(1, 0)->jewelType == below && crowded.cell(3, 0)->jewelType == below &&
+                                crowded.cell(4, 0)->jewelType == below && crowded.cell(2, 2)->jewelType == beside &&
+                                beside != below;
+        if (!surrounded) continue;
+        ++crowdedSeen;
+        EXPECT_EQ(crowded.cell(2, 0)->jewelType, beside) << "seed " << seed;
+    }
+    EXPECT_GT(crowdedSeen, 0);
 }
 
 TEST(LevelLoader, BadEntriesAreLoggedAndNeverTrusted) {
