@@ -28,6 +28,7 @@ public:
     virtual bool init() { return true; }
 
     // --- transform --------------------------------------------------------------------------
+    /// Where the anchor point sits in the parent's coordinates.
     void setPosition(Vec2 pos);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 position() const { return position_; }
@@ -35,9 +36,12 @@ public:
     /// and rotation turn about.
     void setAnchorPoint(Vec2 anchor);
     Vec2 anchorPoint() const { return anchor_; }
+    /// The untransformed size of what the node shows (its local rectangle from the origin).
     void setContentSize(Size size);
     Size contentSize() const { return contentSize_; }
+    /// Sets both scale factors.
     void setScale(float s);
+    /// Sets one scale factor (a negative one mirrors).
     void setScaleX(float sx);
     void setScaleY(float sy);
     float scaleX() const { return scaleX_; }
@@ -49,10 +53,13 @@ public:
     float rotation() const { return rotation_; }
 
     // --- appearance -------------------------------------------------------------------------
+    /// An invisible node is neither drawn nor given touches, and neither are its children.
     void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    /// 0 (transparent) to 255 (opaque).
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t opacity() const { return opacity_; }
+    /// Tint multiplied into what the node draws (white = unchanged).
     void setColor(Color3 color) { color_ = color; }
     Color3 color() const { return color_; }
     /// When on, children are drawn with their opacity multiplied by this node's drawn opacity.
@@ -67,7 +74,9 @@ public:
     void removeChild(Node* child, bool cleanup = true);
     /// Detaches this node from its parent (no-op without one).
     void removeFromParentAndCleanup(bool cleanup = true);
+    /// Same with clean-up.
     void removeFromParent() { removeFromParentAndCleanup(true); }
+    /// Detaches every child.
     void removeAllChildren(bool cleanup = true);
     /// Removes the first child with the tag; no-op when none.
     void removeChildByTag(int tag, bool cleanup = true);
@@ -78,21 +87,27 @@ public:
     /// Sorted by z-order, then insertion order.
     const std::vector<Ptr<Node>>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
+    /// The node this one is a child of, or nullptr.
     Node* parent() const { return parent_; }
     /// Moves the node among its siblings (last among equal z).
     void setZOrder(int z);
     int zOrder() const { return zOrder_; }
+    /// A number the game finds children by (-1 = none).
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
+    /// A label for tools and lookups.
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& name() const { return name_; }
 
     // --- spaces -----------------------------------------------------------------------------
     /// Local content coordinates → parent coordinates.
     const AffineTransform& nodeToParentTransform() const;
+    /// Local content coordinates → world (scene) coordinates, and back.
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
+    /// Maps a world point into this node's content coordinates.
     Vec2 convertToNodeSpace(Vec2 world) const;
+    /// Maps a point of this node's content coordinates into the world.
     Vec2 convertToWorldSpace(Vec2 local) const;
     /// The content rectangle in the parent's coordinates.
     Rect boundingBox() const;
@@ -103,16 +118,20 @@ public:
     /// Starts an action on this node; it is first stepped by the next tick. Returns the action
     /// (nullptr when `action` is null or already running on some node).
     Action* runAction(Ptr<Action> action);
+    /// Stops one action (safe from inside any callback, including its own).
     void stopAction(Action* action);
     void stopAllActions();
+    /// Stops the first running action with the tag.
     void stopActionByTag(int tag);
     /// First running action with the tag, or nullptr.
     Action* actionByTag(int tag) const;
+    /// Actions started and not yet finished or stopped.
     size_t numberOfRunningActions() const;
 
     // --- scheduling (on the director's scheduler, owned by this node) -------------------------
     /// Calls update(dt) every tick.
     void scheduleUpdate(int priority = 0);
+    /// Stops the per-frame update.
     void unscheduleUpdate();
     /// Calls `fn` every `interval` seconds (0 = every tick) under `key`; a key already in use is
     /// replaced.
@@ -122,13 +141,16 @@ public:
                   const std::string& key);
     /// Calls `fn` once, `delay` seconds from now.
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
+    /// Drops the timer with the key (safe from inside its own call).
     void unschedule(const std::string& key);
+    /// True while a timer with the key is waiting to fire.
     bool isScheduled(const std::string& key) const;
     /// Drops every timer and the per-frame update of this node.
     void unscheduleAllCallbacks();
     /// Holds this node's timers, update and actions until resumed (children unaffected).
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
+    /// True between pauseSchedulerAndActions() and resumeSchedulerAndActions().
     bool isPausedByUser() const { return userPaused_; }
 
     // --- lifecycle --------------------------------------------------------------------------
