@@ -114,6 +114,11 @@ void TextureCache::loadAsync(const std::string& file, Completion done) {
         return; // already on its way; this caller rides along
     }
     const std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (deterministic_) {
+        mainThreadJobs_.push_back(Job{file, path});
+        postDelivery();
+        return;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (path.empty()) {
         Result missing;
@@ -177,6 +182,18 @@ void TextureCache::deliverCompleted() {
         std::lock_guard<std::mutex> lock(mutex_);
         finished.swap(results_);
     }
+    std::vector<Job> local;
+    local.swap(mainThreadJobs_);
+    for (Job& job : local) {
+        Result result;
+        result.file = std::move(job.file);
+        if (job.path.empty()) {
+            result.error = "not found";
+        } else {
+            result.ok = result.image.decodeFile(job.path, &result.error);
+        }
+        finished.push_back(std::move(result));
+    }
     for (Result& result : finished) {
         Ptr<Texture> texture;
         if (Texture* cached = find(result.file)) {
@@ -238,6 +255,7 @@ void TextureCache::reset() {
         jobs_.clear();
         results_.clear();
     }
+    mainThreadJobs_.clear();
     waiting_.clear();
     textures_.clear();
 }

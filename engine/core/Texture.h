@@ -92,6 +92,11 @@ public:
     /// Runs the completions of finished async loads (posted to the director's main-thread queue,
     /// so they run inside a tick; calling it directly is harmless).
     void deliverCompleted();
+    /// When on, asynchronous loads are decoded on the main thread inside the next tick instead of
+    /// on the worker, so a run on the virtual clock sees the same events whatever the CPU speed
+    /// (headless hosts, tests). Kept across reset().
+    void setDeterministic(bool deterministic) { deterministic_ = deterministic; }
+    bool isDeterministic() const { return deterministic_; }
     /// Forgets every texture and pending completion and waits for the worker (tests, reset).
     void reset();
     /// Number of cached textures.
@@ -120,6 +125,8 @@ private:
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     std::unordered_map<std::string, std::vector<Completion>> waiting_;
+    std::vector<Job> mainThreadJobs_; // deterministic mode: decoded at the next delivery
+    bool deterministic_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -14,6 +14,10 @@ namespace {
 
 class TextureTest : public mediatest::MediaTest {
 protected:
+    void TearDown() override {
+        cache().setDeterministic(false);
+        MediaTest::TearDown();
+    }
     TextureCache& cache() { return director().textureCache(); }
 
     // Ticks until `done` or a generous number of frames (the worker decodes concurrently).
@@ -66,6 +70,19 @@ TEST_F(TextureTest, AsyncCompletesInsideTheCallWhenCachedElseInALaterTick) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(loaded, cache().find("c.png"));
     EXPECT_EQ(loaded->pixelSize(), Size(5, 1));
+}
+
+TEST_F(TextureTest, DeterministicModeDeliversInExactlyTheNextTick) {
+    cache().setDeterministic(true);
+    writeGradientPng("e.png", 3, 2);
+    std::vector<std::string> order;
+    for (const char* file : {"e.png", "absent.png"}) {
+        cache().loadAsync(file, [&order, file](Texture* t) { order.push_back(file + std::string(t->isPlaceholder() ? "?" : "")); });
+    }
+    EXPECT_TRUE(order.empty());
+    director().tick(1.0 / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"e.png", "absent.png?"}));
+    EXPECT_NE(cache().find("e.png"), nullptr);
 }
 
 TEST_F(TextureTest, AsyncMissingOrBrokenFileCompletesWithAnUncachedPlaceholder) {
