@@ -10,6 +10,15 @@ constexpr int kLastTutorialPage = 4;
 
 std::string tutorialPicture(int page) { return "tutor" + std::to_string(page + 1) + ".png"; }
 
+// The tutorial's buttons show their lit "_on" picture at rest and when disabled, the plain one
+// while pressed.
+eng::Ptr<eng::MenuItem> tutorialButton(const std::string& name, float x, float y, std::function<void()> action) {
+    auto item = eng::MenuItem::withImages(name + "_on.png", name + ".png", name + "_on.png",
+                                          [action = std::move(action)](eng::MenuItem*) { action(); });
+    item->setPosition(x, y);
+    return item;
+}
+
 } // namespace
 
 void GameScene::showTutorialPopup() {
@@ -26,14 +35,10 @@ void GameScene::showTutorialPopup() {
     popupLayer->addChild(tutorialPageSprite, 1);
 
     const float buttonY = centreY - 125;
-    tutorialBackItem = popup_parts::button("tutor_back_on.png", "tutor_back.png", 310, buttonY,
-                                           [this](eng::MenuItem*) { onTutorBackSelected(); });
-    tutorialNextItem = popup_parts::button("tutor_next_on.png", "tutor_next.png", 550, buttonY,
-                                           [this](eng::MenuItem*) { onTutorNextSelected(); });
-    tutorialSkipItem = popup_parts::button("tutor_skip_on.png", "tutor_skip.png", 430, buttonY,
-                                           [this](eng::MenuItem*) { onTutorSkipSelected(); });
-    tutorialOkItem = popup_parts::button("tutor_ok_on.png", "tutor_ok.png", 430, buttonY,
-                                         [this](eng::MenuItem*) { onTutorOKSelected(); });
+    tutorialBackItem = tutorialButton("tutor_back", 310, buttonY, [this] { onTutorBackSelected(); });
+    tutorialNextItem = tutorialButton("tutor_next", 550, buttonY, [this] { onTutorNextSelected(); });
+    tutorialSkipItem = tutorialButton("tutor_skip", 430, buttonY, [this] { onTutorSkipSelected(); });
+    tutorialOkItem = tutorialButton("tutor_ok", 430, buttonY, [this] { onTutorOKSelected(); });
     auto menu = eng::Menu::create({tutorialBackItem, tutorialNextItem, tutorialSkipItem, tutorialOkItem});
     menu->setPosition(0, 0);
     popupLayer->addChild(menu, 2);
