@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/GameGlobals.h"
+#include "app/Progress.h"
 #include "board/GameScene.h"
 #include "engine/io/Log.h"
 #include "support/GameEnvironment.h"
@@ -329,4 +330,24 @@ TEST(LevelLoader, MissingOrUnreadableFilesGiveAnEmptyLevel) {
 
     LevelFixture notADictionary("<plist><array><integer>1</integer></array></plist>");
     EXPECT_EQ(notADictionary.cell(0, 0), nullptr);
+}
+
+TEST(LevelLoader, EveryShippedLevelLoadsWithoutComplaint) {
+    GameEnvironment env;
+    const int levels = numberOfLevels();
+    ASSERT_GT(levels, 0);
+    for (int level = 0; level < levels; ++level) {
+        eng::LogCapture log;
+        selectedLevel = level;
+        eng::Ptr<GameScene> scene = eng::make<GameScene>();
+        scene->parseLevelData();
+        const std::string file = GameScene::levelFileName(level);
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find(file), std::string::npos) << line;
+        int cells = 0;
+        for (int r = 0; r < kBoardRows; ++r)
+            for (int c = 0; c < kBoardCols; ++c) cells += scene->cells[r][c] != nullptr;
+        EXPECT_GT(cells, 0) << file;
+        EXPECT_TRUE(scene->limitedByMoves || scene->timeLeft > 0) << file << " has no limit";
+    }
 }
