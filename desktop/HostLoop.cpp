@@ -2,6 +2,7 @@
 #include "desktop/HostLoop.h"
 
 #include "app/GameApplication.h"
+#include "desktop/AsyncLoadBarrier.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/DeveloperOptions.h"
 #include "desktop/GameDriver.h"
@@ -172,11 +173,15 @@ int Host::headlessLoop() {
     auto& director = eng::Director::instance();
     // The script's clock is the host's: it keeps running while the game pauses its own.
     double hostClock = 0;
+    AsyncLoadBarrier loads;
+    loads.mark();
     while (!quit_ && !stopSignal) {
+        loads.settle();
         if (player_ && !player_->beforeFrame(hostClock, options_.step)) break;
         if (quit_) break;
         director.tick(options_.step);
         hostClock += options_.step;
+        loads.mark();
     }
     return 0;
 }

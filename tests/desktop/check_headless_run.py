@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs lumora headless over a script that takes a screenshot and dumps the state, then checks
 both files: the picture has the design size and is not one flat colour, the state is JSON with
-a scene name. Usage: check_headless_run.py LUMORA WORKDIR"""
+a scene name, and the splash has handed over five seconds later. Usage: check_headless_run.py LUMORA WORKDIR"""
 import json
 import os
 import subprocess
@@ -27,7 +27,7 @@ for path in (shot, state):
         os.remove(path)
 script = os.path.join(work, "script.txt")
 with open(script, "w") as f:
-    f.write(f"wait 0.5\ntap 320 568\nshot {shot}\nstate {state}\n")
+    f.write(f"wait 0.5\ntap 320 568\nshot {shot}\nstate {state}\nwait 5\nstate {state}.later\n")
 
 env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"))
 run = subprocess.run([lumora, "--headless", "--size", "640x1136", "--resources", resources, "--seed", "7",
@@ -48,4 +48,10 @@ if not isinstance(data.get("scene"), str) or not data["scene"]:
     sys.exit(f"state has no scene name: {data}")
 if not isinstance(data.get("clock"), (int, float)) or len(data.get("visibleOrigin", [])) != 2:
     sys.exit(f"state lacks clock or visibleOrigin: {data}")
-print("headless run ok:", data["scene"])
+# The splash hands over a few seconds after its pictures have loaded. However slow the loading
+# is next to the virtual clock, five more seconds must see the next scene.
+with open(state + ".later") as f:
+    later = json.load(f)
+if later.get("scene") == data["scene"]:
+    sys.exit(f"still on {data['scene']} after five more seconds: {later}")
+print("headless run ok:", data["scene"], "then", later.get("scene"))
