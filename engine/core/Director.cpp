@@ -4,6 +4,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Http.h"
 #include "engine/io/Log.h"
 #include "engine/render/RenderWalk.h"
 
@@ -73,6 +74,7 @@ void Director::tick(double dt) {
     actions_.beginTick();
     if (!paused_) clock_ += dt;
     deliverPosted();
+    HttpClient::instance().deliverCompleted();
     if (!paused_) {
         scheduler_.update(dt);
         actions_.update(dt);

@@ -1,5 +1,6 @@
 // The HTTP client against a loopback server: answers and failures of every kind arrive as
 // responses, only inside deliverCompleted() on the calling thread, and shutdown is clean.
+#include "engine/core/Director.h"
 #include "engine/io/Http.h"
 #include "engine_io/LoopbackServer.h"
 
@@ -150,4 +151,21 @@ TEST(Http, ShutdownWithARequestInFlightJoinsAndDropsIt) {
         ASSERT_EQ(server.received().size(), 1u);
     }
     EXPECT_FALSE(called);
+}
+
+TEST(Http, TheDirectorsTickDeliversTheSharedClientsAnswers) {
+    LoopbackServer server;
+    server.route("/ping", {200, "pong"});
+    std::string body;
+    eng::HttpRequest request;
+    request.url = server.url("/ping");
+    request.callback = [&](const eng::HttpResponse& response) { body = response.body; };
+    eng::HttpClient& shared = eng::HttpClient::instance();
+    shared.send(std::move(request));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (shared.readyCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(body, "");
+    eng::Director::instance().tick(1.0 / 60);
+    EXPECT_EQ(body, "pong");
 }
