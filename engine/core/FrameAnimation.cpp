@@ -19,8 +19,8 @@ Ptr<FrameAnimation> FrameAnimation::create(std::vector<Ptr<SpriteFrame>> frames,
     return animation;
 }
 
-Ptr<FrameAnimation> FrameAnimation::fromFrameNames(const std::vector<std::string>& frameNames, float delay, int loops,
-                                                   bool restoreOriginalFrame) {
+Ptr<FrameAnimation> FrameAnimation::fromFrameNames(const std::vector<std::string>& frameNames, float delay,
+                                                   int loops, bool restoreOriginalFrame) {
     std::vector<Ptr<SpriteFrame>> frames;
     frames.reserve(frameNames.size());
     for (const std::string& name : frameNames) {

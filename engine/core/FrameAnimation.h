@@ -11,7 +11,7 @@
 namespace eng {
 
 class FrameAnimation : public Ref {
-public:
+  public:
     /// An animation over frames, `delay` seconds each, played `loops` times (at least 1);
     /// `restoreOriginalFrame` puts the sprite's frame from before back at the end.
     static Ptr<FrameAnimation> create(std::vector<Ptr<SpriteFrame>> frames, float delay, int loops = 1,
@@ -28,7 +28,7 @@ public:
     /// frames × delay × loops, in seconds.
     double duration() const;
 
-private:
+  private:
     FrameAnimation() = default;
 
     std::vector<Ptr<SpriteFrame>> frames_;
@@ -39,16 +39,16 @@ private:
 
 /// Plays a FrameAnimation on the Sprite it runs on (on other nodes it only takes its time).
 class PlayFrames : public TimedAction {
-public:
+  public:
     static Ptr<PlayFrames> create(Ptr<FrameAnimation> animation);
     void onStart() override;
     void apply(float progress) override;
     FrameAnimation* animation() const { return animation_.get(); }
 
-protected:
+  protected:
     explicit PlayFrames(Ptr<FrameAnimation> animation);
 
-private:
+  private:
     Ptr<FrameAnimation> animation_;
     Ptr<SpriteFrame> original_;
     int shown_ = -1;

@@ -11,8 +11,8 @@
 
 namespace eng {
 
-void drawFrameQuad(Renderer& renderer, const SpriteFrame& frame, const Rect& sourcePixels, const Vec2 corners[4],
-                   Color4 tint) {
+void drawFrameQuad(Renderer& renderer, const SpriteFrame& frame, const Rect& sourcePixels,
+                   const Vec2 corners[4], Color4 tint) {
     if (!frame.isRotated()) {
         renderer.drawQuad(frame.texture(), sourcePixels, corners, tint);
         return;
@@ -30,7 +30,9 @@ void drawFrameQuad(Renderer& renderer, const SpriteFrame& frame, const Rect& sou
     renderer.drawQuad(frame.texture(), stored, turned, tint);
 }
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 bool Sprite::initWithFrame(Ptr<SpriteFrame> frame) {
     frame_ = frame ? std::move(frame) : SpriteFrame::createPlaceholder({});
@@ -46,7 +48,9 @@ Ptr<Sprite> Sprite::createFromSpriteFrame(Ptr<SpriteFrame> frame) {
     return sprite;
 }
 
-Ptr<Sprite> Sprite::create() { return createFromSpriteFrame(nullptr); }
+Ptr<Sprite> Sprite::create() {
+    return createFromSpriteFrame(nullptr);
+}
 
 Ptr<Sprite> Sprite::createFromTexture(Ptr<Texture> texture) {
     if (!texture) {
@@ -72,7 +76,8 @@ Ptr<Sprite> Sprite::createFromFile(const std::string& imageFile) {
 
 Ptr<Sprite> Sprite::createFromFrame(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::instance().frame(frameName); // logs a missing frame
-    return createFromSpriteFrame(frame != nullptr ? Ptr<SpriteFrame>(frame) : SpriteFrame::createPlaceholder(frameName));
+    return createFromSpriteFrame(frame != nullptr ? Ptr<SpriteFrame>(frame)
+                                                  : SpriteFrame::createPlaceholder(frameName));
 }
 
 Ptr<Sprite> Sprite::createFromFrameOrFile(const std::string& name) {

@@ -11,7 +11,7 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     /// A sprite over a whole image file (through the texture cache).
     static Ptr<Sprite> createFromFile(const std::string& imageFile);
     /// A sprite showing a cached atlas frame.
@@ -51,11 +51,11 @@ public:
     void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
     void describeState(Value& out) const override;
 
-protected:
+  protected:
     Sprite();
     bool initWithFrame(Ptr<SpriteFrame> frame);
 
-private:
+  private:
     Ptr<SpriteFrame> frame_;
     bool flipX_ = false;
     bool flipY_ = false;
@@ -63,7 +63,7 @@ private:
 
 /// Emits one quad of `frame` over the upright corners `corners` (bottom-left, bottom-right,
 /// top-right, top-left, world space), handling frames stored turned in their atlas.
-void drawFrameQuad(Renderer& renderer, const SpriteFrame& frame, const Rect& sourcePixels, const Vec2 corners[4],
-                   Color4 tint);
+void drawFrameQuad(Renderer& renderer, const SpriteFrame& frame, const Rect& sourcePixels,
+                   const Vec2 corners[4], Color4 tint);
 
 } // namespace eng

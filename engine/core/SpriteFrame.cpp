@@ -7,10 +7,10 @@
 #include "engine/io/Plist.h"
 #include "engine/io/Value.h"
 
-
 namespace eng {
 
-Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture> texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
+Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture> texture, Rect rect, bool rotated, Vec2 offset,
+                                     Size originalSize) {
     Ptr<SpriteFrame> frame(new SpriteFrame());
     frame->texture_ = std::move(texture);
     frame->rect_ = rect;
@@ -81,14 +81,16 @@ bool SpriteFrameCache::loadAtlas(const std::string& plistFile) {
     }
     Ptr<Texture> texture = TextureCache::instance().load(directoryOf(plistFile) + textureFile);
     if (!texture) {
-        log("SpriteFrameCache: atlas \"%s\" cannot load its texture \"%s\"", plistFile.c_str(), textureFile.c_str());
+        log("SpriteFrameCache: atlas \"%s\" cannot load its texture \"%s\"", plistFile.c_str(),
+            textureFile.c_str());
         return false;
     }
     addFramesFromAtlas(*root, texture, plistFile);
     return true;
 }
 
-size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> texture, const std::string& nameForLog) {
+size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> texture,
+                                            const std::string& nameForLog) {
     const Value* frames = root.find("frames");
     if (frames == nullptr || !frames->isDictionary() || !texture) {
         log("SpriteFrameCache: atlas \"%s\" has no frames dictionary", nameForLog.c_str());
@@ -121,8 +123,8 @@ size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> text
                 original = Size(static_cast<float>(point->x), static_cast<float>(point->y));
             }
         }
-        const Rect upright(static_cast<float>(rect->x), static_cast<float>(rect->y), static_cast<float>(rect->width),
-                           static_cast<float>(rect->height));
+        const Rect upright(static_cast<float>(rect->x), static_cast<float>(rect->y),
+                           static_cast<float>(rect->width), static_cast<float>(rect->height));
         Ptr<SpriteFrame> frame = SpriteFrame::create(texture, upright, rotated, offset, original);
         const Rect occupied = frame->textureRect();
         if (occupied.minX() < 0 || occupied.minY() < 0 || occupied.maxX() > page.maxX() ||
@@ -165,8 +167,12 @@ SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeFrame(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeFrame(const std::string& name) {
+    frames_.erase(name);
+}
 
-void SpriteFrameCache::removeAll() { frames_.clear(); }
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+}
 
 } // namespace eng

@@ -14,7 +14,7 @@ namespace eng {
 class Value;
 
 class SpriteFrame : public Ref {
-public:
+  public:
     /// A frame over `rect` (texture pixels, y down from the top-left; the upright size of the
     /// picture). `rotated`: the picture is stored turned a quarter turn clockwise, so it occupies
     /// rect.height × rect.width pixels at rect.origin. `offset`: the trimmed picture's centre
@@ -43,7 +43,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-private:
+  private:
     SpriteFrame() = default;
 
     Ptr<Texture> texture_;
@@ -55,7 +55,7 @@ private:
 };
 
 class SpriteFrameCache {
-public:
+  public:
     /// The process-wide cache.
     static SpriteFrameCache& instance();
 
@@ -78,7 +78,7 @@ public:
     void removeAll();
     size_t size() const { return frames_.size(); }
 
-private:
+  private:
     SpriteFrameCache() = default;
 
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;

@@ -66,7 +66,9 @@ void Texture::forEachLive(const std::function<void(Texture&)>& visit) {
 
 TextureCache::TextureCache() = default;
 
-TextureCache::~TextureCache() { stopWorker(); }
+TextureCache::~TextureCache() {
+    stopWorker();
+}
 
 TextureCache& Director::textureCache() {
     static TextureCache* cache = [this] {
@@ -79,7 +81,9 @@ TextureCache& Director::textureCache() {
     return *cache;
 }
 
-TextureCache& TextureCache::instance() { return Director::instance().textureCache(); }
+TextureCache& TextureCache::instance() {
+    return Director::instance().textureCache();
+}
 
 Ptr<Texture> TextureCache::load(const std::string& file) {
     if (Texture* cached = find(file)) {
@@ -231,9 +235,13 @@ Texture* TextureCache::find(const std::string& file) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::remove(const std::string& file) { textures_.erase(file); }
+void TextureCache::remove(const std::string& file) {
+    textures_.erase(file);
+}
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+    textures_.clear();
+}
 
 void TextureCache::reloadAll() {
     for (auto& [file, texture] : textures_) {

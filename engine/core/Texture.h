@@ -20,7 +20,7 @@ namespace eng {
 
 /// RGBA pixels plus a slot where a renderer keeps its own copy (GPU texture, SDL texture).
 class Texture : public Ref {
-public:
+  public:
     /// A texture over decoded pixels; `name` is the file it came from (empty for generated ones).
     static Ptr<Texture> createFromImage(Image image, std::string name = {});
     /// A 1×1 fully transparent texture standing in for a picture that could not be loaded.
@@ -52,7 +52,7 @@ public:
     /// Visits every texture alive, e.g. so a renderer can drop its handles before it goes away.
     static void forEachLive(const std::function<void(Texture&)>& visit);
 
-private:
+  private:
     Texture(Image image, std::string name, bool placeholder);
 
     Image image_;
@@ -63,7 +63,7 @@ private:
 
 /// Textures by file name (resolved through FileUtils). One, owned by the Director.
 class TextureCache {
-public:
+  public:
     using Completion = std::function<void(Texture*)>;
 
     ~TextureCache();
@@ -102,7 +102,7 @@ public:
     /// Number of cached textures.
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     friend class Director;
     TextureCache();
 

@@ -116,8 +116,8 @@ bool decodeJpegRaw(const uint8_t* data, size_t size, JpegDecoded* out, JpegError
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (!Image::acceptableSize(info.output_width, info.output_height) || info.output_components != 3) {
-        std::snprintf(error->message, sizeof error->message, "unsupported size %ux%u",
-                      info.output_width, info.output_height);
+        std::snprintf(error->message, sizeof error->message, "unsupported size %ux%u", info.output_width,
+                      info.output_height);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -198,7 +198,8 @@ bool Image::decodeFile(const std::string& path, std::string* errorOut) {
     return decodeMemory(bytes.data(), bytes.size(), path, errorOut);
 }
 
-bool Image::decodeMemory(const void* data, size_t size, const std::string& nameForLog, std::string* errorOut) {
+bool Image::decodeMemory(const void* data, size_t size, const std::string& nameForLog,
+                         std::string* errorOut) {
     clear();
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes != nullptr && looksLikePng(bytes, size)) {
@@ -334,7 +335,8 @@ uint32_t Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
@@ -342,7 +344,8 @@ void Image::setPixel(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = static_cast<uint8_t>(rgba >> 24);
     p[1] = static_cast<uint8_t>(rgba >> 16);
     p[2] = static_cast<uint8_t>(rgba >> 8);

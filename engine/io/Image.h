@@ -11,14 +11,15 @@
 namespace eng {
 
 class Image {
-public:
+  public:
     /// Widest or tallest picture accepted; bigger ones are refused as damaged or hostile input.
     static constexpr int kMaxSide = 16384;
     /// Most pixels accepted in one picture (256 MiB of RGBA).
     static constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
     /// True when a picture of that size may be held.
     static bool acceptableSize(uint64_t width, uint64_t height) {
-        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+               width * height <= kMaxPixels;
     }
 
     Image() = default;
@@ -57,7 +58,7 @@ public:
     /// Drops the pixels.
     void clear();
 
-private:
+  private:
     bool decodePng(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut);
     bool decodeJpeg(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut);
 

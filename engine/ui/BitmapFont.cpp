@@ -38,7 +38,9 @@ struct Line {
     }
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 Line splitLine(std::string_view text) {
     Line line;
@@ -89,7 +91,9 @@ Line splitLine(std::string_view text) {
     return line;
 }
 
-uint64_t pairKey(uint32_t first, uint32_t second) { return (uint64_t{first} << 32) | second; }
+uint64_t pairKey(uint32_t first, uint32_t second) {
+    return (uint64_t{first} << 32) | second;
+}
 
 } // namespace
 
@@ -189,7 +193,8 @@ std::optional<BitmapFontData> BitmapFontData::parse(std::string_view text, const
             }
         }
     }
-    const bool pagesComplete = !font.pages_.empty() &&
+    const bool pagesComplete =
+        !font.pages_.empty() &&
         std::none_of(font.pages_.begin(), font.pages_.end(), [](const std::string& p) { return p.empty(); });
     if (!sawCommon || !pagesComplete) {
         log("BitmapFont: \"%s\" is not a BMFont text file", nameForLog.c_str());

@@ -35,7 +35,7 @@ struct BitmapLayout {
 
 /// The parsed contents of a .fnt file (no textures: those belong to the label side).
 class BitmapFontData {
-public:
+  public:
     /// Parses the text of a .fnt file; nullopt when it lacks a common line or any page.
     /// `nameForLog` names the file in the single log line written on failure.
     static std::optional<BitmapFontData> parse(std::string_view text, const std::string& nameForLog);
@@ -53,7 +53,7 @@ public:
     /// The kerning adjustment between two code points (0 when none).
     int kerning(uint32_t first, uint32_t second) const;
 
-private:
+  private:
     int lineHeight_ = 0;
     int base_ = 0;
     std::vector<std::string> pages_;

@@ -47,7 +47,8 @@ std::string directoryOf(const std::string& file) {
 }
 
 // The four corners of a label-space rectangle mapped to world space (bl, br, tr, tl).
-void worldCorners(const AffineTransform& world, float left, float bottom, float width, float height, Vec2 out[4]) {
+void worldCorners(const AffineTransform& world, float left, float bottom, float width, float height,
+                  Vec2 out[4]) {
     out[0] = world.apply(Vec2(left, bottom));
     out[1] = world.apply(Vec2(left + width, bottom));
     out[2] = world.apply(Vec2(left + width, bottom + height));
@@ -90,7 +91,9 @@ Ptr<BitmapFont> BitmapFont::load(const std::string& fntFile) {
     return font;
 }
 
-void BitmapFont::clearCache() { bitmapFonts().clear(); }
+void BitmapFont::clearCache() {
+    bitmapFonts().clear();
+}
 
 Texture* BitmapFont::page(int index) const {
     return index >= 0 && static_cast<size_t>(index) < pages_.size() ? pages_[static_cast<size_t>(index)].get()
@@ -99,7 +102,9 @@ Texture* BitmapFont::page(int index) const {
 
 // --- BitmapLabel ----------------------------------------------------------------------------
 
-BitmapLabel::BitmapLabel() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+BitmapLabel::BitmapLabel() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Ptr<BitmapLabel> BitmapLabel::create(const std::string& text, const std::string& fntFile) {
     Ptr<BitmapLabel> label(new BitmapLabel());
@@ -135,11 +140,15 @@ void BitmapLabel::draw(Renderer& renderer, const AffineTransform& world, float o
     }
 }
 
-void BitmapLabel::describeState(Value& out) const { out["text"] = text_; }
+void BitmapLabel::describeState(Value& out) const {
+    out["text"] = text_;
+}
 
 // --- TextLabel ------------------------------------------------------------------------------
 
-TextLabel::TextLabel() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+TextLabel::TextLabel() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Ptr<TextLabel> TextLabel::create(const std::string& text, const std::string& fontNameOrFile, float fontSize,
                                  Size dimensions, TextAlign align) {
@@ -206,9 +215,9 @@ Texture* TextLabel::texture() const {
     const Size size = contentSize();
     const int width = std::max(1, static_cast<int>(std::ceil(size.width)));
     const int height = std::max(1, static_cast<int>(std::ceil(size.height)));
-    const std::string key = font_->path() + '\n' + std::to_string(block_.pixelSize) + '\n' + std::to_string(width) +
-                            'x' + std::to_string(height) + '\n' + std::to_string(static_cast<int>(align_)) + '\n' +
-                            text_;
+    const std::string key = font_->path() + '\n' + std::to_string(block_.pixelSize) + '\n' +
+                            std::to_string(width) + 'x' + std::to_string(height) + '\n' +
+                            std::to_string(static_cast<int>(align_)) + '\n' + text_;
     auto& cache = textTextures();
     if (const auto it = cache.find(key); it != cache.end()) {
         texture_ = it->second;
@@ -222,7 +231,9 @@ Texture* TextLabel::texture() const {
     return texture_.get();
 }
 
-void TextLabel::clearTextureCache() { textTextures().clear(); }
+void TextLabel::clearTextureCache() {
+    textTextures().clear();
+}
 
 void TextLabel::draw(Renderer& renderer, const AffineTransform& world, float opacity) {
     Texture* picture = texture();
@@ -232,10 +243,13 @@ void TextLabel::draw(Renderer& renderer, const AffineTransform& world, float opa
     Vec2 corners[4];
     const Size size = contentSize();
     worldCorners(world, 0, 0, size.width, size.height, corners);
-    const Rect source(0, 0, static_cast<float>(picture->pixelWidth()), static_cast<float>(picture->pixelHeight()));
+    const Rect source(0, 0, static_cast<float>(picture->pixelWidth()),
+                      static_cast<float>(picture->pixelHeight()));
     renderer.drawQuad(picture, source, corners, Color4::fromColor3(color(), opacity));
 }
 
-void TextLabel::describeState(Value& out) const { out["text"] = text_; }
+void TextLabel::describeState(Value& out) const {
+    out["text"] = text_;
+}
 
 } // namespace eng

@@ -14,7 +14,7 @@ namespace eng {
 
 /// A loaded .fnt file with its page textures, shared by every label using it.
 class BitmapFont : public Ref {
-public:
+  public:
     /// The font of a .fnt file found through FileUtils (pages next to it), cached per file name;
     /// nullptr and one log line when the file or a page is missing or malformed.
     static Ptr<BitmapFont> load(const std::string& fntFile);
@@ -24,14 +24,14 @@ public:
     const BitmapFontData& data() const { return data_; }
     Texture* page(int index) const;
 
-private:
+  private:
     BitmapFont() = default;
     BitmapFontData data_;
     std::vector<Ptr<Texture>> pages_;
 };
 
 class BitmapLabel : public Node {
-public:
+  public:
     /// A label in a bitmap font; a missing font logs one line and the label shows nothing.
     static Ptr<BitmapLabel> create(const std::string& text, const std::string& fntFile);
 
@@ -46,18 +46,18 @@ public:
     void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
     void describeState(Value& out) const override;
 
-protected:
+  protected:
     BitmapLabel();
     bool initWithFont(const std::string& text, const std::string& fntFile);
 
-private:
+  private:
     Ptr<BitmapFont> font_;
     std::string text_;
     BitmapLayout layout_;
 };
 
 class TextLabel : public Node {
-public:
+  public:
     /// A label in a TrueType font: a family name (looked up in "fonts.plist") or a ".ttf" file;
     /// `fontSize` in units. With a non-zero dimensions width the text wraps at that width and is
     /// aligned inside it; a zero dimensions height means "as tall as the text".
@@ -81,12 +81,12 @@ public:
     void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
     void describeState(Value& out) const override;
 
-protected:
+  protected:
     TextLabel();
-    bool initWithFont(const std::string& text, const std::string& fontNameOrFile, float fontSize, Size dimensions,
-                      TextAlign align);
+    bool initWithFont(const std::string& text, const std::string& fontNameOrFile, float fontSize,
+                      Size dimensions, TextAlign align);
 
-private:
+  private:
     void relayout();
 
     std::shared_ptr<TrueTypeFont> font_;

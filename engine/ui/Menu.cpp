@@ -9,12 +9,15 @@ namespace eng {
 
 // --- MenuItem -------------------------------------------------------------------------------
 
-MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+MenuItem::MenuItem() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
-Ptr<MenuItem> MenuItem::withNodes(Ptr<Node> normal, Ptr<Node> selected, Ptr<Node> disabled, Callback callback) {
+Ptr<MenuItem> MenuItem::withNodes(Ptr<Node> normal, Ptr<Node> selected, Ptr<Node> disabled,
+                                  Callback callback) {
     Ptr<MenuItem> item(new MenuItem());
-    if (!item->init() ||
-        !item->initWithNodes(std::move(normal), std::move(selected), std::move(disabled), std::move(callback))) {
+    if (!item->init() || !item->initWithNodes(std::move(normal), std::move(selected), std::move(disabled),
+                                              std::move(callback))) {
         return nullptr;
     }
     return item;
@@ -60,9 +63,13 @@ void MenuItem::setNormalImage(Ptr<Node> node) {
     }
 }
 
-void MenuItem::setSelectedImage(Ptr<Node> node) { replaceImage(selectedImage_, std::move(node)); }
+void MenuItem::setSelectedImage(Ptr<Node> node) {
+    replaceImage(selectedImage_, std::move(node));
+}
 
-void MenuItem::setDisabledImage(Ptr<Node> node) { replaceImage(disabled_, std::move(node)); }
+void MenuItem::setDisabledImage(Ptr<Node> node) {
+    replaceImage(disabled_, std::move(node));
+}
 
 void MenuItem::updateImages() {
     Node* shown = normal_.get();
@@ -153,7 +160,9 @@ void Menu::setEnabled(bool enabled) {
     }
 }
 
-void Menu::setHandlerPriority(int priority) { setSingleTouch(priority, swallowsTouches()); }
+void Menu::setHandlerPriority(int priority) {
+    setSingleTouch(priority, swallowsTouches());
+}
 
 void Menu::alignItemsVertically(float padding) {
     float total = 0;

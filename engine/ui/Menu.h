@@ -13,7 +13,7 @@
 namespace eng {
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(MenuItem*)>;
 
     /// A button from pictures named as atlas frames or image files (frame first, then file);
@@ -21,7 +21,8 @@ public:
     static Ptr<MenuItem> withImages(const std::string& normal, const std::string& selected,
                                     const std::string& disabled, Callback callback);
     /// A button from nodes (selected and disabled may be null: the normal one shows instead).
-    static Ptr<MenuItem> withNodes(Ptr<Node> normal, Ptr<Node> selected, Ptr<Node> disabled, Callback callback);
+    static Ptr<MenuItem> withNodes(Ptr<Node> normal, Ptr<Node> selected, Ptr<Node> disabled,
+                                   Callback callback);
 
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     /// A disabled item shows its disabled picture and cannot be pressed.
@@ -46,11 +47,11 @@ public:
 
     void describeState(Value& out) const override;
 
-protected:
+  protected:
     MenuItem();
     bool initWithNodes(Ptr<Node> normal, Ptr<Node> selected, Ptr<Node> disabled, Callback callback);
 
-private:
+  private:
     void replaceImage(Ptr<Node>& slot, Ptr<Node> node);
     void updateImages();
 
@@ -63,7 +64,7 @@ private:
 };
 
 class Menu : public Layer {
-public:
+  public:
     /// Asked before ordinary handlers; scroll views sit just before it.
     static constexpr int kHandlerPriority = -128;
 
@@ -95,11 +96,11 @@ public:
     void onTouchCancelled(Touch* touch) override;
     void onExit() override;
 
-protected:
+  protected:
     Menu() = default;
     bool initWithItems(const std::vector<Ptr<MenuItem>>& items);
 
-private:
+  private:
     Ptr<MenuItem> selected_;
     int trackedTouch_ = -1;
     bool enabled_ = true;

@@ -8,7 +8,7 @@
 namespace eng {
 
 class ProgressBar : public Node {
-public:
+  public:
     /// A bar over the sprite's frame, starting empty; null sprite gives a placeholder.
     static Ptr<ProgressBar> create(Ptr<Sprite> sprite);
 
@@ -28,11 +28,11 @@ public:
     void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
     void describeState(Value& out) const override;
 
-protected:
+  protected:
     ProgressBar();
     bool initWithSprite(Ptr<Sprite> sprite);
 
-private:
+  private:
     Ptr<Sprite> sprite_;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 rate_{1, 1};

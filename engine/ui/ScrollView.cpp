@@ -57,9 +57,13 @@ void ScrollView::setContainer(Ptr<Node> container) {
     addChild(container_);
 }
 
-void ScrollView::setContentSize(Size size) { container_->setContentSize(size); }
+void ScrollView::setContentSize(Size size) {
+    container_->setContentSize(size);
+}
 
-Size ScrollView::contentSize() const { return container_->contentSize(); }
+Size ScrollView::contentSize() const {
+    return container_->contentSize();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     const Size content = container_->contentSize();
@@ -67,7 +71,9 @@ Vec2 ScrollView::minContainerOffset() const {
                 std::min(0.0f, viewSize_.height - content.height * container_->scaleY()));
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
+Vec2 ScrollView::maxContainerOffset() const {
+    return Vec2(0, 0);
+}
 
 Vec2 ScrollView::clamp(Vec2 offset) const {
     const Vec2 low = minContainerOffset();
@@ -75,7 +81,9 @@ Vec2 ScrollView::clamp(Vec2 offset) const {
     return Vec2(std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y));
 }
 
-Vec2 ScrollView::contentOffset() const { return container_->position(); }
+Vec2 ScrollView::contentOffset() const {
+    return container_->position();
+}
 
 void ScrollView::moveContainer(Vec2 offset) {
     container_->setPosition(offset);
@@ -205,7 +213,9 @@ void ScrollView::onExit() {
     Layer::onExit();
 }
 
-void ScrollView::onDragStarted() { cancelMenusIn(*container_); }
+void ScrollView::onDragStarted() {
+    cancelMenusIn(*container_);
+}
 
 void ScrollView::beforeChildren(Renderer& renderer, const AffineTransform& world) {
     renderer.pushClip(world.apply(Rect(0, 0, viewSize_.width, viewSize_.height)));

@@ -10,7 +10,7 @@
 namespace eng {
 
 class ScrollView : public Layer {
-public:
+  public:
     enum class Direction { Horizontal, Vertical, Both };
 
     /// Asked just before menus (Menu::kHandlerPriority - 1).
@@ -62,7 +62,7 @@ public:
     void beforeChildren(Renderer& renderer, const AffineTransform& world) override;
     void afterChildren(Renderer& renderer, const AffineTransform& world) override;
 
-protected:
+  protected:
     ScrollView() = default;
     bool initWithViewSize(Size viewSize, Ptr<Node> container);
     /// Called whenever the content offset changes (subclasses react to scrolling).
@@ -70,7 +70,7 @@ protected:
     /// Called when a touch turns into a drag; the default cancels presses of menus inside.
     virtual void onDragStarted();
 
-private:
+  private:
     Vec2 clamp(Vec2 offset) const;
     void moveContainer(Vec2 offset);
     void finishTouch();

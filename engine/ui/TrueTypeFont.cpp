@@ -65,7 +65,8 @@ bool isFontFileName(const std::string& name) {
         return false;
     }
     std::string suffix = name.substr(name.size() - 4);
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return suffix == ".ttf" || suffix == ".otf" || suffix == ".ttc";
 }
 
@@ -219,7 +220,8 @@ TextBlock TrueTypeFont::measure(std::string_view utf8, int pixelSize, float wrap
     return block;
 }
 
-Image TrueTypeFont::rasterize(const TextBlock& block, TextAlign align, int canvasWidth, int canvasHeight) const {
+Image TrueTypeFont::rasterize(const TextBlock& block, TextAlign align, int canvasWidth,
+                              int canvasHeight) const {
     Image image(std::max(1, canvasWidth), std::max(1, canvasHeight), 0xFFFFFF00u);
     if (block.pixelSize <= 0 || !face_->setSize(block.pixelSize)) {
         return image;
@@ -246,7 +248,8 @@ Image TrueTypeFont::rasterize(const TextBlock& block, TextAlign align, int canva
                 const int top = static_cast<int>(std::lround(baseline)) - face->glyph->bitmap_top;
                 for (unsigned y = 0; y < bitmap.rows; ++y) {
                     for (unsigned x = 0; x < bitmap.width; ++x) {
-                        const uint8_t coverage = bitmap.buffer[static_cast<long>(y) * bitmap.pitch + static_cast<long>(x)];
+                        const uint8_t coverage =
+                            bitmap.buffer[static_cast<long>(y) * bitmap.pitch + static_cast<long>(x)];
                         const int px = left + static_cast<int>(x);
                         const int py = top + static_cast<int>(y);
                         const uint32_t existing = image.pixel(px, py) & 0xFF;

@@ -23,15 +23,15 @@ struct TextBlock {
         float width = 0;
     };
     std::vector<Line> lines;
-    float width = 0;       // widest line
-    float height = 0;      // lines × line height
+    float width = 0;  // widest line
+    float height = 0; // lines × line height
     float lineHeight = 0;
     float ascender = 0;
     int pixelSize = 0;
 };
 
 class TrueTypeFont {
-public:
+  public:
     /// The fallback used when a font cannot be found.
     static constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -58,7 +58,7 @@ public:
     /// The full path this face was opened from.
     const std::string& path() const { return path_; }
 
-private:
+  private:
     struct Face;
     explicit TrueTypeFont(std::unique_ptr<Face> face, std::string path);
     float advance(uint32_t code, int pixelSize) const;

@@ -60,7 +60,7 @@ const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 class AtlasSpriteTest : public mediatest::MediaTest {
-protected:
+  protected:
     void SetUp() override {
         MediaTest::SetUp();
         writeGradientPng("page.png", 32, 32);
@@ -175,7 +175,8 @@ TEST_F(AtlasSpriteTest, MissingPicturesGivePlaceholdersAndOneLineEach) {
 
 TEST_F(AtlasSpriteTest, AtlasWithMissingTextureOrBadPlistIsRefused) {
     writeText("broken.plist", "<plist><dict><key>frames</key>");
-    writeText("orphan.plist", std::string(kAtlas).replace(std::string(kAtlas).find("page.png"), 8, "gone.png"));
+    writeText("orphan.plist",
+              std::string(kAtlas).replace(std::string(kAtlas).find("page.png"), 8, "gone.png"));
     for (const char* file : {"broken.plist", "orphan.plist", "absent.plist"}) {
         SCOPED_TRACE(file);
         LogCapture capture;

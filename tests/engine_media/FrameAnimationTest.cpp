@@ -13,7 +13,7 @@ using namespace eng;
 namespace {
 
 class FrameAnimationTest : public mediatest::MediaTest {
-protected:
+  protected:
     void SetUp() override {
         MediaTest::SetUp();
         writeGradientPng("strip.png", 40, 10);
@@ -37,10 +37,11 @@ TEST_F(FrameAnimationTest, FramesFollowExactTimeAndTheNextActionStartsOnTheInsta
         EXPECT_NEAR(animation->duration(), 0.6, 1e-6);
         double removedAt = -1;
         const double start = director().clock();
-        sprite->runAction(Sequence::create({PlayFrames::create(animation), CallbackWithNode::create([&](Node* n) {
-                                                removedAt = director().clock() - start;
-                                                n->removeFromParent();
-                                            })}));
+        sprite->runAction(
+            Sequence::create({PlayFrames::create(animation), CallbackWithNode::create([&](Node* n) {
+                                  removedAt = director().clock() - start;
+                                  n->removeFromParent();
+                              })}));
         std::vector<std::pair<double, float>> seen;
         while (removedAt < 0 && director().clock() - start < 2) {
             director().tick(dt);
@@ -61,8 +62,10 @@ TEST_F(FrameAnimationTest, RestoreOriginalFrameAtTheEndWhenAsked) {
     for (bool restore : {true, false}) {
         auto sprite = Sprite::createFromFrame("f0.png");
         scene->addChild(sprite);
-        sprite->runAction(PlayFrames::create(FrameAnimation::fromFrameNames({"f2.png", "f3.png"}, 0.1f, 1, restore)));
-        for (int i = 0; i < 30; ++i) director().tick(1.0 / 60);
+        sprite->runAction(
+            PlayFrames::create(FrameAnimation::fromFrameNames({"f2.png", "f3.png"}, 0.1f, 1, restore)));
+        for (int i = 0; i < 30; ++i)
+            director().tick(1.0 / 60);
         EXPECT_EQ(shownX(*sprite), restore ? 0.0f : 30.0f) << "restore " << restore;
     }
 }

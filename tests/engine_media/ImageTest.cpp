@@ -18,7 +18,8 @@ Image quadrants() {
     Image image(32, 16);
     const uint32_t colours[4] = {0xFF000080u, 0x00FF00FFu, 0x0000FF40u, 0xFFFFFFFFu};
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 32; ++x) image.setPixel(x, y, colours[(x / 16) + 2 * (y / 8)]);
+        for (int x = 0; x < 32; ++x)
+            image.setPixel(x, y, colours[(x / 16) + 2 * (y / 8)]);
     return image;
 }
 
@@ -33,7 +34,8 @@ int channelDistance(uint32_t a, uint32_t b, bool withAlpha) {
 std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
     std::vector<uint8_t> png = Image(1, 1, 0xFFFFFFFFu).encodePng();
     auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            png[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
     };
     put32(16, width); // IHDR data starts after signature (8), length (4) and type (4)
     put32(20, height);

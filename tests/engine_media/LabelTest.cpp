@@ -11,7 +11,8 @@ using namespace eng;
 
 namespace {
 
-const char* kFont = R"(info face="Test" size=16 bold=0 italic=0 charset="" unicode=1 padding=0,0,0,0 spacing=1,1
+const char* kFont =
+    R"(info face="Test" size=16 bold=0 italic=0 charset="" unicode=1 padding=0,0,0,0 spacing=1,1
 common lineHeight=16 base=13 scaleW=32 scaleH=32 pages=2 packed=0
 page id=0 file="test_0.png"
 page id=1 file="test_1.png"
@@ -24,7 +25,7 @@ kerning first=65  second=86  amount=-2
 )";
 
 class LabelTest : public mediatest::MediaTest {
-protected:
+  protected:
     void SetUp() override {
         MediaTest::SetUp();
         writeGradientPng("test_0.png", 32, 32);
@@ -47,8 +48,8 @@ TEST_F(LabelTest, BitmapLabelLaysOutWithKerningAcrossPages) {
         size_t quads;
     } cases[] = {
         {"AV A", {11 - 2 + 10 + 5 + 11, 16}, 3}, // kerned pair, a space without a quad
-        {"AV\nA", {19, 32}, 3},                   // two lines: the wider one sets the width
-        {"A?A", {22, 16}, 2},                     // the font has no '?': skipped
+        {"AV\nA", {19, 32}, 3},                  // two lines: the wider one sets the width
+        {"A?A", {22, 16}, 2},                    // the font has no '?': skipped
         {"", {0, 16}, 0},
     };
     for (const Case& c : cases) {
@@ -78,7 +79,8 @@ TEST_F(LabelTest, BitmapLabelLaysOutWithKerningAcrossPages) {
 
 TEST_F(LabelTest, MissingOrMalformedBitmapFontLogsOnceAndShowsNothing) {
     writeText("bad.fnt", "this is not a font\n");
-    writeText("nopage.fnt", std::string(kFont).replace(std::string(kFont).find("test_1.png"), 10, "gone_1.png"));
+    writeText("nopage.fnt",
+              std::string(kFont).replace(std::string(kFont).find("test_1.png"), 10, "gone_1.png"));
     for (const char* file : {"absent.fnt", "bad.fnt", "nopage.fnt"}) {
         SCOPED_TRACE(file);
         LogCapture capture;
@@ -112,10 +114,12 @@ TEST_F(LabelTest, TextLabelIsMeasuredHeadlessThroughFamiliesWithFallbackAndWrap)
     EXPECT_NE(fallback->contentSize().width, family->contentSize().width);
 
     const float lineHeight = sans->measure("x", 20, 0).lineHeight;
-    auto wrapped = TextLabel::create("one two three four five", "missing.ttf", 20, Size(80, 0), TextAlign::Left);
+    auto wrapped =
+        TextLabel::create("one two three four five", "missing.ttf", 20, Size(80, 0), TextAlign::Left);
     EXPECT_EQ(wrapped->contentSize().width, 80);
     EXPECT_GE(wrapped->contentSize().height, 3 * lineHeight - 1);
-    for (const auto& line : sans->measure("one two three four five", 20, 80).lines) EXPECT_LE(line.width, 80);
+    for (const auto& line : sans->measure("one two three four five", 20, 80).lines)
+        EXPECT_LE(line.width, 80);
 
     Texture* picture = wrapped->texture();
     ASSERT_NE(picture, nullptr);
@@ -123,6 +127,7 @@ TEST_F(LabelTest, TextLabelIsMeasuredHeadlessThroughFamiliesWithFallbackAndWrap)
     EXPECT_EQ(float(picture->pixelHeight()), std::ceil(wrapped->contentSize().height));
     bool inked = false;
     for (int y = 0; y < picture->pixelHeight() && !inked; ++y)
-        for (int x = 0; x < picture->pixelWidth() && !inked; ++x) inked = (picture->image().pixel(x, y) & 0xFF) > 128;
+        for (int x = 0; x < picture->pixelWidth() && !inked; ++x)
+            inked = (picture->image().pixel(x, y) & 0xFF) > 128;
     EXPECT_TRUE(inked);
 }

@@ -3,10 +3,10 @@
 // double that keeps every quad with its source rectangle.
 #pragma once
 
-#include "engine_core/CoreFixture.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine_core/CoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace mediatest {
 
 /// Keeps every quad and clip it is asked for.
 class RecordingRenderer : public eng::Renderer {
-public:
+  public:
     struct Quad {
         const eng::Texture* texture;
         eng::Rect source;
@@ -32,7 +32,10 @@ public:
                   eng::Color4 tint) override {
         quads.push_back(Quad{texture, source, {corners[0], corners[1], corners[2], corners[3]}, tint});
     }
-    void pushClip(const eng::Rect& world) override { clips.push_back(world); ++depth; }
+    void pushClip(const eng::Rect& world) override {
+        clips.push_back(world);
+        ++depth;
+    }
     void popClip() override { --depth; }
     void endFrame() override {}
 
@@ -42,7 +45,7 @@ public:
 };
 
 class MediaTest : public coretest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/lumora-media-XXXXXX";
         dir = mkdtemp(pattern);

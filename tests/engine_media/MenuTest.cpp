@@ -85,7 +85,8 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     // menu keeps itself alive (the sanitizer run catches that).
     Menu* raw = nullptr;
     {
-        auto item = MenuItem::withNodes(box(40, 20), nullptr, nullptr, [&raw](MenuItem*) { raw->removeFromParent(); });
+        auto item = MenuItem::withNodes(box(40, 20), nullptr, nullptr,
+                                        [&raw](MenuItem*) { raw->removeFromParent(); });
         item->setPosition(100, 100);
         auto menu = Menu::create({item});
         raw = menu.get();
@@ -158,7 +159,8 @@ TEST_F(MenuTest, BounceableViewSpringsBackAfterAnOverscroll) {
     touch(TouchPhase::Moved, {160, 50});
     EXPECT_GT(view->contentOffset().x, 0) << "pulled past the start";
     touch(TouchPhase::Ended, {160, 50});
-    for (int i = 0; i < 20; ++i) director().tick(1.0 / 60);
+    for (int i = 0; i < 20; ++i)
+        director().tick(1.0 / 60);
     EXPECT_EQ(view->contentOffset(), Vec2(0, 0));
 }
 
@@ -166,7 +168,7 @@ namespace {
 
 // Chooses its touch settings while registering, as scroll views that must be asked first do.
 class EagerScrollView : public ScrollView {
-public:
+  public:
     static Ptr<EagerScrollView> create() {
         Ptr<EagerScrollView> view(new EagerScrollView());
         view->init();
@@ -174,7 +176,7 @@ public:
         return view;
     }
 
-protected:
+  protected:
     void registerTouchHandler() override {
         setTouchPriority(-1000);
         setSwallowsTouches(true);

@@ -16,8 +16,8 @@ TEST_F(ProgressBarTest, ProgressBarDrawsTheFilledPartOfTheFrame) {
         const char* name;
         Vec2 midpoint, rate;
         float percentage;
-        Rect source;       // pixels of the 100x20 picture, y down
-        Rect box;          // world box of the quad (bar at the origin, anchor (0,0))
+        Rect source; // pixels of the 100x20 picture, y down
+        Rect box;    // world box of the quad (bar at the origin, anchor (0,0))
     } cases[] = {
         {"left to right", {0, 0}, {1, 0}, 50, {0, 0, 50, 20}, {0, 0, 50, 20}},
         {"right to left", {1, 0}, {1, 0}, 25, {75, 0, 25, 20}, {75, 0, 25, 20}},
@@ -27,7 +27,8 @@ TEST_F(ProgressBarTest, ProgressBarDrawsTheFilledPartOfTheFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto bar = ProgressBar::create(Sprite::createFromTexture(Texture::createFromImage(Image(100, 20, 0xFFFFFFFFu))));
+        auto bar = ProgressBar::create(
+            Sprite::createFromTexture(Texture::createFromImage(Image(100, 20, 0xFFFFFFFFu))));
         bar->setAnchorPoint(Vec2(0, 0));
         bar->setMidpoint(c.midpoint);
         bar->setBarChangeRate(c.rate);
@@ -41,7 +42,8 @@ TEST_F(ProgressBarTest, ProgressBarDrawsTheFilledPartOfTheFrame) {
         EXPECT_EQ(renderer.quads[0].corners[2], Vec2(c.box.maxX(), c.box.maxY()));
         bar->removeFromParent();
     }
-    auto empty = ProgressBar::create(Sprite::createFromTexture(Texture::createFromImage(Image(100, 20, 0xFFFFFFFFu))));
+    auto empty =
+        ProgressBar::create(Sprite::createFromTexture(Texture::createFromImage(Image(100, 20, 0xFFFFFFFFu))));
     scene->addChild(empty);
     RecordingRenderer renderer;
     renderFrame(*scene, renderer, Size(640, 960), Color4{});

@@ -13,7 +13,7 @@ using namespace eng;
 namespace {
 
 class TextureTest : public mediatest::MediaTest {
-protected:
+  protected:
     void TearDown() override {
         cache().setDeterministic(false);
         MediaTest::TearDown();
@@ -77,7 +77,9 @@ TEST_F(TextureTest, DeterministicModeDeliversInExactlyTheNextTick) {
     writeGradientPng("e.png", 3, 2);
     std::vector<std::string> order;
     for (const char* file : {"e.png", "absent.png"}) {
-        cache().loadAsync(file, [&order, file](Texture* t) { order.push_back(file + std::string(t->isPlaceholder() ? "?" : "")); });
+        cache().loadAsync(file, [&order, file](Texture* t) {
+            order.push_back(file + std::string(t->isPlaceholder() ? "?" : ""));
+        });
     }
     EXPECT_TRUE(order.empty());
     director().tick(1.0 / 60);
