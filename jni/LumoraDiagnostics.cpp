@@ -11,11 +11,12 @@
 extern "C" {
 
 JNIEXPORT jstring JNICALL Java_com_velmark_game_lumora_LumoraDiagnostics_nativeRunningSceneName(JNIEnv* env,
-                                                                                                 jclass) {
+                                                                                                jclass) {
     return env->NewStringUTF(runningSceneName().c_str());
 }
 
-JNIEXPORT jint JNICALL Java_com_velmark_game_lumora_LumoraDiagnostics_nativeSplashLoadedCount(JNIEnv*, jclass) {
+JNIEXPORT jint JNICALL Java_com_velmark_game_lumora_LumoraDiagnostics_nativeSplashLoadedCount(JNIEnv*,
+                                                                                              jclass) {
     const eng::Scene* scene = eng::Director::instance().runningScene();
     if (!scene || scene->children().empty()) return -1;
     const auto* splash = dynamic_cast<const SplashScene*>(scene->children().front().get());
@@ -26,7 +27,8 @@ JNIEXPORT jdouble JNICALL Java_com_velmark_game_lumora_LumoraDiagnostics_nativeC
     return eng::Director::instance().clock();
 }
 
-JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraDiagnostics_nativeCallEveryHostMethod(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraDiagnostics_nativeCallEveryHostMethod(JNIEnv*,
+                                                                                                jclass) {
     NativeUtils::confirmExit();
     NativeUtils::openMoreGames();
     NativeUtils::openRatePage();

@@ -29,8 +29,8 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeSetPaths(JNIEnv* env, jclass,
-                                                                                   jstring resourceDir,
-                                                                                   jstring writableDir) {
+                                                                                  jstring resourceDir,
+                                                                                  jstring writableDir) {
     auto& files = eng::FileUtils::instance();
     const std::string resources = eng::jstringToString(env, resourceDir);
     const std::string writable = eng::jstringToString(env, writableDir);
@@ -39,7 +39,7 @@ JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeSetPath
 }
 
 JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeInit(JNIEnv*, jclass, jint width,
-                                                                               jint height) {
+                                                                              jint height) {
     auto& director = eng::Director::instance();
     if (!application) {
         director.setFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));
@@ -59,23 +59,25 @@ JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeFrame(J
     director.tick(dt);
 }
 
-JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
-                                                                                       jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeTouchesBegin(JNIEnv*, jclass,
+                                                                                      jint id, jfloat x,
+                                                                                      jfloat y) {
     touches(eng::TouchPhase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
-                                                                                      jfloat x, jfloat y) {
+                                                                                     jfloat x, jfloat y) {
     touches(eng::TouchPhase::Moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
-                                                                                     jfloat x, jfloat y) {
+                                                                                    jfloat x, jfloat y) {
     touches(eng::TouchPhase::Ended, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
-                                                                                        jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeTouchesCancel(JNIEnv*, jclass,
+                                                                                       jint id, jfloat x,
+                                                                                       jfloat y) {
     touches(eng::TouchPhase::Cancelled, id, x, y);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Geometry.h"
 
 class GameApplication : public eng::Application {
-public:
+  public:
     /// Sets up the screen, logs its size, computes `visibleOrgin` and runs the splash scene.
     bool onLaunched() override;
     /// Pauses scheduled work and actions, stops the frame loop, pauses the music.

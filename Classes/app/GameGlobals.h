@@ -36,7 +36,9 @@ extern const std::array<const char*, 4> kPreloadedMusic;
 inline constexpr const char* kMenuMusic = "menu_music.mp3";
 
 /// Vertical centre of the visible area in design units.
-inline float visibleCenterY() { return visibleOrgin.y / 2 + 480; }
+inline float visibleCenterY() {
+    return visibleOrgin.y / 2 + 480;
+}
 
 /// Plays an effect once, only while `soundOn`.
 void playEffect(const std::string& file);

@@ -5,9 +5,13 @@
 #include "app/SceneFlow.h"
 #include "board/GameScene.h"
 
-eng::Ptr<eng::Scene> makeGameScene() { return GameScene::scene(); }
+eng::Ptr<eng::Scene> makeGameScene() {
+    return GameScene::scene();
+}
 
-void goToGameScene() { changeScene(makeGameScene()); }
+void goToGameScene() {
+    changeScene(makeGameScene());
+}
 
 void goToNextLevel() {
     selectedLevel += 1;

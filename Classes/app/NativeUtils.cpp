@@ -19,15 +19,33 @@ void NativeUtils::callActivity(const char* method, const std::string& text) {
 }
 
 void NativeUtils::initAd() {}
-void NativeUtils::showAd() { callActivity("showBannerAds", "showAds"); }
-void NativeUtils::hideAd() { callActivity("hideBannerAds", "showAds"); }
-void NativeUtils::showVazuzazoAd() { callActivity("showVazuzazoAds", "showVazuzazoAds"); }
-void NativeUtils::hideVazuzazoAd() { callActivity("hideVazuzazoAds", "hideVazuzazoAds"); }
-void NativeUtils::showInterstitialAd() { callActivity("showInterstitialAds", "admob interstitial ads"); }
-void NativeUtils::confirmExit() { callActivity("confirmExit", "Confirm"); }
-void NativeUtils::openURL(const std::string& url) { callActivity("openURL", url); }
-void NativeUtils::openMoreGames() { openURL(moreGamesURL()); }
-void NativeUtils::openRatePage() { openURL(rateURL()); }
+void NativeUtils::showAd() {
+    callActivity("showBannerAds", "showAds");
+}
+void NativeUtils::hideAd() {
+    callActivity("hideBannerAds", "showAds");
+}
+void NativeUtils::showVazuzazoAd() {
+    callActivity("showVazuzazoAds", "showVazuzazoAds");
+}
+void NativeUtils::hideVazuzazoAd() {
+    callActivity("hideVazuzazoAds", "hideVazuzazoAds");
+}
+void NativeUtils::showInterstitialAd() {
+    callActivity("showInterstitialAds", "admob interstitial ads");
+}
+void NativeUtils::confirmExit() {
+    callActivity("confirmExit", "Confirm");
+}
+void NativeUtils::openURL(const std::string& url) {
+    callActivity("openURL", url);
+}
+void NativeUtils::openMoreGames() {
+    openURL(moreGamesURL());
+}
+void NativeUtils::openRatePage() {
+    openURL(rateURL());
+}
 
 namespace {
 std::string fromEnvironment(const char* name, const char* fallback) {
@@ -36,5 +54,9 @@ std::string fromEnvironment(const char* name, const char* fallback) {
 }
 } // namespace
 
-std::string NativeUtils::moreGamesURL() { return fromEnvironment("LUMORA_MORE_GAMES_URL", LUMORA_MORE_GAMES_URL); }
-std::string NativeUtils::rateURL() { return fromEnvironment("LUMORA_RATE_URL", LUMORA_RATE_URL); }
+std::string NativeUtils::moreGamesURL() {
+    return fromEnvironment("LUMORA_MORE_GAMES_URL", LUMORA_MORE_GAMES_URL);
+}
+std::string NativeUtils::rateURL() {
+    return fromEnvironment("LUMORA_RATE_URL", LUMORA_RATE_URL);
+}

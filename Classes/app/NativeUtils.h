@@ -5,7 +5,7 @@
 #include <string>
 
 class NativeUtils {
-public:
+  public:
     /// Class path of the host activity.
     static constexpr const char* kActivityClass = "com/velmark/game/lumora/Lumora";
     /// Signature of every host-activity method.
@@ -34,6 +34,6 @@ public:
     static std::string moreGamesURL();
     static std::string rateURL();
 
-private:
+  private:
     static void callActivity(const char* method, const std::string& text);
 };

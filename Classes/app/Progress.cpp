@@ -30,7 +30,8 @@ LevelResult saveLevelResult(int levelIndex, int score, int star1Score, int star2
         store.setInt(bestKey, score);
         result.newBest = true;
     }
-    if (result.stars > store.getInt(starKey, sk::kLevelStarPrefix.intDefault)) store.setInt(starKey, result.stars);
+    if (result.stars > store.getInt(starKey, sk::kLevelStarPrefix.intDefault))
+        store.setInt(starKey, result.stars);
     store.flush();
     return result;
 }
@@ -43,9 +44,13 @@ int increaseHelpCounter() {
     return count;
 }
 
-int helpCounter() { return eng::Settings::instance().getInt(sk::kHelpCounter); }
+int helpCounter() {
+    return eng::Settings::instance().getInt(sk::kHelpCounter);
+}
 
-int unlockedLevel() { return eng::Settings::instance().getInt(sk::kUnlockedLevel); }
+int unlockedLevel() {
+    return eng::Settings::instance().getInt(sk::kUnlockedLevel);
+}
 
 int levelHighscore(int levelIndex) {
     return eng::Settings::instance().getInt(sk::levelKey(sk::kLevelHighscorePrefix, levelIndex),
@@ -65,11 +70,19 @@ void storeFlag(const eng::SettingKey& key, bool value) {
 }
 } // namespace
 
-void saveSoundSetting(bool on) { storeFlag(sk::kSound, on); }
-void saveMusicSetting(bool on) { storeFlag(sk::kMusic, on); }
+void saveSoundSetting(bool on) {
+    storeFlag(sk::kSound, on);
+}
+void saveMusicSetting(bool on) {
+    storeFlag(sk::kMusic, on);
+}
 
-bool isAlreadyRated() { return eng::Settings::instance().getBool(sk::kAlreadyRated); }
-void saveAlreadyRated() { storeFlag(sk::kAlreadyRated, true); }
+bool isAlreadyRated() {
+    return eng::Settings::instance().getBool(sk::kAlreadyRated);
+}
+void saveAlreadyRated() {
+    storeFlag(sk::kAlreadyRated, true);
+}
 
 int numberOfLevels() {
     const auto levels = eng::readPlistFile("levels.plist");

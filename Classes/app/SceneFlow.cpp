@@ -10,7 +10,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
-eng::Ptr<eng::Scene> makeSplashScene() { return SplashScene::scene(); }
+eng::Ptr<eng::Scene> makeSplashScene() {
+    return SplashScene::scene();
+}
 
 bool changeScene(eng::Ptr<eng::Scene> next) {
     if (!next) return false;
@@ -23,8 +25,12 @@ bool changeScene(eng::Ptr<eng::Scene> next) {
     return true;
 }
 
-void goToMenuScene() { changeScene(makeMenuScene()); }
-void goToMapScene() { changeScene(makeMapScene()); }
+void goToMenuScene() {
+    changeScene(makeMenuScene());
+}
+void goToMapScene() {
+    changeScene(makeMapScene());
+}
 
 std::string runningSceneName() {
     const eng::Scene* scene = eng::Director::instance().runningScene();

@@ -7,15 +7,23 @@
 namespace settings_keys {
 
 namespace {
-constexpr std::array kTable{kSound,          kMusic,
-                            kHelpCounter,    kUnlockedLevel,
-                            kLevelHighscorePrefix, kLevelStarPrefix,
-                            kAlreadyRated,   kCurrentUserId,
-                            kIncomingRequestIds, kIncomingRequestDataPrefix,
-                            kDataDictionaryPrefix, kRequestConsumedPrefix};
+constexpr std::array kTable{kSound,
+                            kMusic,
+                            kHelpCounter,
+                            kUnlockedLevel,
+                            kLevelHighscorePrefix,
+                            kLevelStarPrefix,
+                            kAlreadyRated,
+                            kCurrentUserId,
+                            kIncomingRequestIds,
+                            kIncomingRequestDataPrefix,
+                            kDataDictionaryPrefix,
+                            kRequestConsumedPrefix};
 } // namespace
 
-std::span<const eng::SettingKey> all() { return kTable; }
+std::span<const eng::SettingKey> all() {
+    return kTable;
+}
 
 std::string levelKey(const eng::SettingKey& prefix, int levelIndex) {
     char text[128];

@@ -11,30 +11,30 @@ namespace settings_keys {
 
 using Type = eng::SettingKey::Type;
 
-inline constexpr eng::SettingKey kSound{"LUMORA_SOUND_SETTING_KEY", Type::Bool, true, 0, "",
+inline constexpr eng::SettingKey kSound{"LUMORA_SOUND_SETTING_KEY",        Type::Bool, true, 0, "",
                                         "menu settings popup, pause popup"};
-inline constexpr eng::SettingKey kMusic{"LUMORA_MUSIC_SETTING_KEY", Type::Bool, true, 0, "",
+inline constexpr eng::SettingKey kMusic{"LUMORA_MUSIC_SETTING_KEY",        Type::Bool, true, 0, "",
                                         "menu settings popup, pause popup"};
-inline constexpr eng::SettingKey kHelpCounter{"LUMORA_HELP_COUNTER", Type::Int, false, 0, "",
+inline constexpr eng::SettingKey kHelpCounter{"LUMORA_HELP_COUNTER",         Type::Int, false, 0, "",
                                               "splash scene, at every start"};
-inline constexpr eng::SettingKey kUnlockedLevel{"LUMORA_UNLOCKED_LEVEL_KEY", Type::Int, false, 0, "",
-                                                "level-completed popup, social coordinator"};
+inline constexpr eng::SettingKey kUnlockedLevel{
+    "LUMORA_UNLOCKED_LEVEL_KEY", Type::Int, false, 0, "", "level-completed popup, social coordinator"};
 /// Prefix of "%s_%d" keys: best score of a level (zero-based index).
-inline constexpr eng::SettingKey kLevelHighscorePrefix{"LUMORA_LEVEL_HIGHSCORE_PREFIX", Type::Int, false, 0,
-                                                       "", "level-completed popup, social coordinator"};
+inline constexpr eng::SettingKey kLevelHighscorePrefix{
+    "LUMORA_LEVEL_HIGHSCORE_PREFIX", Type::Int, false, 0, "", "level-completed popup, social coordinator"};
 /// Prefix of "%s_%d" keys: stars earned on a level, 0 to 3.
-inline constexpr eng::SettingKey kLevelStarPrefix{"LUMORA_LEVEL_STAR_PREFIX", Type::Int, false, 0, "",
-                                                  "level-completed popup, social coordinator"};
-inline constexpr eng::SettingKey kAlreadyRated{"LUMORA_ALREADY_RATED", Type::Bool, false, 0, "",
+inline constexpr eng::SettingKey kLevelStarPrefix{
+    "LUMORA_LEVEL_STAR_PREFIX", Type::Int, false, 0, "", "level-completed popup, social coordinator"};
+inline constexpr eng::SettingKey kAlreadyRated{"LUMORA_ALREADY_RATED",     Type::Bool, false, 0, "",
                                                "rate prompt's Rate button"};
-inline constexpr eng::SettingKey kCurrentUserId{"FB_CURRENT_USER_ID", Type::String, false, 0, "",
+inline constexpr eng::SettingKey kCurrentUserId{"FB_CURRENT_USER_ID",         Type::String, false, 0, "",
                                                 "social login-state callback"};
 inline constexpr eng::SettingKey kIncomingRequestIds{"FB_INCOMING_REQUEST_IDS", Type::String, false, 0, "",
                                                      "incoming-request store"};
 /// Prefixes followed directly by a request id (no separator).
-inline constexpr eng::SettingKey kIncomingRequestDataPrefix{"FB_INCOMING_REQUEST_DATA_", Type::String, false,
-                                                            0, "", "incoming-request record"};
-inline constexpr eng::SettingKey kDataDictionaryPrefix{"DATA_DICTIONARY_", Type::String, false, 0, "",
+inline constexpr eng::SettingKey kIncomingRequestDataPrefix{
+    "FB_INCOMING_REQUEST_DATA_", Type::String, false, 0, "", "incoming-request record"};
+inline constexpr eng::SettingKey kDataDictionaryPrefix{"DATA_DICTIONARY_",       Type::String, false, 0, "",
                                                        "incoming-request record"};
 inline constexpr eng::SettingKey kRequestConsumedPrefix{"REQUEST_CONSUMED_STATUS_", Type::Bool, false, 0, "",
                                                         "incoming-request record"};

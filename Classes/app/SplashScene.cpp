@@ -49,7 +49,8 @@ bool SplashScene::init() {
 }
 
 void SplashScene::loadResource() {
-    for (const char* sheet : kSpriteSheets) eng::SpriteFrameCache::instance().loadAtlas(sheet);
+    for (const char* sheet : kSpriteSheets)
+        eng::SpriteFrameCache::instance().loadAtlas(sheet);
     auto& textures = eng::Director::instance().textureCache();
     for (const char* image : pImageResources) {
         // The completion holds the layer, so a load finishing after the scene is gone is harmless.
@@ -72,8 +73,10 @@ void SplashScene::timerCallback(eng::Texture* texture) {
 
 void SplashScene::loadSoundResources() {
     auto& audio = eng::Audio::instance();
-    for (const char* tune : kPreloadedMusic) audio.preloadBackgroundMusic(tune);
-    for (const char* effect : pSoundResources) audio.preloadEffect(effect);
+    for (const char* tune : kPreloadedMusic)
+        audio.preloadBackgroundMusic(tune);
+    for (const char* effect : pSoundResources)
+        audio.preloadEffect(effect);
 }
 
 void SplashScene::update(float dt) {

@@ -11,7 +11,7 @@ class Texture;
 }
 
 class SplashScene : public eng::Layer {
-public:
+  public:
     /// A new engine scene holding one splash layer, or null when its set-up fails.
     static eng::Ptr<eng::Scene> scene();
     static eng::Ptr<SplashScene> create();
@@ -34,7 +34,7 @@ public:
     /// Seconds the splash stays after the last preload.
     static constexpr float kHandOverDelay = 3.0f;
 
-private:
+  private:
     eng::Ptr<eng::Sprite> splashSprite_;
     int loadedCount_ = 0;
     int imagesToLoad_ = 0;

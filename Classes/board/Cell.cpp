@@ -9,7 +9,9 @@ namespace {
 constexpr float kCellOriginX = 57.5f;
 constexpr float kCellOriginY = 142.5f;
 
-bool isBlocker(JEWEL_TYPE type) { return type == JEWEL_GLUE || isStone(type); }
+bool isBlocker(JEWEL_TYPE type) {
+    return type == JEWEL_GLUE || isStone(type);
+}
 } // namespace
 
 eng::Ptr<Cell> Cell::create() {
@@ -18,8 +20,8 @@ eng::Ptr<Cell> Cell::create() {
     return cell;
 }
 
-void Cell::init(int row_, int col_, JEWEL_TYPE jewelType_, JEWEL_SPECIAL_TYPE specialType_, CELL_BG_TYPE bgType_,
-                CELL_FG_TYPE fgType_) {
+void Cell::init(int row_, int col_, JEWEL_TYPE jewelType_, JEWEL_SPECIAL_TYPE specialType_,
+                CELL_BG_TYPE bgType_, CELL_FG_TYPE fgType_) {
     row = row_;
     col = col_;
     jewelType = jewelType_;

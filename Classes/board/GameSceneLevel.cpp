@@ -33,7 +33,8 @@ int levelInt(const eng::Value& entry, const char* key) {
     const std::string& text = value->asString();
     const char* first = text.data();
     const char* last = first + text.size();
-    while (first < last && (*first == ' ' || *first == '\t')) ++first;
+    while (first < last && (*first == ' ' || *first == '\t'))
+        ++first;
     if (first < last && *first == '+') ++first;
     int result = 0;
     if (std::from_chars(first, last, result).ec != std::errc()) return 0;
@@ -41,8 +42,8 @@ int levelInt(const eng::Value& entry, const char* key) {
 }
 
 struct Occupant {
-    bool dealt;                    // a colour is drawn for it
-    JEWEL_TYPE fixedType;          // the occupant when not dealt, or what replaces the dealt colour
+    bool dealt;           // a colour is drawn for it
+    JEWEL_TYPE fixedType; // the occupant when not dealt, or what replaces the dealt colour
     JEWEL_SPECIAL_TYPE special;
 };
 
@@ -78,7 +79,8 @@ void GameScene::parseLevelData() {
 }
 
 void GameScene::parseLevelData(const eng::Value& level, const std::string& nameForLog) {
-    std::vector<JEWEL_TYPE> remaining = {JEWEL_RED, JEWEL_GREEN, JEWEL_BLUE, JEWEL_YELLOW, JEWEL_VIOLET, JEWEL_AQUA};
+    std::vector<JEWEL_TYPE> remaining = {JEWEL_RED,    JEWEL_GREEN,  JEWEL_BLUE,
+                                         JEWEL_YELLOW, JEWEL_VIOLET, JEWEL_AQUA};
     for (auto& slot : colorList) {
         const size_t index = static_cast<size_t>(lrand48()) % remaining.size();
         slot = remaining[index];
@@ -86,9 +88,11 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
     }
 
     for (auto& row : cells)
-        for (auto& cell : row) cell = nullptr;
+        for (auto& cell : row)
+            cell = nullptr;
 
-    if (!level.isDictionary()) eng::log("%s: the level is not a dictionary; it has no cells", nameForLog.c_str());
+    if (!level.isDictionary())
+        eng::log("%s: the level is not a dictionary; it has no cells", nameForLog.c_str());
 
     if (const eng::Value* setting = level.find("setting")) {
         if (setting->isDictionary()) {
@@ -124,7 +128,8 @@ void GameScene::readLevelSetting(const eng::Value& setting) {
     limitedByMoves = movesLeft > 0;
 }
 
-void GameScene::placeLevelCell(const std::string& key, const eng::Value& entry, const std::string& nameForLog) {
+void GameScene::placeLevelCell(const std::string& key, const eng::Value& entry,
+                               const std::string& nameForLog) {
     const char* file = nameForLog.c_str();
     if (!entry.isDictionary()) {
         eng::log("%s: entry \"%s\" is not a cell dictionary; skipped", file, key.c_str());
@@ -133,23 +138,25 @@ void GameScene::placeLevelCell(const std::string& key, const eng::Value& entry, 
     const int row = levelInt(entry, "row");
     const int col = levelInt(entry, "col");
     if (row < 0 || row >= kBoardRows || col < 0 || col >= kBoardCols) {
-        eng::log("%s: entry \"%s\" lies outside the board (row %d, col %d); skipped", file, key.c_str(), row, col);
+        eng::log("%s: entry \"%s\" lies outside the board (row %d, col %d); skipped", file, key.c_str(), row,
+                 col);
         return;
     }
     if (cells[row][col]) {
-        eng::log("%s: entry \"%s\" repeats the square at row %d, col %d; the first one is kept", file, key.c_str(),
-                 row, col);
+        eng::log("%s: entry \"%s\" repeats the square at row %d, col %d; the first one is kept", file,
+                 key.c_str(), row, col);
         return;
     }
     int code = levelInt(entry, "jewelType");
     if (code < 0 || code >= kOccupantCodeCount) {
-        eng::log("%s: entry \"%s\" has jewelType %d, outside 0 to 11; a plain jewel is dealt", file, key.c_str(),
-                 code);
+        eng::log("%s: entry \"%s\" has jewelType %d, outside 0 to 11; a plain jewel is dealt", file,
+                 key.c_str(), code);
         code = 0;
     }
     int bg = levelInt(entry, "bgType");
     if (bg < BG_NONE || bg > BG_STONE2) {
-        eng::log("%s: entry \"%s\" has bgType %d, outside 0 to 2; a plain square is used", file, key.c_str(), bg);
+        eng::log("%s: entry \"%s\" has bgType %d, outside 0 to 2; a plain square is used", file, key.c_str(),
+                 bg);
         bg = BG_NONE;
     }
     int fg = levelInt(entry, "fgType");
@@ -167,13 +174,15 @@ void GameScene::placeLevelCell(const std::string& key, const eng::Value& entry, 
 
     eng::Ptr<Cell> cell = Cell::create();
     if (!cell) return;
-    cell->init(row, col, type, occupant.special, static_cast<CELL_BG_TYPE>(bg), static_cast<CELL_FG_TYPE>(fg));
+    cell->init(row, col, type, occupant.special, static_cast<CELL_BG_TYPE>(bg),
+               static_cast<CELL_FG_TYPE>(fg));
     cells[row][col] = cell;
 }
 
 JEWEL_TYPE GameScene::dealColor(int row, int col, const std::string& nameForLog) const {
     bool anyAllowed = false;
-    for (int i = 0; i < colorCount && !anyAllowed; ++i) anyAllowed = isValidJewelType(colorList[i], row, col);
+    for (int i = 0; i < colorCount && !anyAllowed; ++i)
+        anyAllowed = isValidJewelType(colorList[i], row, col);
 
     if (anyAllowed) {
         for (int draw = 0; draw < kMaxColorDraws; ++draw) {
@@ -200,11 +209,15 @@ JEWEL_TYPE GameScene::dealColor(int row, int col, const std::string& nameForLog)
 int GameScene::longestLineThrough(JEWEL_TYPE type, int row, int col) const {
     auto same = [&](int r, int c) { return cells[r][c] && cells[r][c]->jewelType == type; };
     int across = 1;
-    for (int c = col - 1; c >= 0 && same(row, c); --c) ++across;
-    for (int c = col + 1; c < kBoardCols && same(row, c); ++c) ++across;
+    for (int c = col - 1; c >= 0 && same(row, c); --c)
+        ++across;
+    for (int c = col + 1; c < kBoardCols && same(row, c); ++c)
+        ++across;
     int down = 1;
-    for (int r = row + 1; r < kBoardRows && same(r, col); ++r) ++down;
-    for (int r = row - 1; r >= 0 && same(r, col); --r) ++down;
+    for (int r = row + 1; r < kBoardRows && same(r, col); ++r)
+        ++down;
+    for (int r = row - 1; r >= 0 && same(r, col); --r)
+        ++down;
     return across > down ? across : down;
 }
 

@@ -19,8 +19,8 @@ using lumora_test::GameEnvironment;
 std::vector<std::string>& recordHostActivity() {
     static std::vector<std::string> calls;
     calls.clear();
-    for (const char* method : {"confirmExit", "openURL", "showBannerAds", "hideBannerAds", "showInterstitialAds",
-                               "showVazuzazoAds", "hideVazuzazoAds"}) {
+    for (const char* method : {"confirmExit", "openURL", "showBannerAds", "hideBannerAds",
+                               "showInterstitialAds", "showVazuzazoAds", "hideVazuzazoAds"}) {
         eng::HostRegistry::instance().registerMethod(
             NativeUtils::kActivityClass, method, NativeUtils::kTextSignature,
             [method](const std::vector<eng::NativeArg>& args) {
@@ -45,9 +45,12 @@ TEST(HostActivity, EachCallReachesItsMethodWithItsText) {
     NativeUtils::hideVazuzazoAd();
     NativeUtils::openURL("https://example.test/page");
     const std::vector<std::string> expected = {
-        "confirmExit:Confirm",         "showInterstitialAds:admob interstitial ads",
-        "showBannerAds:showAds",       "hideBannerAds:showAds",
-        "showVazuzazoAds:showVazuzazoAds", "hideVazuzazoAds:hideVazuzazoAds",
+        "confirmExit:Confirm",
+        "showInterstitialAds:admob interstitial ads",
+        "showBannerAds:showAds",
+        "hideBannerAds:showAds",
+        "showVazuzazoAds:showVazuzazoAds",
+        "hideVazuzazoAds:hideVazuzazoAds",
         "openURL:https://example.test/page",
     };
     EXPECT_EQ(calls, expected);

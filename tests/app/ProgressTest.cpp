@@ -15,10 +15,16 @@ namespace {
 using lumora_test::GameEnvironment;
 namespace sk = settings_keys;
 
-eng::Settings& store() { return eng::Settings::instance(); }
+eng::Settings& store() {
+    return eng::Settings::instance();
+}
 
-std::string bestKey(int level) { return sk::levelKey(sk::kLevelHighscorePrefix, level); }
-std::string starKey(int level) { return sk::levelKey(sk::kLevelStarPrefix, level); }
+std::string bestKey(int level) {
+    return sk::levelKey(sk::kLevelHighscorePrefix, level);
+}
+std::string starKey(int level) {
+    return sk::levelKey(sk::kLevelStarPrefix, level);
+}
 
 } // namespace
 

@@ -21,7 +21,9 @@ namespace {
 
 using lumora_test::GameEnvironment;
 
-eng::Director& director() { return eng::Director::instance(); }
+eng::Director& director() {
+    return eng::Director::instance();
+}
 
 // The splash layer of a running splash scene, or null.
 SplashScene* runningSplash() {
@@ -72,14 +74,16 @@ TEST(Launch, RealLoadsReachTheMenuAfterThreeMoreSeconds) {
 
     // The loader works on its own thread; give it wall time, but count frames on the virtual clock.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (runningSplash() && runningSplash()->loadedCount() < 40 && std::chrono::steady_clock::now() < deadline) {
+    while (runningSplash() && runningSplash()->loadedCount() < 40 &&
+           std::chrono::steady_clock::now() < deadline) {
         director().tick(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_NE(runningSplash(), nullptr);
     ASSERT_EQ(runningSplash()->loadedCount(), 40);
     const double loadedAt = director().clock();
-    while (runningSplash() && director().clock() < loadedAt + 10) director().tick(1.0 / 60);
+    while (runningSplash() && director().clock() < loadedAt + 10)
+        director().tick(1.0 / 60);
     EXPECT_EQ(runningSceneName(), "MenuScene");
     EXPECT_GT(director().clock() - loadedAt, 3.0);
     EXPECT_LT(director().clock() - loadedAt, 3.0 + 3.0 / 60);
@@ -92,20 +96,25 @@ TEST(Splash, WaitsForTheFortiethLoadThenHandsOverOnTheFirstFramePastThreeSeconds
     env.audio().clearCalls();
 
     // "splash.png" itself was loaded for the picture, so its request completed at once.
-    while (splash->loadedCount() < 39) splash->timerCallback(nullptr);
-    for (int i = 0; i < 20; ++i) director().tick(1.0);
+    while (splash->loadedCount() < 39)
+        splash->timerCallback(nullptr);
+    for (int i = 0; i < 20; ++i)
+        director().tick(1.0);
     EXPECT_EQ(runningSplash(), splash) << "handed over with a load missing";
     EXPECT_TRUE(env.audio().calls().empty());
 
     splash->timerCallback(nullptr);
     std::vector<eng::AudioCall> expected;
-    for (const char* tune : kPreloadedMusic) expected.push_back({"preloadBackgroundMusic", tune, 0});
-    for (const char* effect : pSoundResources) expected.push_back({"preloadEffect", effect, 0});
+    for (const char* tune : kPreloadedMusic)
+        expected.push_back({"preloadBackgroundMusic", tune, 0});
+    for (const char* effect : pSoundResources)
+        expected.push_back({"preloadEffect", effect, 0});
     EXPECT_EQ(env.audio().calls(), expected);
     EXPECT_EQ(std::string(kPreloadedMusic[0]), "menu_music.mp3");
 
     // 6 x 0.5 s is exactly 3 s: not yet past it.
-    for (int i = 0; i < 6; ++i) director().tick(0.5);
+    for (int i = 0; i < 6; ++i)
+        director().tick(0.5);
     EXPECT_EQ(runningSceneName(), "SplashScene");
     director().tick(0.5);
     EXPECT_EQ(runningSceneName(), "MenuScene");
@@ -154,7 +163,8 @@ TEST(Launch, BackgroundHoldsTheGameAndForegroundResumesIt) {
     app.onWillEnterForeground();
     EXPECT_FALSE(director().isPaused());
     EXPECT_TRUE(director().isAnimating());
-    const std::vector<eng::AudioCall> expected = {{"pauseBackgroundMusic", "", 0}, {"resumeBackgroundMusic", "", 0}};
+    const std::vector<eng::AudioCall> expected = {{"pauseBackgroundMusic", "", 0},
+                                                  {"resumeBackgroundMusic", "", 0}};
     EXPECT_EQ(env.audio().calls(), expected);
 }
 

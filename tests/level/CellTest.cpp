@@ -94,7 +94,7 @@ TEST(Cell, EndOfActionCallbacksTidyUp) {
     // A cleared cell drops its old picture once its break has played.
     cell->jewelType = JEWEL_EMPTY;
     cell->onJewelsAnimCompleted();
-    const bool pictureShown = cell->jewelSprite && cell->jewelSprite->parent() == cell.get() &&
-                              cell->jewelSprite->isVisible();
+    const bool pictureShown =
+        cell->jewelSprite && cell->jewelSprite->parent() == cell.get() && cell->jewelSprite->isVisible();
     EXPECT_FALSE(pictureShown);
 }

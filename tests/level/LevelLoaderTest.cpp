@@ -27,13 +27,16 @@ const Setting kSixColours = {{"numOfColors", 6}, {"moves", 20}};
 std::vector<CellEntry> fullBoard() {
     std::vector<CellEntry> cells;
     for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col) cells.push_back({row, col, 0, 0, 0});
+        for (int col = 0; col < kBoardCols; ++col)
+            cells.push_back({row, col, 0, 0, 0});
     return cells;
 }
 
 // True when some row or column holds three equal jewels in a row.
 bool hasLineOfThree(const LevelFixture& level) {
-    auto same = [&](int r, int c, JEWEL_TYPE t) { return level.cell(r, c) && level.cell(r, c)->jewelType == t; };
+    auto same = [&](int r, int c, JEWEL_TYPE t) {
+        return level.cell(r, c) && level.cell(r, c)->jewelType == t;
+    };
     for (int r = 0; r < kBoardRows; ++r)
         for (int c = 0; c < kBoardCols; ++c) {
             if (!level.cell(r, c)) continue;
@@ -72,14 +75,24 @@ TEST(LevelLoader, ReadsTheSettingsAndTheLimitKind) {
         EXPECT_EQ(level.scene().timeLeft, c.time) << c.what;
     }
 
-    LevelFixture full({{"mode", 2}, {"moves", 30}, {"numOfColors", 4}, {"star1", 100}, {"star2", 200},
-                       {"star3", 300}, {"ring", 1}, {"crown", 2}, {"cup", 3}, {"iceBomb", 4}},
+    LevelFixture full({{"mode", 2},
+                       {"moves", 30},
+                       {"numOfColors", 4},
+                       {"star1", 100},
+                       {"star2", 200},
+                       {"star3", 300},
+                       {"ring", 1},
+                       {"crown", 2},
+                       {"cup", 3},
+                       {"iceBomb", 4}},
                       {{0, 0, 11}, {0, 1, 0}});
     const GameScene& s = full.scene();
     EXPECT_EQ(s.goalKind, 2);
     EXPECT_EQ(s.colorCount, 4);
-    EXPECT_EQ(std::vector<int>({s.star1Score, s.star2Score, s.star3Score}), std::vector<int>({100, 200, 300}));
-    EXPECT_EQ(std::vector<int>({s.ringsRequired, s.crownsRequired, s.cupsRequired}), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(std::vector<int>({s.star1Score, s.star2Score, s.star3Score}),
+              std::vector<int>({100, 200, 300}));
+    EXPECT_EQ(std::vector<int>({s.ringsRequired, s.crownsRequired, s.cupsRequired}),
+              std::vector<int>({1, 2, 3}));
     // The level's total; the placed bomb is taken off when the board is shown.
     EXPECT_EQ(s.iceBombsLeft, 4);
     EXPECT_EQ(full.cell(0, 0)->specialType, SPECIAL_ICE_BOMB);
@@ -126,7 +139,8 @@ TEST(LevelLoader, EachCodePlacesItsOccupant) {
         {11, -1, SPECIAL_ICE_BOMB},
     };
     std::vector<CellEntry> cells;
-    for (const Case& c : cases) cells.push_back({c.code / 4 * 2, c.code % 4 * 2, c.code, c.code % 3, c.code % 5});
+    for (const Case& c : cases)
+        cells.push_back({c.code / 4 * 2, c.code % 4 * 2, c.code, c.code % 3, c.code % 5});
     LevelFixture level({{"numOfColors", 3}}, cells);
     for (const Case& c : cases) {
         const Cell* cell = level.cell(c.code / 4 * 2, c.code % 4 * 2);
@@ -151,7 +165,8 @@ TEST(LevelLoader, UnlistedSquaresAreHoles) {
     LevelFixture level(kSixColours, cells);
     int holes = 0;
     for (int r = 0; r < kBoardRows; ++r)
-        for (int c = 0; c < kBoardCols; ++c) holes += level.cell(r, c) == nullptr;
+        for (int c = 0; c < kBoardCols; ++c)
+            holes += level.cell(r, c) == nullptr;
     EXPECT_EQ(holes, 20);
     EXPECT_EQ(level.cell(2, 4), nullptr);
     EXPECT_NE(level.cell(5, 4), nullptr);
@@ -168,7 +183,8 @@ TEST(LevelLoader, ColourOrderIsRandomAndOnlyTheFirstColoursAreDealt) {
                                                      JEWEL_VIOLET, JEWEL_AQUA}));
         orders.insert(level.scene().colorList);
         for (int r = 0; r < kBoardRows; ++r)
-            for (int c = 0; c < kBoardCols; ++c) EXPECT_TRUE(isDealt(level, level.cell(r, c)->jewelType));
+            for (int c = 0; c < kBoardCols; ++c)
+                EXPECT_TRUE(isDealt(level, level.cell(r, c)->jewelType));
         EXPECT_FALSE(hasLineOfThree(level)) << "seed " << seed;
     }
     EXPECT_GT(orders.size(), 1u);
@@ -227,7 +243,8 @@ TEST(LevelLoader, LineTestCountsBothSidesAndStopsAtHolesAndOtherTypes) {
         {"a column of two is allowed", JEWEL_RED, 1, 2, true},
         {"a different colour is always allowed here", JEWEL_GREEN, 1, 0, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(s.isValidJewelType(c.type, c.row, c.col), c.valid) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(s.isValidJewelType(c.type, c.row, c.col), c.valid) << c.what;
 }
 
 TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
@@ -236,7 +253,8 @@ TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
     // One colour: from the third square of each line on, every deal completes a line.
     LevelFixture level({{"numOfColors", 1}}, fullBoard());
     for (int r = 0; r < kBoardRows; ++r)
-        for (int c = 0; c < kBoardCols; ++c) EXPECT_EQ(level.cell(r, c)->jewelType, level.scene().colorList[0]);
+        for (int c = 0; c < kBoardCols; ++c)
+            EXPECT_EQ(level.cell(r, c)->jewelType, level.scene().colorList[0]);
     EXPECT_TRUE(log.contains("no colour fits at row 0, col 2"));
     EXPECT_FALSE(log.contains("no colour fits at row 0, col 1"));
 
@@ -244,14 +262,15 @@ TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
     // beside it fits neither; the colour of the shorter line (3 across, not 5 down) is dealt.
     int crowdedSeen = 0;
     for (long seed = 1; seed <= 400; ++seed) {
-        LevelFixture crowded({{"numOfColors", 2}}, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {2, 1, 0}, {2, 2, 0},
-                                                    {2, 0, 0}},
+        LevelFixture crowded({{"numOfColors", 2}},
+                             {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 0, 0}},
                              seed);
         const JEWEL_TYPE below = crowded.cell(0, 0)->jewelType;
         const JEWEL_TYPE beside = crowded.cell(2, 1)->jewelType;
-        const bool surrounded = crowded.cell(1, 0)->jewelType == below && crowded.cell(3, 0)->jewelType == below &&
-                                crowded.cell(4, 0)->jewelType == below && crowded.cell(2, 2)->jewelType == beside &&
-                                beside != below;
+        const bool surrounded = crowded.cell(1, 0)->jewelType == below &&
+                                crowded.cell(3, 0)->jewelType == below &&
+                                crowded.cell(4, 0)->jewelType == below &&
+                                crowded.cell(2, 2)->jewelType == beside && beside != below;
         if (!surrounded) continue;
         ++crowdedSeen;
         EXPECT_EQ(crowded.cell(2, 0)->jewelType, beside) << "seed " << seed;
@@ -305,8 +324,9 @@ TEST(LevelLoader, RepeatedSquaresKeepTheFirstEntry) {
 
 TEST(LevelLoader, ColourCountsOutsideOneToSixDealAllSix) {
     GameEnvironment env;
-    for (const char* setting : {"<dict><key>numOfColors</key><integer>0</integer></dict>",
-                                "<dict><key>numOfColors</key><integer>9</integer></dict>", "<string>x</string>"}) {
+    for (const char* setting :
+         {"<dict><key>numOfColors</key><integer>0</integer></dict>",
+          "<dict><key>numOfColors</key><integer>9</integer></dict>", "<string>x</string>"}) {
         eng::LogCapture log;
         LevelFixture level("<plist><dict><key>setting</key>" + std::string(setting) +
                            "<key>c</key><dict/></dict></plist>");
@@ -326,7 +346,8 @@ TEST(LevelLoader, MissingOrUnreadableFilesGiveAnEmptyLevel) {
     EXPECT_FALSE(scene->limitedByMoves);
     EXPECT_EQ(scene->movesLeft, 0);
     for (int r = 0; r < kBoardRows; ++r)
-        for (int c = 0; c < kBoardCols; ++c) EXPECT_EQ(scene->cells[r][c], nullptr);
+        for (int c = 0; c < kBoardCols; ++c)
+            EXPECT_EQ(scene->cells[r][c], nullptr);
 
     LevelFixture notADictionary("<plist><array><integer>1</integer></array></plist>");
     EXPECT_EQ(notADictionary.cell(0, 0), nullptr);
@@ -346,7 +367,8 @@ TEST(LevelLoader, EveryShippedLevelLoadsWithoutComplaint) {
             EXPECT_EQ(line.find(file), std::string::npos) << line;
         int cells = 0;
         for (int r = 0; r < kBoardRows; ++r)
-            for (int c = 0; c < kBoardCols; ++c) cells += scene->cells[r][c] != nullptr;
+            for (int c = 0; c < kBoardCols; ++c)
+                cells += scene->cells[r][c] != nullptr;
         EXPECT_GT(cells, 0) << file;
         EXPECT_TRUE(scene->limitedByMoves || scene->timeLeft > 0) << file << " has no limit";
     }

@@ -19,7 +19,7 @@ namespace lumora_test {
 
 /// A directory under the system's temporary directory, removed with everything in it.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "lumora-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
@@ -33,13 +33,13 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 /// Everything a game test needs reset, for the lifetime of the object.
 class GameEnvironment {
-public:
+  public:
     GameEnvironment() {
         eng::Director::instance().reset();
         eng::Director::instance().textureCache().reset();
@@ -68,7 +68,7 @@ public:
     eng::NullAudio& audio() { return *eng::Audio::instance().nullAudio(); }
     const ScratchDir& scratch() const { return scratch_; }
 
-private:
+  private:
     ScratchDir scratch_;
     std::vector<std::string> savedSearchPaths_;
 };

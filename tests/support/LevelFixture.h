@@ -83,7 +83,7 @@ inline void seedRandom(long seed) {
 /// A level scene holding only level data: made without its building steps, then filled by
 /// parseLevelData from inline text, after seeding the random source with `seed`.
 class LevelFixture {
-public:
+  public:
     explicit LevelFixture(std::string_view plistText, long seed = 1, std::string name = "inline level")
         : name_(std::move(name)), scene_(eng::make<GameScene>()) {
         seedRandom(seed);
@@ -118,25 +118,40 @@ public:
     /// The occupant a paint letter stands for, or -1.
     static int jewelForLetter(char letter) {
         switch (letter) {
-        case 'R': return JEWEL_RED;
-        case 'G': return JEWEL_GREEN;
-        case 'B': return JEWEL_BLUE;
-        case 'Y': return JEWEL_YELLOW;
-        case 'V': return JEWEL_VIOLET;
-        case 'A': return JEWEL_AQUA;
-        case 'C': return JEWEL_COLORS;
-        case 'g': return JEWEL_GLUE;
-        case 's': return JEWEL_STONE_LVL1;
-        case 'S': return JEWEL_STONE_LVL2;
-        case 'r': return JEWEL_RING;
-        case 'c': return JEWEL_CROWN;
-        case 'u': return JEWEL_CUP;
-        case 'e': return JEWEL_EMPTY;
-        default: return -1;
+        case 'R':
+            return JEWEL_RED;
+        case 'G':
+            return JEWEL_GREEN;
+        case 'B':
+            return JEWEL_BLUE;
+        case 'Y':
+            return JEWEL_YELLOW;
+        case 'V':
+            return JEWEL_VIOLET;
+        case 'A':
+            return JEWEL_AQUA;
+        case 'C':
+            return JEWEL_COLORS;
+        case 'g':
+            return JEWEL_GLUE;
+        case 's':
+            return JEWEL_STONE_LVL1;
+        case 'S':
+            return JEWEL_STONE_LVL2;
+        case 'r':
+            return JEWEL_RING;
+        case 'c':
+            return JEWEL_CROWN;
+        case 'u':
+            return JEWEL_CUP;
+        case 'e':
+            return JEWEL_EMPTY;
+        default:
+            return -1;
         }
     }
 
-private:
+  private:
     std::string name_;
     eng::Ptr<GameScene> scene_;
 };
