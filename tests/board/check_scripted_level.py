@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Plays a level headless through the scripted driver: dumps the board once play has begun,
+picks a swap that makes a run, then replays the same seeded run with that drag, a screenshot
+while the board resolves, and a final state. Checks that the move was kept and that the board
+ended full and still. Exits 77 (skipped) while the host cannot open a level directly.
+Usage: check_scripted_level.py LUMORA WORKDIR"""
+import json
+import os
+import subprocess
+import sys
+
+from PIL import Image
+
+LEVEL, SEED = 6, 9
+lumora, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"))
+
+# The target popup slides in, a tap dismisses it, the board slides in.
+OPENING = "wait 3\ntap 320 500\nwait 2\n"
+
+
+def play(name, body):
+    script = os.path.join(work, name + ".txt")
+    with open(script, "w") as f:
+        f.write(OPENING + body + "quit\n")
+    run = subprocess.run([lumora, "--headless", "--level", str(LEVEL), "--seed", str(SEED), "--script", script],
+                         env=env, capture_output=True, text=True, timeout=600)
+    if "not available yet" in run.stderr:
+        print("the host cannot open a level directly yet")
+        sys.exit(77)
+    if run.returncode != 0:
+        sys.exit(f"lumora exited with {run.returncode}\n{run.stderr[-4000:]}")
+
+
+def load(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def swappable(c):
+    return c is not None and c["fgType"] == 0 and c["jewelType"] not in (6, 8, 9, 13)
+
+
+def matches(cells, row, col):
+    c = cells[row][col]
+    if c is None or c["jewelType"] > 5 or c["specialType"] == 4:
+        return False
+    def same(r, k):
+        if not (0 <= r < 10 and 0 <= k < 8):
+            return False
+        o = cells[r][k]
+        return o is not None and o["jewelType"] == c["jewelType"] and o["fgType"] not in (1, 2) and o["specialType"] != 4
+    for dr, dc in ((0, 1), (1, 0)):
+        n = 1
+        for sign in (1, -1):
+            r, k = row + sign * dr, col + sign * dc
+            while same(r, k):
+                n += 1
+                r, k = r + sign * dr, k + sign * dc
+        if n >= 3:
+            return True
+    return False
+
+
+def find_move(cells):
+    for row in range(10):
+        for col in range(8):
+            for dr, dc in ((0, 1), (1, 0)):
+                r, k = row + dr, col + dc
+                if r > 9 or k > 7 or not swappable(cells[row][col]) or not swappable(cells[r][k]):
+                    continue
+                a, b = cells[row][col], cells[r][k]
+                keys = ("jewelType", "specialType")
+                saved = {key: (a[key], b[key]) for key in keys}
+                for key in keys:
+                    a[key], b[key] = b[key], a[key]
+                found = matches(cells, row, col) or matches(cells, r, k)
+                for key in keys:
+                    a[key], b[key] = saved[key]
+                if found:
+                    return (row, col), (r, k)
+    return None
+
+
+def centre(cells, origin_y, row, col):
+    used = [(r, k) for r in range(10) for k in range(8) if cells[r][k] is not None]
+    rows = [r for r, _ in used]
+    cols = [k for _, k in used]
+    x_off = int((525 - (max(cols) - min(cols)) * 75) / 2) - min(cols) * 75
+    y_off = int((675 - (max(rows) - min(rows)) * 75) / 2) - min(rows) * 75
+    return x_off + col * 75 + 57.5, origin_y / 2 + y_off + row * 75 + 142.5
+
+
+start = os.path.join(work, "start.json")
+play("opening", f"state {start}\n")
+before = load(start)
+if before.get("scene") != "game" or before.get("gameState") != 1:
+    sys.exit(f"play has not begun: { {k: v for k, v in before.items() if k != 'cells'} }")
+move = find_move(before["cells"])
+if move is None:
+    sys.exit("no move on the opening board")
+(r1, c1), (r2, c2) = move
+x1, y1 = centre(before["cells"], before["visibleOrigin"][1], r1, c1)
+x2, y2 = centre(before["cells"], before["visibleOrigin"][1], r2, c2)
+
+midway = os.path.join(work, "midway.png")
+settled = os.path.join(work, "settled.png")
+end = os.path.join(work, "end.json")
+play("move", f"drag {x1} {y1} {x2} {y2} 0.1\nwait 0.6\nshot {midway}\nwait 30\nstate {end}\nshot {settled}\n")
+
+after = load(end)
+if after.get("processing") or after.get("gameState") != 1:
+    sys.exit(f"the board did not come to rest: processing={after.get('processing')} gameState={after.get('gameState')}")
+if after["score"] <= before["score"]:
+    sys.exit(f"the move scored nothing: {before['score']} -> {after['score']}")
+if after["limitedByMoves"] and after["movesLeft"] != before["movesLeft"] - 1:
+    sys.exit(f"moves went {before['movesLeft']} -> {after['movesLeft']}")
+for row, line in enumerate(after["cells"]):
+    for col, c in enumerate(line):
+        if (c is None) != (before["cells"][row][col] is None):
+            sys.exit(f"the board's shape changed at {row},{col}")
+        if c is not None and c["jewelType"] == 13 and before["cells"][row][col]["fgType"] not in (3, 4):
+            sys.exit(f"square {row},{col} was left empty")
+for shot in (midway, settled):
+    picture = Image.open(shot)
+    colours = picture.convert("RGB").getcolors(maxcolors=1 << 20)
+    if colours is not None and len(colours) < 16:
+        sys.exit(f"{shot} looks blank")
+print(f"level {LEVEL}: swap {move} scored {after['score'] - before['score']}; board full and still")
