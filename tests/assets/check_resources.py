@@ -62,6 +62,7 @@ FAMILIES = {
 RUNTIME_NAMES = re.compile(r"^(%s_square\.jpg|%s_%d_%d\.jpg|\d+_\d+_\d+\.jpg|.*_square\.jpg)$")
 
 failures = []
+FRAME_SIZES = {}
 
 
 def fail(msg):
@@ -122,6 +123,7 @@ def png_size(path):
 
 def check_atlases():
     frames = {}
+    global FRAME_SIZES
     for a in ATLASES:
         p = os.path.join(RES, a)
         if not os.path.exists(p):
@@ -148,6 +150,7 @@ def check_atlases():
             if name in frames:
                 fail("frame %s is in both %s and %s" % (name, frames[name], a))
             frames[name] = a
+            FRAME_SIZES[name] = (w, h)
     return frames
 
 
@@ -260,6 +263,50 @@ def check_map_and_scoreoid():
             fail("scoreoidApi.plist: getPlayer does not take %s" % f)
 
 
+# Buttons and pictures that stand side by side on one screen: (frame, x, y, scale), centre
+# anchored, y relative to the screen's vertical centre. Within a group no two may overlap, none may
+# leave the 640-unit width, and every button must be at least 48 units tall as shown.
+LAYOUT_GROUPS = {
+    "tutorial buttons": [("tutor_back_on.png", 310, -125, 1), ("tutor_skip_on.png", 430, -125, 1), ("tutor_next_on.png", 550, -125, 1)],
+    "completed buttons": [("game_popup_button_next_on.png", 240, -100, 1), ("game_popup_button_replay_on.png", 370, -100, 1),
+                          ("game_popup_button_menu_on.png", 500, -100, 1)],
+    "failed buttons": [("game_popup_button_replay_on.png", 300, -170, 1), ("game_popup_button_menu_on.png", 440, -170, 1)],
+    "completed stars": [("map_level_star_on.png", 190, 250, 1), ("map_level_star_on.png", 320, 250, 1), ("map_level_star_on.png", 450, 250, 1)],
+    "rate buttons": [("popup_button_rate_it_on.png", 210, 0, 1), ("popup_button_not_now_on.png", 430, 0, 1)],
+    "pause buttons": [("game_popup_button_resume.png", 320, 125, 1), ("game_popup_button_replay.png", 320, 20, 1),
+                      ("game_popup_button_menu.png", 320, -85, 1), ("game_popup_button_music_on.png", 360, -180, 1),
+                      ("game_popup_button_sound_on.png", 450, -180, 1)],
+    "settings buttons": [("menu_settings_sound_on.png", 240, 120, 1), ("menu_settings_music_on.png", 400, 120, 1),
+                         ("menu_settings_logout.png", 320, 10, 1), ("menu_settings_more_games.png", 320, -70, 1),
+                         ("menu_settings_about_us.png", 320, -160, 1), ("menu_settings_close.png", 540, 200, 1)],
+    "menu buttons": [("menu_button_play.png", 170, -170, 1), ("menu_button_connect.png", 175, -280, 1),
+                     ("menu_button_settings.png", 575, -425, 0.8), ("menu_button_like.png", 475, -425, 0.79)],
+    "level bar": [("pause.png", 50, -440, 1), ("hand.png", 195, -442, 1)],
+    "map": [("map_button_back.png", 575, -425, 0.8)],
+}
+BUTTON_PREFIXES = ("tutor_", "game_popup_button_", "popup_button_", "menu_button_", "menu_settings_", "map_button_", "pause")
+
+
+def check_layout(frame_sizes):
+    for group, items in LAYOUT_GROUPS.items():
+        rects = []
+        for name, x, y, scale in items:
+            if name not in frame_sizes:
+                fail("layout %s: frame %s is missing" % (group, name))
+                continue
+            w, h = frame_sizes[name][0] * scale, frame_sizes[name][1] * scale
+            r = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
+            if r[0] < 0 or r[2] > 640:
+                fail("layout %s: %s reaches outside the 640-unit screen" % (group, name))
+            if name.startswith(BUTTON_PREFIXES) and h < 48:
+                fail("layout %s: %s is only %.0f units tall" % (group, name, h))
+            for other, o in rects:
+                # Soft shadows may touch: a few units of overlap are allowed.
+                if min(r[2], o[2]) - max(r[0], o[0]) > 4 and min(r[3], o[3]) - max(r[1], o[1]) > 4:
+                    fail("layout %s: %s overlaps %s" % (group, name, other))
+            rects.append((name, r))
+
+
 RESOURCE_RE = re.compile(r'"([A-Za-z0-9_%.\-]+\.(?:png|jpg|plist|fnt|mp3|ttf))"')
 
 
@@ -314,8 +361,8 @@ def main():
             fail("frame %s is in no atlas" % n)
     code_names = names_in_code()
     for n in sorted(code_names):
-        if RUNTIME_NAMES.match(n):
-            continue
+        if RUNTIME_NAMES.match(n) or n.startswith(("_", ".")):
+            continue  # run-time files, or a suffix the code joins to a prefix
         candidates = expand(n) if "%" in n else [n]
         if candidates is None:
             fail("code builds resource names from %r, which the family table does not know" % n)
@@ -323,6 +370,7 @@ def main():
         for c in candidates:
             if c not in files and c not in frames:
                 fail("the code names %s, which is neither a file nor a frame" % c)
+    check_layout(FRAME_SIZES)
     check_fonts()
     check_levels()
     check_map_and_scoreoid()

@@ -46,7 +46,7 @@ def render_font(name, size, top, bottom, stroke, stroke_color, shadow=2, path=FO
             g = vgradient((cw, ch_h), [(0, top), ((pad + ring + ascent * 0.25) / ch_h, top), ((pad + ring + ascent) / ch_h, bottom), (1, bottom)])
             paint(img, g, body.getchannel("A"))
         bb = img.getbbox()
-        adv = int(round(f.getlength(ch))) + max(0, 2 * ring - 2)
+        adv = int(round(f.getlength(ch))) + ring
         if bb is None:
             glyphs[ch] = (None, 0, 0, adv)
         else:

@@ -238,9 +238,9 @@ def menu_title():
         paste_center(img, gi, w / 2 + 150 * math.cos(a) * 1.2, 150 + 120 * math.sin(a) * 0.9)
     t = text_image("Lumora", 118, gradient=[(0, (255, 255, 230)), (0.5, (255, 210, 70)), (1, (240, 130, 20))],
                    stroke=7, stroke_fill=(90, 20, 110), outer=4, outer_fill=(255, 255, 255), shadow=5)
-    paste_center(img, t, w / 2, 150)
-    sub = text_image("jewel puzzle", 30, fill=(255, 255, 255), stroke=3, stroke_fill=(90, 20, 110), shadow=2, tracking=3)
-    paste_center(img, sub, w / 2, 226)
+    paste_center(img, t, w / 2, 142)
+    sub = text_image("jewel puzzle", 28, fill=(255, 255, 255), stroke=3, stroke_fill=(90, 20, 110), shadow=2, tracking=3)
+    paste_center(img, sub, w / 2, 214)
     return img
 
 
