@@ -32,9 +32,11 @@ public final class HostHarness {
         check(LumoraDiagnostics.nativeRunningSceneName().equals("SplashScene"), "the first surface starts the splash");
 
         // Frames until all 40 images have arrived (the loader works in the background).
+        // The wall-clock bound only stops a broken loader from hanging the test.
         int frames = 0;
+        final long deadline = System.nanoTime() + 120_000_000_000L;
         while (LumoraDiagnostics.nativeSplashLoadedCount() >= 0
-                && LumoraDiagnostics.nativeSplashLoadedCount() < 40 && frames < 60 * 120) {
+                && LumoraDiagnostics.nativeSplashLoadedCount() < 40 && System.nanoTime() < deadline) {
             LumoraRenderer.nativeFrame(FRAME);
             frames++;
             if (LumoraDiagnostics.nativeSplashLoadedCount() < 40) Thread.sleep(2);
@@ -43,7 +45,8 @@ public final class HostHarness {
         double loadedAt = LumoraDiagnostics.nativeClock();
 
         // Three more seconds of frames keep the splash; the first frame past them hands over.
-        while (LumoraDiagnostics.nativeRunningSceneName().equals("SplashScene") && frames < 60 * 240) {
+        final int frameLimit = frames + 60 * 10;
+        while (LumoraDiagnostics.nativeRunningSceneName().equals("SplashScene") && frames < frameLimit) {
             LumoraRenderer.nativeFrame(FRAME);
             frames++;
         }
