@@ -21,6 +21,9 @@ void GameScene::setupBoard() {
     borderLayer = eng::Layer::create();
     int minRow = kBoardRows - 1, minCol = kBoardCols - 1, maxRow = 0, maxCol = 0;
     auto exists = [this](int row, int col) { return cellAt(row, col) != nullptr; };
+    const eng::Size edgeSize = eng::Sprite::createFromFrameOrFile("edge.png")->contentSize();
+    const float ew = edgeSize.width;
+    const float eh = edgeSize.height;
 
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
@@ -42,9 +45,6 @@ void GameScene::setupBoard() {
 
             bool left = exists(row, col - 1), right = exists(row, col + 1);
             bool above = exists(row + 1, col), below = exists(row - 1, col);
-            eng::Ptr<eng::Sprite> edge = eng::Sprite::createFromFrameOrFile("edge.png");
-            float ew = edge->contentSize().width;
-            float eh = edge->contentSize().height;
 
             std::vector<FramePiece> pieces;
             if (!left) pieces.push_back({"border.png", 90, {x0 - 4, y0 + h / 2}, 1});
