@@ -106,4 +106,18 @@ public:
     static std::string jewelFrameName(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special);
 
     // ===== Hazards (owner: Classes/board/CellHazards.cpp) =====
+    /// Starts an ice bomb's counter at 5 and puts its label on the jewel picture.
+    void initIceBomb();
+    /// An ice bomb's turn: the counter drops by one (the label keeps its last text at 0).
+    void updateIceBomb();
+    /// Ices the cell (when uncovered); an exploded ice bomb becomes a plain jewel.
+    void freeze();
+    /// Turns the occupant into glue, clearing any special and cover.
+    void glueTransform();
+    /// Turns a refilled jewel into an ice bomb of its colour, its counter one above what it shows.
+    void iceBombTransform();
+    /// Turns a refilled jewel into the treasure item `item`.
+    void transformCollectedItem(JEWEL_TYPE item);
+    /// Makes the jewel a clock worth `seconds` of bonus time.
+    void markBonusTimeJewel(int seconds);
 };

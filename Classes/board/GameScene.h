@@ -275,10 +275,6 @@ public:
     void forEachJewelSprite(const std::function<void(JewelSprite*)>& fn);
     eng::Ptr<Cell> recommendCell1;
     eng::Ptr<Cell> recommendCell2;
-    // Operations of the combinations, hints and hazards work, placeholders until that work lands
-    // (GameScenePending.cpp).
-    /// Fires the combination of two swapped specials; true when one fired.
-    bool checkSpecialMatches(Cell* first, Cell* second);
     /// Shows a hint; 0 when no move is found.
     int recommendJewelSwap();
     /// Removes the hint.
@@ -287,14 +283,38 @@ public:
     bool checkNoMoreMatch();
     /// Shuffles a board without a move.
     void shuffleJewelBoard();
-    /// Draws a copy of every ice cover above the falling jewels.
+
+    // ===== Combinations and hazards (owner: Classes/board/GameSceneCombos.cpp, GameSceneHazards.cpp) =====
+    // --- combinations of two swapped specials (GameSceneCombos.cpp) ---
+    /// Fires the combination of two swapped specials; true when one fired.
+    bool checkSpecialMatches(Cell* first, Cell* second);
+    /// Two thunders: a cross through b.
+    void combineDoubleThunder(Cell* a, Cell* b);
+    /// A thunder and a bomb: both lines two squares wide.
+    void combineThunderBomb(Cell* a, Cell* b);
+    /// Two bombs: a five by six blast around the pair.
+    void combineDoubleBomb(Cell* a, Cell* b);
+    /// Two colours jewels: every square of the board.
+    void combineDoulbeColors(Cell* a, Cell* b);
+    /// Every jewel of the thunder's colour becomes a thunder; they fire 0.2 s apart.
+    void combineThunderColors(Cell* colours, Cell* thunder);
+    /// Every jewel of the bomb's colour becomes a bomb; they explode together.
+    void combineBombColors(Cell* colours, Cell* bomb);
+    /// Every jewel of the partner's colour is struck by a beam from the colours jewel.
+    void combineJewelColors(Cell* colours, Cell* partner);
+
+    // --- hazards and collectables (GameSceneHazards.cpp) ---
+    /// Draws a copy of every ice cover above the falling jewels (layer tag 500 on animationLayer).
     void addIceForegroundOnAnimationLayer();
     /// Removes that copy and shows the cells' own ice again.
     void removeIceForegroundOnAnimationLayer();
     /// Places treasure items, clocks and ice bombs among the cells a refill has just filled.
     void placeHazardsInRefill(std::vector<Cell*>& newCells);
-    /// Adds a cleared clock's bonus time.
+    /// Adds a cleared clock's bonus time and shows "+5" flying to the time display.
     void onReadyUpdateTime(eng::Node* node);
+    /// Starts a new wait before the next treasure item (moves or seconds, by the level's limit).
+    void restartItemPacing();
+    static constexpr int kIceOverlayTag = 500;
 
     // ===== Display: HUD, target popup, tutorial, popups (owner: Classes/game) =====
     // --- HUD and star progress (Classes/game/GameHud.cpp) ---

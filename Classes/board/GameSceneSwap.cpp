@@ -196,9 +196,9 @@ void GameScene::swapJewelsWithoutAction(Cell* a, Cell* b) {
 void GameScene::swap(Cell* a, Cell* b) { exchangeOccupants(a, b, false); }
 
 bool GameScene::collectTreasureItem(Cell* cell, float delay) {
-    // An item standing on a background stone cannot leave yet: collecting it would count it
-    // again at every later check while the stone takes the blows.
-    if (cell->bgType != BG_NONE) return false;
+    // An item leaves only from an uncovered square with no background stone; anywhere else the
+    // hit would stop at the cover or the stone and leave it there, to be counted again later.
+    if (cell->bgType != BG_NONE || cell->fgType != FG_NONE) return false;
     int* collected = &ringsCollected;
     int required = ringsRequired;
     eng::BitmapLabel* label = ringLabel.get();

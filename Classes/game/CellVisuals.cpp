@@ -112,6 +112,7 @@ bool showNewJewel(Cell& cell) {
     if (frame.empty()) return false;
     cell.jewelSprite = JewelSprite::create(frame);
     addSpecialOverlay(cell.jewelSprite.get(), cell.jewelType, cell.specialType);
+    if (cell.specialType == SPECIAL_ICE_BOMB) cell.initIceBomb();
     cell.addChild(cell.jewelSprite, 1);
     return true;
 }

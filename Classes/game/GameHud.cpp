@@ -177,15 +177,7 @@ void GameScene::startHazardPacing() {
         clockInterval = static_cast<float>(timeLeft / 2);
         clockTimer = 0;
     }
-    if (goalKind == 2) {
-        if (limitedByMoves) {
-            movesSinceItem = 0;
-            itemIntervalMoves = 7 + static_cast<int>(lrand48() % 5);
-        } else {
-            itemIntervalSeconds = static_cast<float>(20 + lrand48() % 15);
-            itemTimer = 0;
-        }
-    }
+    if (goalKind == 2) restartItemPacing();
 }
 
 void GameScene::updateScore(float dt) {
