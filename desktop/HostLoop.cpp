@@ -8,6 +8,7 @@
 #include "desktop/GameDriver.h"
 #include "desktop/HostActivity.h"
 #include "desktop/InputMapper.h"
+#include "desktop/Lifecycle.h"
 #include "desktop/OfflineSocial.h"
 #include "desktop/Paths.h"
 #include "desktop/Script.h"
@@ -74,8 +75,6 @@ private:
     int headlessLoop();
     int windowLoop();
     void handleEvent(const SDL_Event& event);
-    void enterBackground();
-    void enterForeground();
     void shutDown();
 
     const Options& options_;
@@ -87,8 +86,8 @@ private:
     std::unique_ptr<InputMapper> input_;
     GameDriver driver_;
     std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<Lifecycle> lifecycle_;
     bool quit_ = false;
-    bool background_ = false;
     bool sdlStarted_ = false;
     bool shutDown_ = false;
 };
@@ -112,6 +111,12 @@ bool Host::setUpWindow() {
     input_ = std::make_unique<InputMapper>([](eng::TouchPhase phase, int id, eng::Vec2 pixels) {
         eng::Director::instance().handleTouches(phase, {id}, {pixels});
     });
+    lifecycle_ = std::make_unique<Lifecycle>(
+        [this] {
+            input_->cancelAll();
+            application_->onEnteredBackground();
+        },
+        [this] { application_->onWillEnterForeground(); });
     return true;
 }
 
@@ -226,21 +231,19 @@ void Host::handleEvent(const SDL_Event& event) {
             director.handleBackKey();
         }
         return;
-    case SDL_WINDOWEVENT:
+    case SDL_WINDOWEVENT: {
+        using Change = Lifecycle::WindowChange;
+        const bool minimised = (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_MINIMIZED) != 0;
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            enterBackground();
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (!(SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_MINIMIZED)) enterForeground();
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_MINIMIZED: lifecycle_->windowChanged(Change::Minimised, minimised); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: lifecycle_->windowChanged(Change::FocusLost, minimised); break;
+        case SDL_WINDOWEVENT_RESTORED: lifecycle_->windowChanged(Change::Restored, minimised); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: lifecycle_->windowChanged(Change::FocusGained, minimised); break;
+        case SDL_WINDOWEVENT_SHOWN: lifecycle_->windowChanged(Change::Shown, minimised); break;
+        default: break;
         }
         return;
+    }
     case SDL_RENDER_DEVICE_RESET:
         window_->renderer().discardUploads();
         return;
@@ -250,19 +253,6 @@ void Host::handleEvent(const SDL_Event& event) {
     }
 }
 
-void Host::enterBackground() {
-    if (background_) return;
-    background_ = true;
-    input_->cancelAll();
-    application_->onEnteredBackground();
-}
-
-void Host::enterForeground() {
-    if (!background_) return;
-    background_ = false;
-    application_->onWillEnterForeground();
-}
-
 void Host::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
@@ -270,6 +260,7 @@ void Host::shutDown() {
     director.setRenderer(nullptr);
     director.reset();
     player_.reset();
+    lifecycle_.reset();
     application_.reset();
     eng::HostRegistry::instance().unregisterClass(HostActivity::kClassPath);
     eng::HostRegistry::instance().unregisterClass(OfflineSocialManager::kClassPath);
