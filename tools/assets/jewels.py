@@ -139,8 +139,11 @@ def finish(img_ss, size=JEWEL, shadow=True):
     return img
 
 
+TABLE = {"triangle": 0.4, "rhombus": 0.46, "heart": 0.5, "round": 0.52, "square": 0.5, "hexagon": 0.5}
+
+
 def jewel(color):
-    img, _ = gem_layer(SHAPE_OF[color], PALETTE[color])
+    img, _ = gem_layer(SHAPE_OF[color], PALETTE[color], table=TABLE[SHAPE_OF[color]])
     return finish(img)
 
 
@@ -256,11 +259,13 @@ def stone(level):
     sil, pts = _rock_mask(S, rng, 0.0)
     paint(img, vgradient((S, S), [(0, (178, 172, 160)), (0.5, (128, 122, 112)), (1, (74, 70, 66))]), sil)
     d = ImageDraw.Draw(img)
-    for k in range(8):
-        x, y = rng.uniform(0.25, 0.75) * S, rng.uniform(0.25, 0.75) * S
-        rr = rng.uniform(0.04, 0.08) * S
-        d.ellipse((x - rr, y - rr, x + rr, y + rr), fill=(95, 90, 84, 120))
-        d.ellipse((x - rr * 0.7, y - rr * 0.9, x + rr * 0.5, y + rr * 0.2), fill=(200, 195, 185, 70))
+    speck = new(S, S)
+    sd = ImageDraw.Draw(speck)
+    for k in range(40):
+        x, y = rng.uniform(0.12, 0.88) * S, rng.uniform(0.12, 0.88) * S
+        rr = rng.uniform(0.015, 0.04) * S
+        sd.ellipse((x - rr, y - rr, x + rr, y + rr), fill=(90, 86, 80, 90) if k % 2 else (215, 210, 200, 80))
+    paint(img, blur(speck, SS * 0.8), sil)
     hl = mask_ellipse((S, S), (S * 0.2, S * 0.14, S * 0.6, S * 0.42))
     paint(img, solid((S, S), (255, 255, 255, 80)), ImageChops.multiply(blur(hl, 4 * SS), sil))
     if level == 2:
