@@ -1,0 +1,22 @@
+// The level jump: what the loading scene would have prepared, then the level itself.
+#include "app/AppDeveloper.h"
+
+#include "app/GameGlobals.h"
+#include "app/Progress.h"
+#include "app/SceneFlow.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/io/Log.h"
+
+bool AppDeveloper::openLevel(int levelIndex) {
+    const int levels = numberOfLevels();
+    if (levelIndex < 0 || levelIndex >= levels) {
+        eng::log("level jump: level %d is not on the map (1 to %d)", levelIndex + 1, levels);
+        return false;
+    }
+    auto& frames = eng::SpriteFrameCache::instance();
+    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"}) frames.loadAtlas(atlas);
+    readAudioSwitches();
+    selectedLevel = levelIndex;
+    return changeScene(makeGameScene());
+}
