@@ -126,5 +126,18 @@ TEST_F(SwapInputTest, KeptSwapCountsTheMoveAndResolvesTheBoard) {
     for (int row = 0; row < kBoardRows; ++row) EXPECT_EQ(rowLetters(row).find('e'), std::string::npos) << row;
 }
 
+TEST_F(SwapInputTest, RingSwappedOntoTheBottomIsCollectedBeforeTheCascade) {
+    build(fullBoard(), checker(), {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
+    level->paint({"-RRr----", "---R----"});
+    refreshPictures();
+    touchBegan(worldOf(cell(1, 3)));
+    touchMoved({0, -60});
+    advance(0.25, 0.01);
+    EXPECT_EQ(game().ringsCollected, 1);
+    EXPECT_EQ(game().score, 3 * 10 + 100);
+    EXPECT_EQ(cell(0, 3)->jewelType, JEWEL_EMPTY);
+    EXPECT_EQ(game().movesLeft, 19);
+}
+
 } // namespace
 } // namespace boardtest
