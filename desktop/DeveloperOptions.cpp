@@ -1,31 +1,14 @@
-// The level jump, wired to the game's developer entry when the game provides one.
+// The level jump, wired to the game's developer entry by default.
 #include "desktop/DeveloperOptions.h"
 
-#include "engine/io/Log.h"
-
-#include <type_traits>
-
-#if __has_include("app/AppDeveloper.h")
 #include "app/AppDeveloper.h"
-#define LUMORA_HAS_APP_DEVELOPER 1
-#endif
+#include "engine/io/Log.h"
 
 namespace desktop {
 namespace {
 
 LevelOpener& opener() {
-#ifdef LUMORA_HAS_APP_DEVELOPER
-    static LevelOpener current = [](int levelIndex) {
-        if constexpr (std::is_void_v<decltype(AppDeveloper::openLevel(levelIndex))>) {
-            AppDeveloper::openLevel(levelIndex);
-            return true;
-        } else {
-            return static_cast<bool>(AppDeveloper::openLevel(levelIndex));
-        }
-    };
-#else
-    static LevelOpener current;
-#endif
+    static LevelOpener current = [](int levelIndex) { return AppDeveloper::openLevel(levelIndex); };
     return current;
 }
 

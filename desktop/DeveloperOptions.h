@@ -1,5 +1,5 @@
-// Developer shortcuts of the desktop host. The game side provides the level jump; until it does,
-// the option is accepted and reported as not available.
+// Developer shortcuts of the desktop host: the level jump goes to the game's developer entry
+// unless something else is installed (tests).
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@ namespace desktop {
 /// Opens the level scene for a zero-based level index; false when it could not.
 using LevelOpener = std::function<bool(int levelIndex)>;
 
-/// Replaces the level jump (tests, or a game build that provides its own).
+/// Replaces the level jump (tests); an empty function leaves the option unavailable.
 void setLevelOpener(LevelOpener opener);
 
 /// Opens level `levelNumber` (1-based) through the level jump; false + log line when there is
