@@ -14,6 +14,14 @@ eng::Ptr<eng::Scene> makeSplashScene() {
     return SplashScene::scene();
 }
 
+eng::Ptr<eng::Scene> sceneWithLayer(eng::Ptr<eng::Node> layer) {
+    if (!layer) return nullptr;
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    if (!scene) return nullptr;
+    scene->addChild(std::move(layer));
+    return scene;
+}
+
 bool changeScene(eng::Ptr<eng::Scene> next) {
     if (!next) return false;
     auto& director = eng::Director::instance();

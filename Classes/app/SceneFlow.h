@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Node;
 class Scene;
 }
 
@@ -19,6 +20,9 @@ eng::Ptr<eng::Scene> makeMapScene();
 /// The level scene for `selectedLevel`.
 eng::Ptr<eng::Scene> makeGameScene();
 
+/// A new engine scene whose only child is `layer` (the shape of every game scene); null when the
+/// layer is null, so a layer whose set-up failed yields no scene.
+eng::Ptr<eng::Scene> sceneWithLayer(eng::Ptr<eng::Node> layer);
 /// Replaces the running scene with `next` (runs it when none runs); false and no change for null.
 bool changeScene(eng::Ptr<eng::Scene> next);
 

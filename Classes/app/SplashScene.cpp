@@ -15,11 +15,8 @@ constexpr const char* kSpriteSheets[] = {"lumora.plist", "lumora2.plist", "lumor
 }
 
 eng::Ptr<eng::Scene> SplashScene::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<SplashScene> layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->setName("SplashScene");
-    scene->addChild(layer);
+    eng::Ptr<eng::Scene> scene = sceneWithLayer(create());
+    if (scene) scene->setName("SplashScene");
     return scene;
 }
 

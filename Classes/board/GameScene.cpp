@@ -2,6 +2,8 @@
 // start of play after the board has slid in, and the small helpers the board rules share.
 #include "board/GameScene.h"
 
+#include "app/SceneFlow.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -31,13 +33,7 @@ eng::Ptr<GameScene> GameScene::create() {
     return scene;
 }
 
-eng::Ptr<eng::Scene> GameScene::scene() {
-    eng::Ptr<GameScene> layer = create();
-    if (!layer) return nullptr;
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+eng::Ptr<eng::Scene> GameScene::scene() { return sceneWithLayer(create()); }
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;

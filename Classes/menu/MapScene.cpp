@@ -52,13 +52,7 @@ std::vector<Vec2> readLevelPositions() {
 
 eng::Ptr<eng::Scene> makeMapScene() { return MapScene::scene(); }
 
-Ptr<eng::Scene> MapScene::scene() {
-    Ptr<MapScene> layer = create();
-    if (!layer) return nullptr;
-    Ptr<eng::Scene> scene = eng::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+eng::Ptr<eng::Scene> MapScene::scene() { return sceneWithLayer(create()); }
 
 Ptr<MapScene> MapScene::create() {
     Ptr<MapScene> layer(new MapScene());

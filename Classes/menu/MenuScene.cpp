@@ -27,13 +27,7 @@ constexpr const char* kNoInternetTitle = "Connection Error!";
 
 eng::Ptr<eng::Scene> makeMenuScene() { return MenuScene::scene(); }
 
-Ptr<eng::Scene> MenuScene::scene() {
-    Ptr<MenuScene> layer = create();
-    if (!layer) return nullptr;
-    Ptr<eng::Scene> scene = eng::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+eng::Ptr<eng::Scene> MenuScene::scene() { return sceneWithLayer(create()); }
 
 Ptr<MenuScene> MenuScene::create() {
     Ptr<MenuScene> layer(new MenuScene());
