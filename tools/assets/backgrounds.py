@@ -200,6 +200,13 @@ def paint_map():
         g0, g1 = np.array(wd["g0"], np.float32), np.array(wd["g1"], np.float32)
         t = np.clip(noise * 1.3 - 0.15 + (fine - 0.5) * 0.25, 0, 1)[..., None]
         rgb += weights[k][..., None] * (g0 + (g1 - g0) * t)
+    # Twinkling stars over the sky world, embers over the caves, snow glints on the peaks.
+    rs = np.random.RandomState(77)
+    specks = rs.rand(H, W).astype(np.float32)
+    for k, col, dens in ((4, (255, 250, 220), 0.0025), (3, (255, 150, 60), 0.0012), (2, (255, 255, 255), 0.0015)):
+        m = (specks < dens).astype(np.float32) * weights[k]
+        m = np.asarray(Image.fromarray((m * 255).astype(np.uint8), "L").filter(ImageFilter.MaxFilter(3)).filter(ImageFilter.GaussianBlur(0.8)), np.float32)[..., None] / 255.0
+        rgb = rgb * (1 - m) + np.array(col, np.float32) * m
     # Soft vignette on the sides keeps the middle lit.
     xs = np.linspace(-1, 1, W, dtype=np.float32)
     rgb *= (1 - 0.18 * xs ** 2)[None, :, None]
@@ -286,7 +293,11 @@ def world_sign(n, name):
 
 
 def save_quantized(img, path, colors=256):
-    q = img.convert("RGB").quantize(colors=colors, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.FLOYDSTEINBERG)
+    """256-colour PNG: the palette from a median cut, then the picture dithered onto it (PIL only
+    dithers when it is handed a palette), which hides the banding of soft gradients."""
+    rgb = img.convert("RGB")
+    pal = rgb.quantize(colors=colors, method=Image.Quantize.MEDIANCUT)
+    q = rgb.quantize(palette=pal, dither=Image.Dither.FLOYDSTEINBERG)
     q.save(path, optimize=True)
 
 
