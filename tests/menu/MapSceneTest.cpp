@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "app/Progress.h"
+#include "engine/ui/Label.h"
 #include "menu/MapScene.h"
 
 namespace {
@@ -47,6 +48,13 @@ TEST_F(MapSceneTest, OpensAtTheUnlockedLevelAndLocksTheRest) {
     EXPECT_TRUE(map->levelButtons[0]->isEnabled());
     EXPECT_TRUE(map->levelButtons[1]->isEnabled());
     EXPECT_FALSE(map->levelButtons[2]->isEnabled());
+    auto hasNumber = [](const eng::MenuItem* item) {
+        for (const auto& child : item->children())
+            if (dynamic_cast<const eng::BitmapLabel*>(child.get())) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasNumber(map->levelButtons[1].get()));
+    EXPECT_FALSE(hasNumber(map->levelButtons[2].get())) << "a locked level shows its lock, not its number";
 
     eng::Value state;
     map->describeState(state);
