@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "app/Progress.h"
+#include "engine/core/SpriteFrame.h"
 #include "engine/ui/Label.h"
 #include "menu/MapScene.h"
 
@@ -117,4 +118,25 @@ TEST_F(MapSceneTest, LevelPopupOpensClosesAndBlocksTheBackButton) {
     eng::Director::instance().handleBackKey();
     tick(0);
     EXPECT_EQ(mapLayer(), nullptr) << "the back key leads to the menu";
+}
+
+TEST_F(MapSceneTest, LevelPopupWithoutALevelFileShowsThreeStarsAndTheBestAsTarget) {
+    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        eng::SpriteFrameCache::instance().loadAtlas(atlas);
+    eng::FileUtils::instance().setSearchPaths({dir_.string()}); // levels.plist only: no level files
+    eng::Settings::instance().setInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_0", 42);
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    map->onLevelAnimatedCompleted(map->levelButtons[0].get());
+    ASSERT_TRUE(map->levelPopupLayer);
+    int starsOn = 0;
+    std::vector<std::string> texts;
+    for (const auto& child : map->levelPopupLayer->children()) {
+        if (auto* star = dynamic_cast<eng::Sprite*>(child.get()); star && star->spriteFrame())
+            starsOn += star->spriteFrame()->name() == "map_level_star_on.png";
+        if (auto* label = dynamic_cast<eng::BitmapLabel*>(child.get())) texts.push_back(label->string());
+    }
+    EXPECT_EQ(starsOn, 3);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "42"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
 }
