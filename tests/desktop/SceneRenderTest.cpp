@@ -89,9 +89,9 @@ TEST_F(SceneRender, SpritesLabelsBarAndClippedScrollView) {
     ASSERT_TRUE(eng::SpriteFrameCache::instance().loadAtlas("render_atlas.plist"));
     auto scene = eng::Scene::create();
 
-    auto turned = eng::Sprite::createFromFrame("red.png"); // 16 × 16 once scaled, turned 45°
+    auto turned = eng::Sprite::createFromFrame("red.png"); // 32 × 32 once scaled, turned 45°
     turned->setPosition(30, 30);
-    turned->setScale(2);
+    turned->setScale(4);
     turned->setRotation(45);
     scene->addChild(turned);
 
@@ -131,8 +131,9 @@ TEST_F(SceneRender, SpritesLabelsBarAndClippedScrollView) {
     const eng::Image shot = renderer->snapshot();
 
     EXPECT_EQ(at(shot, 30, 30), kRed);
-    EXPECT_EQ(at(shot, 40, 30), kRed) << "a turned square reaches further along the axes";
-    EXPECT_EQ(at(shot, 37, 37), kBlack) << "and less far along the diagonals";
+    EXPECT_EQ(at(shot, 50, 30), kRed) << "a turned square reaches further along the axes";
+    EXPECT_EQ(at(shot, 30, 10), kRed);
+    EXPECT_EQ(at(shot, 43, 43), kBlack) << "and less far along the diagonals";
 
     EXPECT_EQ(at(shot, 90, 30), kGreen);
     EXPECT_EQ(at(shot, 110, 30), kGreen);

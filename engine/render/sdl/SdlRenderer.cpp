@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace eng {
 namespace {
@@ -255,23 +256,35 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
         SDL_RenderCopyExF(renderer_, sdlTexture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    // SDL turns an axis-aligned two-triangle quad into a plain blit that can flip but not turn,
-    // so a quarter-turned picture (an atlas frame stored rotated) would come out mirrored. A fan
-    // around the centre keeps such quads on the triangle path.
-    const bool turned = std::fabs(vertices[0].position.x - vertices[1].position.x) < 0.01f &&
-                        std::fabs(vertices[1].position.y - vertices[2].position.y) < 0.01f;
-    if (!turned) {
-        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 6);
+    // A turned (or turned and mirrored) rectangle is a rotated blit, which SDL's software path
+    // does about three times faster than two triangles; and SDL would draw a quarter-turned
+    // textured quad given as triangles mirrored, taking it for a plain blit.
+    const float e1x = vertices[1].position.x - vertices[0].position.x;
+    const float e1y = vertices[1].position.y - vertices[0].position.y;
+    const float e2x = vertices[3].position.x - vertices[0].position.x;
+    const float e2y = vertices[3].position.y - vertices[0].position.y;
+    const float width = std::hypot(e1x, e1y);
+    const float height = std::hypot(e2x, e2y);
+    const bool rectangle = width > 0 && height > 0 && std::fabs(e1x * e2x + e1y * e2y) < 1e-3f * width * height;
+    if (sdlTexture && rectangle) {
+        // Not mirrored, the picture's left edge runs up the screen from its bottom edge.
+        const bool mirrored = e1x * e2y - e1y * e2x > 0;
+        const double degrees = std::atan2(mirrored ? -e1y : e1y, mirrored ? -e1x : e1x) * 180.0 / std::numbers::pi;
+        const float cx = (vertices[0].position.x + vertices[2].position.x) / 2;
+        const float cy = (vertices[0].position.y + vertices[2].position.y) / 2;
+        const SDL_FRect target{cx - width / 2, cy - height / 2, width, height};
+        const SDL_Rect source{static_cast<int>(std::lround(sourcePixels.minX())),
+                              static_cast<int>(std::lround(sourcePixels.minY())),
+                              static_cast<int>(std::lround(sourcePixels.size.width)),
+                              static_cast<int>(std::lround(sourcePixels.size.height))};
+        SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+        SDL_RenderCopyExF(renderer_, sdlTexture, &source, &target, degrees, nullptr,
+                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return;
     }
-    SDL_Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], vertices[0]};
-    fan[4].position.x = (vertices[0].position.x + vertices[2].position.x) / 2;
-    fan[4].position.y = (vertices[0].position.y + vertices[2].position.y) / 2;
-    fan[4].tex_coord.x = (u0 + u1) / 2;
-    fan[4].tex_coord.y = (v0 + v1) / 2;
-    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    SDL_RenderGeometry(renderer_, sdlTexture, fan, 5, kFan, 12);
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 6);
 }
 
 void SdlRenderer::endFrame() {
