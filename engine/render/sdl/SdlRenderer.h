@@ -1,6 +1,6 @@
-// The SDL2 renderer: draws the director's quads with SDL_RenderGeometry (rotated and partial
-// quads, per-vertex colour) into a window or into an offscreen RGBA surface whose pixels can be
-// read back. The design area is letterboxed into the output, y flipped (design origin bottom
+// The SDL2 renderer: draws the director's quads into a window or into an offscreen RGBA surface
+// whose pixels can be read back. Rectangles (upright, mirrored or turned) are blits with colour
+// and alpha modulation; any other quad goes through SDL_RenderGeometry with per-vertex colour. The design area is letterboxed into the output, y flipped (design origin bottom
 // left). Each eng::Texture is uploaded once per SDL renderer and again only when its version
 // changes. Main thread only.
 #pragma once
