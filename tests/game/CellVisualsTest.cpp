@@ -124,13 +124,26 @@ TEST_F(CellVisualsTest, OverlaysComeBackAfterASwapAndClocksToo) {
     EXPECT_EQ(childrenShowing(clock->jewelSprite.get(), "jewel_clock_1.png").size(), 1u);
 }
 
-TEST_F(CellVisualsTest, IceBombKeepsItsCounterLabelThroughASwap) {
+TEST_F(CellVisualsTest, RebuildingAnIceBombRestartsItsCounterButASwapKeepsIt) {
     Cell* cell = cellWith(JEWEL_RED, SPECIAL_ICE_BOMB);
-    auto label = eng::BitmapLabel::create("3", "game_num.fnt");
-    cell->jewelSprite->addChild(label, 1);
+    ASSERT_TRUE(cell->iceBombLabel);
+    EXPECT_EQ(cell->iceBombCounter, 5);
+    EXPECT_EQ(cell->iceBombLabel->parent(), cell->jewelSprite.get());
+    cell->updateIceBomb();
+    cell->updateIceBomb();
+    EXPECT_EQ(cell->iceBombLabel->string(), "3");
+
     cell->resumeJewelAnimation();
-    EXPECT_EQ(label->parent(), cell->jewelSprite.get());
+    EXPECT_EQ(cell->iceBombCounter, 3);
+    EXPECT_EQ(cell->iceBombLabel->parent(), cell->jewelSprite.get());
+    EXPECT_EQ(cell->iceBombLabel->string(), "3");
     EXPECT_EQ(childrenShowing(cell->jewelSprite.get(), "anim_jewel_ice_bomb_1.png").size(), 1u);
+
+    cell->updateJewels();
+    EXPECT_EQ(cell->iceBombCounter, 5);
+    ASSERT_TRUE(cell->iceBombLabel);
+    EXPECT_EQ(cell->iceBombLabel->string(), "5");
+    EXPECT_EQ(cell->iceBombLabel->parent(), cell->jewelSprite.get());
 }
 
 TEST_F(CellVisualsTest, RebuildDropsTheOldPictureWhereverItIs) {
