@@ -42,7 +42,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsy
         log("renderer: cannot create a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    auto result = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    // A window shows the design scaled to the screen, where nearest sampling looks jagged;
+    // offscreen frames stay exact (nearest), which screenshots and pixel checks rely on.
+    result->smooth_ = true;
+    return result;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
@@ -193,6 +197,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+        if (smooth_) SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
         set->uploads.push_back({renderer_, created, 0, image.width(), image.height()});
         it = set->uploads.end() - 1;
     }

@@ -69,6 +69,7 @@ private:
     PixelRect viewport_;
     std::vector<PixelRect> clips_;
     bool clipEmpty_ = false;
+    bool smooth_ = false;
 };
 
 } // namespace eng
