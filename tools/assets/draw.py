@@ -303,3 +303,22 @@ def round_button(d, color, icon, pressed=False):
     if icon is not None:
         paste_center(out, icon, d / 2.0, d / 2.0 - 2)
     return out
+
+
+class _BlendDraw:
+    """ImageDraw that blends what it draws over the picture (PIL replaces RGBA pixels instead):
+    every call draws on a clear layer that is then composited."""
+
+    def __init__(self, img):
+        self.img = img
+
+    def __getattr__(self, name):
+        def call(*args, **kw):
+            layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+            getattr(ImageDraw.Draw(layer), name)(*args, **kw)
+            self.img.alpha_composite(layer)
+        return call
+
+
+def blend_draw(img):
+    return _BlendDraw(img)

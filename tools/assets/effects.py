@@ -5,7 +5,7 @@ import random
 
 from PIL import Image, ImageChops, ImageDraw
 
-from draw import (SS, blur, darken, down, fill, glow_of, lighten, mask_ellipse, mask_poly, mix,
+from draw import (SS, blend_draw, blur, darken, down, fill, glow_of, lighten, mask_ellipse, mask_poly, mix,
                   new, paint, radial, rgba, shadow_of, solid, star_polygon, text_image, vgradient,
                   with_shadow)
 from jewels import COLORS, PALETTE, SHAPE_OF, gem_layer, outline
@@ -33,7 +33,7 @@ def burst(size, t, seed, count, colors, kind="shard", spread=0.46, grow=0.18, gr
         m = Image.new("L", (S, S), 0)
         ImageDraw.Draw(m).ellipse((c - rr, c - rr, c + rr, c + rr), outline=255, width=w)
         paint(img, solid((S, S), rgba(ring, int(220 * (1 - t)))), blur(m, SS))
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(count):
         ang = 2 * math.pi * k / count + rng.uniform(-0.3, 0.3)
         speed = rng.uniform(0.6, 1.0)
@@ -78,7 +78,7 @@ def bomb_explosion(t):
     paint(img, radial((S, S), (c, c), r, [(0, (255, 255, 230, int(255 * fade))), (0.35, (255, 210, 80, int(240 * fade))),
                                           (0.7, (250, 110, 20, int(200 * fade))), (1, (200, 40, 10, 0))]))
     rng = random.Random(9)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(14):
         a = 2 * math.pi * k / 14 + rng.uniform(-0.2, 0.2)
         dist = S * (0.1 + 0.42 * ease_out(t) * rng.uniform(0.7, 1.0))
@@ -98,7 +98,7 @@ def fuse_spark(i):
     rng = random.Random(i)
     c = S / 2
     paint(img, radial((S, S), (c, c), S * 0.45, [(0, (255, 255, 220, 255)), (0.3, (255, 200, 60, 220)), (1, (255, 120, 0, 0))]))
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(8):
         a = 2 * math.pi * k / 8 + i * 0.4
         L = S * rng.uniform(0.28, 0.48)
@@ -125,7 +125,7 @@ def colors_sparkle(i):
     S = 160 * SS
     img = new(S, S)
     c = S / 2
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     rot = (i - 1) * 60 / 6.0
     paint(img, radial((S, S), (c, c), S * 0.3, [(0, (255, 255, 255, 200)), (1, (255, 255, 255, 0))]))
     for k in range(12):
@@ -145,7 +145,7 @@ def frost_overlay(i):
     S = 72 * SS
     img = new(S, S)
     c = S / 2
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(5):
         a = 2 * math.pi * (k / 5.0 + (i - 1) / 14.0)
         x, y = c + S * 0.33 * math.cos(a), c + S * 0.33 * math.sin(a)
@@ -165,7 +165,7 @@ def ice_blast(t):
     fade = 1 - max(0, (t - 0.4) / 0.6)
     r = S * (0.1 + 0.38 * ease_out(t))
     paint(img, radial((S, S), (c, c), r, [(0, (255, 255, 255, int(220 * fade))), (0.6, (170, 225, 255, int(160 * fade))), (1, (120, 190, 255, 0))]))
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(8):
         a = 2 * math.pi * k / 8 + 0.2
         L = S * (0.12 + 0.34 * ease_out(t))
@@ -225,7 +225,7 @@ def ice2_crack(t):
     img = new(S, S)
     c = S / 2
     fade = 1 - t
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     rng = random.Random(21)
     for k in range(9):
         a = 2 * math.pi * k / 9 + rng.uniform(-0.2, 0.2)
@@ -251,7 +251,7 @@ def special_burst(t):
     c = S / 2
     fade = 1 - t
     paint(img, radial((S, S), (c, c), S * (0.2 + 0.3 * t), [(0, (255, 255, 255, int(255 * fade))), (0.5, (255, 240, 150, int(200 * fade))), (1, (255, 220, 80, 0))]))
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(8):
         a = 2 * math.pi * k / 8 + t
         L = S * (0.2 + 0.28 * t)
@@ -280,7 +280,7 @@ def level_star(t):
     img = new(S, S)
     c = S / 2
     fade = 1 - max(0, (t - 0.3) / 0.7)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(10):
         a = 2 * math.pi * k / 10 + t * 0.6
         dist = S * (0.05 + 0.4 * ease_out(t))

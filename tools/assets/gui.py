@@ -5,7 +5,7 @@ import math
 from PIL import Image, ImageChops, ImageDraw
 
 import icons
-from draw import (FONT_BLACK, FONT_BOLD, SS, blur, button, darken, dilate, down, erode, fill,
+from draw import (FONT_BLACK, FONT_BOLD, SS, blend_draw, blur, button, darken, dilate, down, erode, fill,
                   fit_text, glossy_rrect, lighten, mask_ellipse, mask_poly, mask_rrect, mix, new,
                   paint, paste_center, radial, rgba, round_button, shadow_of, solid, star_polygon,
                   text_image, vgradient, with_shadow)
@@ -41,7 +41,7 @@ def panel(w, h, r=34, top=PANEL_TOP, bottom=PANEL_BOTTOM, rim=GOLD_EDGE, inner=T
         edge = ImageChops.subtract(ins, erode(ins, 2 * SS))
         paint(img, solid((W, H), (255, 255, 255, 40)), edge)
     # Sparkles on the rim.
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for x, y in ((0.08, 0.02), (0.93, 0.04), (0.97, 0.9), (0.04, 0.93)):
         d.polygon(star_polygon(x * W, y * (H - 10 * SS), 9 * SS, 2 * SS, 4), fill=(255, 255, 240, 230))
     return down(img, w, h)
@@ -80,7 +80,8 @@ def hud_box(d_img, box, r=16):
 
 
 def top_bar():
-    w, h = 640, 104
+    # 100 tall: a full ten-row board's frame ends 105 below the top of a 2:3 screen.
+    w, h = 640, 100
     W, H = w * SS, h * SS
     img = new(W, H)
     bar = mask_rrect((W, H), (0, -40 * SS, W, H - 6 * SS), 28 * SS)

@@ -3,7 +3,7 @@ import math
 
 from PIL import Image, ImageChops, ImageDraw
 
-from draw import (SS, blur, darken, dilate, down, erode, fill, lighten, mask_ellipse, mask_poly,
+from draw import (SS, blend_draw, blur, darken, dilate, down, erode, fill, lighten, mask_ellipse, mask_poly,
                   mask_rrect, new, paint, radial, rgba, shadow_of, solid, star_polygon, vgradient)
 
 WHITE = (255, 255, 255)
@@ -226,7 +226,7 @@ def stopwatch(size):
     img = new(S, S)
     c = (S / 2, S * 0.56)
     r = S * 0.38
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     d.rectangle((S * 0.44, S * 0.04, S * 0.56, S * 0.18), fill=(60, 60, 80, 255))
     d.ellipse((c[0] - r - 2 * SS, c[1] - r - 2 * SS, c[0] + r + 2 * SS, c[1] + r + 2 * SS), fill=(60, 60, 80, 255))
     face = mask_ellipse((S, S), (c[0] - r, c[1] - r, c[0] + r, c[1] + r))
@@ -239,7 +239,7 @@ def stopwatch(size):
 def spinner(size, frame):
     S = size * SS
     img = new(S, S)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(8):
         a = 2 * math.pi * k / 8 - math.pi / 2
         age = (frame - 1 - k) % 8
@@ -273,7 +273,7 @@ def padlock(size):
     fill(img, sh, (200, 205, 215))
     fill(img, dilate(body, 2 * SS), (70, 40, 0))
     paint(img, vgradient((S, S), [(0.4, (255, 230, 120)), (0.9, (200, 130, 20))]), body)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     d.ellipse((0.44 * S, 0.54 * S, 0.56 * S, 0.66 * S), fill=(80, 45, 0, 255))
     d.rectangle((0.475 * S, 0.6 * S, 0.525 * S, 0.76 * S), fill=(80, 45, 0, 255))
     return _finish(img, size)

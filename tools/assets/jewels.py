@@ -7,7 +7,7 @@ import random
 import numpy as np
 from PIL import Image, ImageChops, ImageDraw
 
-from draw import (SS, blur, darken, dilate, down, erode, fill, glow_of, lighten, mask_ellipse,
+from draw import (SS, blend_draw, blur, darken, dilate, down, erode, fill, glow_of, lighten, mask_ellipse,
                   mask_poly, mask_rrect, mix, new, paint, radial, regular_polygon, rgba,
                   shadow_of, solid, star_polygon, vgradient)
 
@@ -96,7 +96,7 @@ def gem_layer(shape, palette, size=JEWEL, scale=1.0, table=0.5, facets=True):
     fill(img, sil, darken(dark, 0.2))
     inner_pts = [(fx + (x - fx) * 0.94, fy + (y - fy) * 0.94) for x, y in pts]
     tab = [(fx + (x - fx) * table - r * 0.05, fy + (y - fy) * table - r * 0.06) for x, y in pts]
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     n = len(pts)
     for i in range(n):
         j = (i + 1) % n
@@ -224,7 +224,7 @@ def colors_jewel():
     pts, _ = outline("star", S / 2, S / 2, S / 2 * 0.96)
     sil = mask_poly((S, S), pts)
     fill(img, sil, (30, 20, 40))
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     inner = [(S / 2 + (x - S / 2) * 0.9, S / 2 + (y - S / 2) * 0.9) for x, y in pts]
     c = (S / 2, S / 2)
     for i in range(12):
@@ -258,7 +258,7 @@ def stone(level):
     img = new(S, S)
     sil, pts = _rock_mask(S, rng, 0.0)
     paint(img, vgradient((S, S), [(0, (178, 172, 160)), (0.5, (128, 122, 112)), (1, (74, 70, 66))]), sil)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     speck = new(S, S)
     sd = ImageDraw.Draw(speck)
     for k in range(40):
@@ -299,7 +299,7 @@ def glue(frame):
         pts.append((S / 2 + rr * math.cos(a) * (1 + 0.03 * math.sin(ph)), S / 2 + rr * math.sin(a) * (1 - 0.03 * math.sin(ph))))
     sil = mask_poly((S, S), pts)
     paint(img, vgradient((S, S), [(0, (255, 150, 210)), (0.5, (222, 70, 160)), (1, (140, 20, 100))]), sil)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     rng = random.Random(11)
     for k in range(7):
         x, y = rng.uniform(0.25, 0.75) * S, rng.uniform(0.3, 0.78) * S
@@ -342,7 +342,7 @@ def crown():
     m = mask_poly((S, S), [(x * S, y * S) for x, y in pts])
     m2 = mask_rrect((S, S), (S * 0.12, S * 0.72, S * 0.88, S * 0.88), 2 * SS)
     _gold_fill(img, ImageChops.lighter(m, m2))
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for x, y, r in ((0.1, 0.28, 0.055), (0.5, 0.16, 0.065), (0.9, 0.28, 0.055)):
         d.ellipse(((x - r) * S, (y - r) * S, (x + r) * S, (y + r) * S), fill=(255, 240, 160, 255), outline=(110, 60, 0, 255), width=SS)
     for x, col in ((0.3, "red"), (0.5, "blue"), (0.7, "green")):
@@ -375,7 +375,7 @@ def clock(frame):
     S = JEWEL * SS
     img = new(S, S)
     cx, cy, r = S * 0.72, S * 0.72, S * 0.2
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     d.ellipse((cx - r - 2 * SS, cy - r - 2 * SS, cx + r + 2 * SS, cy + r + 2 * SS), fill=(60, 30, 0, 255))
     face = mask_ellipse((S, S), (cx - r, cy - r, cx + r, cy + r))
     paint(img, vgradient((S, S), [(0.5, (255, 255, 255)), (1, (220, 230, 240))]), face)
@@ -459,7 +459,7 @@ def bg_stone(level):
     if level == 2:
         fill(img, mask_rrect((S, S), (0, 0, S - 1, S - 1), 0), (40, 48, 92))
     paint(img, vgradient((S, S), [(0, top), (1, bot)]), m)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     for k in range(14):
         x, y = rng.uniform(0.1, 0.9) * S, rng.uniform(0.1, 0.9) * S
         rr = rng.uniform(0.02, 0.05) * S
@@ -481,7 +481,7 @@ def ice(level):
     m = mask_rrect((S, S), (2 * SS, 2 * SS, S - 2 * SS, S - 2 * SS), 8 * SS)
     a0, a1 = (95, 140) if level == 1 else (170, 215)
     paint(img, vgradient((S, S), [(0, (235, 250, 255, a1)), (0.5, (170, 220, 250, a0)), (1, (120, 190, 240, a1))]), m)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     d.polygon([(S * 0.12, S * 0.1), (S * 0.45, S * 0.1), (S * 0.1, S * 0.5)], fill=(255, 255, 255, 110))
     d.polygon([(S * 0.9, S * 0.6), (S * 0.9, S * 0.9), (S * 0.6, S * 0.9)], fill=(255, 255, 255, 60))
     if level == 2:
@@ -530,7 +530,7 @@ def lock(level):
     fill(img, shackle, metal)
     fill(img, dilate(body, SS), dark)
     paint(img, vgradient((S, S), [(0.4, lighten(metal, 0.4)), (0.8, darken(metal, 0.3))]), body)
-    d = ImageDraw.Draw(img)
+    d = blend_draw(img)
     d.ellipse((S * 0.46, S * 0.53, S * 0.54, S * 0.61), fill=dark)
     d.polygon([(S * 0.48, S * 0.58), (S * 0.52, S * 0.58), (S * 0.53, S * 0.7), (S * 0.47, S * 0.7)], fill=dark)
     if level == 2:
