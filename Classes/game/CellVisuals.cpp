@@ -27,14 +27,16 @@ std::string numberedFrame(const char* prefix, int number) {
 // A looping frame animation of `prefix` + number + ".png" over `numbers`, forever.
 eng::Ptr<eng::Action> loopFrames(const char* prefix, const std::vector<int>& numbers, float delay) {
     std::vector<std::string> names;
-    for (int n : numbers) names.push_back(numberedFrame(prefix, n));
-    return eng::RepeatForever::create(eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(names, delay, 1)));
+    for (int n : numbers)
+        names.push_back(numberedFrame(prefix, n));
+    return eng::RepeatForever::create(
+        eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(names, delay, 1)));
 }
 
 struct Overlay {
-    const char* prefix;           // frame name prefix; the first frame is prefix + "1.png"
-    std::vector<int> loop;        // loop frame numbers, in order
-    float delay;                  // seconds per frame
+    const char* prefix;    // frame name prefix; the first frame is prefix + "1.png"
+    std::vector<int> loop; // loop frame numbers, in order
+    float delay;           // seconds per frame
     enum Place { TopRight, Centre, ClockSpot } place;
     float scale;
     int z;
@@ -45,8 +47,13 @@ const Overlay kFuse{"anim_jewel_bomb_action_top_", {2, 3, 4, 5, 1}, 0.3f, Overla
 const Overlay kHorizontalGlow{"anim_jewel_h_", {2, 3, 4, 1}, 0.15f, Overlay::Centre, 0.95f, -1, -1};
 const Overlay kVerticalGlow{"anim_jewel_v_", {2, 3, 4, 1}, 0.15f, Overlay::Centre, 0.95f, -1, -1};
 const Overlay kSparkle{"anim_jewel_colors_", {2, 3, 4, 5, 6, 1}, 0.15f, Overlay::Centre, 0.4f, 1, -1};
-const Overlay kFrost{"anim_jewel_ice_bomb_", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 0.2f, Overlay::Centre,
-                     1.0f, 1, kFrostTag};
+const Overlay kFrost{"anim_jewel_ice_bomb_",
+                     {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+                     0.2f,
+                     Overlay::Centre,
+                     1.0f,
+                     1,
+                     kFrostTag};
 const Overlay kClock{"jewel_clock_", {2, 3, 4, 5, 6, 7, 8}, 0.1f, Overlay::ClockSpot, 1.0f, 1, -1};
 
 void addOverlay(JewelSprite* jewel, const Overlay& overlay) {
@@ -89,7 +96,8 @@ void addSpecialOverlay(JewelSprite* jewel, JEWEL_TYPE type, JEWEL_SPECIAL_TYPE s
     case SPECIAL_NONE:
         if (type == JEWEL_GLUE) {
             // Up through the frames and back down, so the loop has no jump.
-            jewel->runAction(loopFrames("jewel_glue_", {2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 0.15f));
+            jewel->runAction(
+                loopFrames("jewel_glue_", {2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 0.15f));
         }
         break;
     }
@@ -126,36 +134,59 @@ std::string Cell::jewelFrameName(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special) {
     case SPECIAL_NONE:
         if (colour) return format("jewel_%s.png", word);
         switch (type) {
-        case JEWEL_GLUE: return "jewel_glue_1.png";
-        case JEWEL_STONE_LVL2: return "jewel_stone_lvl2.png";
-        case JEWEL_STONE_LVL1: return "jewel_stone_lvl1.png";
-        case JEWEL_RING: return "jewel_ring.png";
-        case JEWEL_CROWN: return "jewel_crown.png";
-        case JEWEL_CUP: return "jewel_cup.png";
-        default: return "";
+        case JEWEL_GLUE:
+            return "jewel_glue_1.png";
+        case JEWEL_STONE_LVL2:
+            return "jewel_stone_lvl2.png";
+        case JEWEL_STONE_LVL1:
+            return "jewel_stone_lvl1.png";
+        case JEWEL_RING:
+            return "jewel_ring.png";
+        case JEWEL_CROWN:
+            return "jewel_crown.png";
+        case JEWEL_CUP:
+            return "jewel_cup.png";
+        default:
+            return "";
         }
-    case SPECIAL_BOMB: return colour ? format("jewel_bomb_%s.png", word) : "";
-    case SPECIAL_THUNDER_HORIZONTAL: return colour ? format("jewel_%s_h.png", word) : "";
-    case SPECIAL_THUNDER_VERTICAL: return colour ? format("jewel_%s_v.png", word) : "";
-    case SPECIAL_COLORS: return type != JEWEL_EMPTY ? "jewel_colors.png" : "";
-    case SPECIAL_ICE_BOMB: return colour ? format("jewel_ice_bomb_%s.png", word) : "";
+    case SPECIAL_BOMB:
+        return colour ? format("jewel_bomb_%s.png", word) : "";
+    case SPECIAL_THUNDER_HORIZONTAL:
+        return colour ? format("jewel_%s_h.png", word) : "";
+    case SPECIAL_THUNDER_VERTICAL:
+        return colour ? format("jewel_%s_v.png", word) : "";
+    case SPECIAL_COLORS:
+        return type != JEWEL_EMPTY ? "jewel_colors.png" : "";
+    case SPECIAL_ICE_BOMB:
+        return colour ? format("jewel_ice_bomb_%s.png", word) : "";
     }
     return "";
 }
 
 void Cell::updateBackground() {
-    const char* frame = bgType == BG_STONE1 ? "bg_stone1.png" : bgType == BG_STONE2 ? "bg_stone2.jpg" : nullptr;
+    const char* frame = bgType == BG_STONE1   ? "bg_stone1.png"
+                        : bgType == BG_STONE2 ? "bg_stone2.jpg"
+                                              : nullptr;
     replacePicture(*this, bgSprite, frame, 0);
 }
 
 void Cell::updateForegournd() {
     const char* frame = nullptr;
     switch (fgType) {
-    case FG_ICE1: frame = "fg_ice1.png"; break;
-    case FG_ICE2: frame = "fg_ice2.png"; break;
-    case FG_LOCK1: frame = "fg_lock1.png"; break;
-    case FG_LOCK2: frame = "fg_lock2.png"; break;
-    case FG_NONE: break;
+    case FG_ICE1:
+        frame = "fg_ice1.png";
+        break;
+    case FG_ICE2:
+        frame = "fg_ice2.png";
+        break;
+    case FG_LOCK1:
+        frame = "fg_lock1.png";
+        break;
+    case FG_LOCK2:
+        frame = "fg_lock2.png";
+        break;
+    case FG_NONE:
+        break;
     }
     replacePicture(*this, fgSprite, frame, 2);
 }
@@ -173,7 +204,8 @@ void Cell::updateJewels() {
 void Cell::updateJewelsWithAnimation() {
     updateJewels();
     if (!jewelSprite) return;
-    jewelSprite->runAction(eng::Sequence::create({eng::ScaleTo::create(0.4f, 1.5f), eng::ScaleTo::create(0.4f, 1.0f)}));
+    jewelSprite->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.4f, 1.5f), eng::ScaleTo::create(0.4f, 1.0f)}));
 }
 
 void Cell::fillJewelWithType(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special, int startY) {
@@ -207,7 +239,8 @@ void Cell::addClockOverlay() {
 }
 
 eng::Ptr<eng::BitmapLabel> Cell::createScoreLabel(int score, JEWEL_TYPE type, float delay) {
-    const std::string font = isColorJewel(type) ? format("game_score_%s.fnt", kColorWords[type]) : "game_num.fnt";
+    const std::string font =
+        isColorJewel(type) ? format("game_score_%s.fnt", kColorWords[type]) : "game_num.fnt";
     auto label = eng::BitmapLabel::create(std::to_string(score), font);
     label->setPosition(position());
     label->setScale(0);

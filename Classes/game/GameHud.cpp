@@ -15,12 +15,8 @@ constexpr const char* kHudFont = "akashi.fnt";
 constexpr float kStarBarLength = 190;
 constexpr float kStarBarX = 210;
 
-std::string formatNumber(int value) { return std::to_string(value); }
-
-std::string formatPair(int done, int needed) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", done, needed);
-    return text;
+std::string formatNumber(int value) {
+    return std::to_string(value);
 }
 
 eng::Ptr<eng::BitmapLabel> labelAt(const std::string& text, float x, float y, float scale = 1) {
@@ -30,6 +26,7 @@ eng::Ptr<eng::BitmapLabel> labelAt(const std::string& text, float x, float y, fl
     return label;
 }
 
+using popup_parts::countText;
 using popup_parts::frameAt;
 
 } // namespace
@@ -68,9 +65,9 @@ void GameScene::showLevelInfo() {
     const int thresholds[3] = {star1Score, star2Score, star3Score};
     for (int k = 0; k < 3; ++k) {
         // A level without thresholds would divide by zero; its stars sit at the bar's start.
-        const float x = starBarMax > 0
-                            ? kStarBarX + static_cast<float>(thresholds[k]) * kStarBarLength / static_cast<float>(starBarMax)
-                            : kStarBarX;
+        const float x = starBarMax > 0 ? kStarBarX + static_cast<float>(thresholds[k]) * kStarBarLength /
+                                                         static_cast<float>(starBarMax)
+                                       : kStarBarX;
         grayStars[k] = frameAt("game_gray_star.png", x, visibleOrgin.y + 915);
         yellowStars[k] = frameAt("game_yellow_star.png", x, visibleOrgin.y + 915);
         yellowStars[k]->setVisible(false);
@@ -113,7 +110,7 @@ void GameScene::showGoalInfo() {
     } else if (goalKind == 1) {
         auto icon = eng::Sprite::createFromFrame("jewel_icon_stone.png");
         icon->setAnchorPoint(eng::Vec2(0, 0.5f));
-        goalLabel = eng::BitmapLabel::create(formatPair(stonesBroken, stonesTotal), kHudFont);
+        goalLabel = eng::BitmapLabel::create(countText(stonesBroken, stonesTotal), kHudFont);
         goalLabel->setAnchorPoint(eng::Vec2(1, 0.5f));
         // Centred as a pair; the label's right edge stays put while its text grows.
         const float width = icon->contentSize().width + 20 + goalLabel->contentSize().width;
@@ -140,7 +137,7 @@ void GameScene::showGoalInfo() {
             *kind.collected = 0;
             auto icon = frameAt(kind.icon, x, 15);
             group->addChild(icon, 0);
-            *kind.label = labelAt(formatPair(0, kind.required), x, -5, 0.7f);
+            *kind.label = labelAt(countText(0, kind.required), x, -5, 0.7f);
             group->addChild(*kind.label, 1);
             iconWidths += icon->contentSize().width;
             x += 70;
@@ -197,7 +194,8 @@ void GameScene::updateMoveText() {
     if (!limitLabel) return;
     limitLabel->setString(formatNumber(movesLeft));
     limitLabel->stopAllActions();
-    limitLabel->runAction(eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.6f), eng::ScaleTo::create(0.15f, 1.0f)}));
+    limitLabel->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.6f), eng::ScaleTo::create(0.15f, 1.0f)}));
 }
 
 void GameScene::updateTimeText() {

@@ -39,18 +39,13 @@ eng::Ptr<eng::Node> centredText(const std::string& text, float size, float x, fl
     return label;
 }
 
-std::string pair(int done, int needed) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", done, needed);
-    return text;
-}
-
 // Tells the social services about a saved result, or shows the player's own row when offline.
 void reportLevelResult(GameScene& g, const LevelResult& result) {
     auto* social = SocialCallbackManager::sharedObject();
-    const SocialUser* user = SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive()
-                                 ? social->getUserDetails()
-                                 : nullptr;
+    const SocialUser* user =
+        SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive()
+            ? social->getUserDetails()
+            : nullptr;
     if (!user) {
         g.showHighscoresOfMe();
         return;
@@ -84,18 +79,25 @@ void addGoalRecap(GameScene& g, float p) {
 
     if (g.goalKind == 1) {
         row(g.stonesBroken >= g.stonesTotal, 130, p + 10, "game_popup_text_breaking_stones.png");
-        layer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 250, p - 50), 2);
         layer->addChild(
-            popup_parts::leftAt(eng::BitmapLabel::create(pair(g.stonesBroken, g.stonesTotal), "akashi.fnt"), 320, p - 55), 2);
+            popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 250, p - 50), 2);
+        layer->addChild(
+            popup_parts::leftAt(
+                eng::BitmapLabel::create(popup_parts::countText(g.stonesBroken, g.stonesTotal), "akashi.fnt"),
+                320, p - 55),
+            2);
     } else if (g.goalKind == 2) {
         const int required[3] = {g.ringsRequired, g.crownsRequired, g.cupsRequired};
         const int collected[3] = {g.ringsCollected, g.crownsCollected, g.cupsCollected};
         bool all = true;
-        for (int kind = 0; kind < 3; ++kind) all = all && collected[kind] >= required[kind];
+        for (int kind = 0; kind < 3; ++kind)
+            all = all && collected[kind] >= required[kind];
         row(all, 125, p + 20, "game_popup_text_collect_treasures.png");
         for (const auto& column : popup_parts::treasureColumns(required)) {
-            layer->addChild(popup_parts::frameAt(popup_parts::kTreasureIcons[column.kind], column.x, p - 40), 2);
-            auto label = eng::BitmapLabel::create(pair(collected[column.kind], required[column.kind]), "akashi.fnt");
+            layer->addChild(popup_parts::frameAt(popup_parts::kTreasureIcons[column.kind], column.x, p - 40),
+                            2);
+            auto label = eng::BitmapLabel::create(
+                popup_parts::countText(collected[column.kind], required[column.kind]), "akashi.fnt");
             label->setPosition(column.x, p - 80);
             layer->addChild(label, 2);
         }
@@ -115,7 +117,8 @@ void GameScene::showLevelCompletedPopup() {
     const float centreY = visibleCenterY();
     const float p = centreY + 70;
     popupLayer->addChild(popup_parts::fileAt("game_popup.png", 320, p), 1);
-    popupLayer->addChild(scaled(popup_parts::frameAt("game_popup_title_completed.png", 320, centreY + 345), 1.2f), 2);
+    popupLayer->addChild(
+        scaled(popup_parts::frameAt("game_popup_title_completed.png", 320, centreY + 345), 1.2f), 2);
 
     const int stars = starsForScore(score, star1Score, star2Score, star3Score);
     addGreyStars(popupLayer.get(), p);
@@ -132,13 +135,14 @@ void GameScene::showLevelCompletedPopup() {
     popupLayer->addChild(scaled(popup_parts::frameAt("game_popup_text_score_1.png", 320, p + 80), 1.2f), 2);
     popupLayer->addChild(centredText(std::to_string(score), 40, 320, p + 40), 2);
     popupLayer->addChild(scaled(popup_parts::frameAt("game_popup_text_bestscore.png", 320, p - 20), 1.2f), 2);
-    popupLayer->addChild(centredText(std::to_string(score > storedBest ? score : storedBest), 40, 320, p - 60), 2);
+    popupLayer->addChild(
+        centredText(std::to_string(score > storedBest ? score : storedBest), 40, 320, p - 60), 2);
 
     auto menu = eng::Menu::create({
         popup_parts::button("game_popup_button_next_on.png", "game_popup_button_next_off.png", 240, p - 170,
                             [this](eng::MenuItem*) { nextGame(); }),
-        popup_parts::button("game_popup_button_replay_on.png", "game_popup_button_replay_off.png", 370, p - 170,
-                            [this](eng::MenuItem*) { replay(); }),
+        popup_parts::button("game_popup_button_replay_on.png", "game_popup_button_replay_off.png", 370,
+                            p - 170, [this](eng::MenuItem*) { replay(); }),
         popup_parts::button("game_popup_button_menu_on.png", "game_popup_button_menu_off.png", 500, p - 170,
                             [this](eng::MenuItem*) { onBackSelected(); }),
     });
@@ -176,14 +180,16 @@ void GameScene::showLevelCompletedPopup() {
     if (ratingPlayCounter >= nextRatingCounter) {
         nextRatingCounter += 3;
         ratingPlayCounter = 0;
-        if (!isAlreadyRated()) afterDelay(static_cast<float>(stars) * 0.5f + 0.9f, [this] { showRatePopup(); });
+        if (!isAlreadyRated())
+            afterDelay(static_cast<float>(stars) * 0.5f + 0.9f, [this] { showRatePopup(); });
     }
     countLevelEndForAds(*this);
 }
 
 void GameScene::onStarActionCompleted(eng::Node* star) {
     if (!star || !popupLayer) return;
-    auto burst = popup_parts::starBurst(star->position(), 4.0f, 0.12f, [this](eng::Node* node) { onClearSprite(node); });
+    auto burst = popup_parts::starBurst(star->position(), 4.0f, 0.12f,
+                                        [this](eng::Node* node) { onClearSprite(node); });
     popupLayer->addChild(burst, 2);
     playEffect("star.mp3");
 }
@@ -201,14 +207,15 @@ void GameScene::showLevelFailedPopup() {
     const float centreY = visibleCenterY();
     const float p = centreY;
     popupLayer->addChild(popup_parts::fileAt("game_popup.png", 320, p), 1);
-    popupLayer->addChild(scaled(popup_parts::frameAt("game_popup_title_failed.png", 325, centreY + 275), 1.2f), 2);
+    popupLayer->addChild(
+        scaled(popup_parts::frameAt("game_popup_title_failed.png", 325, centreY + 275), 1.2f), 2);
     addGreyStars(popupLayer.get(), p);
 
     auto menu = eng::Menu::create({
-        popup_parts::button("game_popup_button_replay_on.png", "game_popup_button_replay_off.png", 300, centreY - 170,
-                            [this](eng::MenuItem*) { replay(); }),
-        popup_parts::button("game_popup_button_menu_on.png", "game_popup_button_menu_off.png", 440, centreY - 170,
-                            [this](eng::MenuItem*) { onBackSelected(); }),
+        popup_parts::button("game_popup_button_replay_on.png", "game_popup_button_replay_off.png", 300,
+                            centreY - 170, [this](eng::MenuItem*) { replay(); }),
+        popup_parts::button("game_popup_button_menu_on.png", "game_popup_button_menu_off.png", 440,
+                            centreY - 170, [this](eng::MenuItem*) { onBackSelected(); }),
     });
     menu->setPosition(0, 0);
     popupLayer->addChild(menu, 2);
@@ -227,11 +234,14 @@ void GameScene::showInterstitialAds() {
     afterDelay(0.52f, [this] { onDelayInterstitialAdsCompleted(); });
 }
 
-void GameScene::onDelayInterstitialAdsCompleted() { NativeUtils::showInterstitialAd(); }
+void GameScene::onDelayInterstitialAdsCompleted() {
+    NativeUtils::showInterstitialAd();
+}
 
 void GameScene::shareNewHighscores(eng::MenuItem* button) {
     playEffect("click.mp3");
     if (button)
-        button->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.6f), eng::ScaleTo::create(0.1f, 1.2f)}));
+        button->runAction(
+            eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.6f), eng::ScaleTo::create(0.1f, 1.2f)}));
     SocialCallbackManager::sharedObject()->shareFBHighscores(score);
 }

@@ -12,7 +12,8 @@ constexpr int kPlaying = 1;
 constexpr int kPaused = 2;
 
 // A button that shows one picture in every state.
-eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y, std::function<void(eng::MenuItem*)> action) {
+eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y,
+                                    std::function<void(eng::MenuItem*)> action) {
     return popup_parts::button(frame, frame, x, y, std::move(action));
 }
 

@@ -32,13 +32,20 @@ eng::Ptr<eng::Node> pointsLabel(int points) {
     return eng::TextLabel::create(text, kPopupFont, 34);
 }
 
+std::string countText(int done, int needed) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", done, needed);
+    return text;
+}
+
 std::vector<TreasureColumn> treasureColumns(const int (&required)[3]) {
     std::vector<TreasureColumn> columns;
     for (int kind = 0; kind < 3; ++kind) {
         if (required[kind] > 0) columns.push_back({kind, 0});
     }
     const float first = 320 - 50.0f * static_cast<float>(columns.empty() ? 0 : columns.size() - 1);
-    for (size_t i = 0; i < columns.size(); ++i) columns[i].x = first + 100.0f * static_cast<float>(i);
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i].x = first + 100.0f * static_cast<float>(i);
     return columns;
 }
 
@@ -49,11 +56,13 @@ eng::Ptr<eng::MenuItem> button(const std::string& normal, const std::string& pre
     return item;
 }
 
-eng::Ptr<eng::Sprite> starBurst(eng::Vec2 at, float scale, float secondsPerFrame, std::function<void(eng::Node*)> done) {
+eng::Ptr<eng::Sprite> starBurst(eng::Vec2 at, float scale, float secondsPerFrame,
+                                std::function<void(eng::Node*)> done) {
     auto burst = frameAt("anim_level_star_1.png", at.x, at.y);
     burst->setScale(scale);
     std::vector<std::string> frames;
-    for (int n = 2; n <= 11; ++n) frames.push_back("anim_level_star_" + std::to_string(n) + ".png");
+    for (int n = 2; n <= 11; ++n)
+        frames.push_back("anim_level_star_" + std::to_string(n) + ".png");
     burst->runAction(eng::Sequence::create({
         eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(frames, secondsPerFrame, 1)),
         eng::CallbackWithNode::create(std::move(done)),
@@ -71,8 +80,9 @@ void pressAnimation(eng::Node* item, float factor, std::function<void()> then) {
         then();
         return;
     }
-    item->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, factor), eng::ScaleTo::create(0.1f, 1.0f),
-                                           eng::Callback::create(std::move(then))}));
+    item->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.1f, factor), eng::ScaleTo::create(0.1f, 1.0f),
+                               eng::Callback::create(std::move(then))}));
 }
 
 } // namespace popup_parts

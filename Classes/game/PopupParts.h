@@ -2,6 +2,7 @@
 // label and the layout of the treasure columns.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace popup_parts {
 /// The popups' TrueType face.
 inline constexpr const char* kPopupFont = "UTM_Akashi.ttf";
 /// Icons of ring, crown and cup, in that order.
-inline constexpr const char* kTreasureIcons[3] = {"jewel_icon_ring.png", "jewel_icon_crown.png", "jewel_icon_cup.png"};
+inline constexpr const char* kTreasureIcons[3] = {"jewel_icon_ring.png", "jewel_icon_crown.png",
+                                                  "jewel_icon_cup.png"};
 
 /// A sprite from a sheet frame, centred at (x, y).
 eng::Ptr<eng::Sprite> frameAt(const std::string& frame, float x, float y);
@@ -24,6 +26,9 @@ eng::Ptr<eng::Sprite> fileAt(const std::string& file, float x, float y);
 eng::Ptr<eng::Node> leftAt(eng::Ptr<eng::Node> node, float x, float y);
 /// "%d p" of a score in the popup face, size 34.
 eng::Ptr<eng::Node> pointsLabel(int points);
+
+/// "%d/%d": a goal counter, done out of needed.
+std::string countText(int done, int needed);
 
 /// One shown treasure column: which kind (0 ring, 1 crown, 2 cup) and its x.
 struct TreasureColumn {
@@ -38,7 +43,8 @@ eng::Ptr<eng::MenuItem> button(const std::string& normal, const std::string& pre
                                std::function<void(eng::MenuItem*)> action);
 /// The star burst: "anim_level_star_1.png" at `at`, playing frames 2 to 11 once at
 /// `secondsPerFrame`, then handing itself to `done` (which removes it).
-eng::Ptr<eng::Sprite> starBurst(eng::Vec2 at, float scale, float secondsPerFrame, std::function<void(eng::Node*)> done);
+eng::Ptr<eng::Sprite> starBurst(eng::Vec2 at, float scale, float secondsPerFrame,
+                                std::function<void(eng::Node*)> done);
 /// Puts `layer` one screen to the left and slides it to (0, 0) in 0.5 s.
 void slideInFromLeft(eng::Node* layer);
 /// Scales `item` to `factor` in 0.1 s and back in 0.1 s, then runs `then`.

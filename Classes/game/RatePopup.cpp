@@ -47,4 +47,3 @@ void GameScene::notNow() {
     if (!ratePopupShown) return;
     closeRatePopup(*this);
 }
-

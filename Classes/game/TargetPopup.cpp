@@ -22,26 +22,37 @@ void GameScene::showTargetPopup() {
     // The score row sits lower when it is the only goal.
     const float scoreRowY = goalKind == 0 ? p + 90 : p + 110;
     const float starX = goalKind == 1 || goalKind == 0 ? 125 : 130;
-    popupLayer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_star.png"), starX, scoreRowY), 2);
-    popupLayer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_score_2.png"), 190, scoreRowY), 2);
+    popupLayer->addChild(
+        popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_star.png"), starX, scoreRowY), 2);
+    popupLayer->addChild(
+        popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_score_2.png"), 190, scoreRowY), 2);
     popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(star1Score), 300, scoreRowY + 3), 2);
 
     if (goalKind == 1) {
-        popupLayer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 130, p + 30), 2);
         popupLayer->addChild(
-            popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_breaking_stones.png"), 190, p + 30), 2);
-        popupLayer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 260, p - 30), 2);
+            popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 130, p + 30), 2);
+        popupLayer->addChild(
+            popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_breaking_stones.png"), 190,
+                                p + 30),
+            2);
+        popupLayer->addChild(
+            popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 260, p - 30), 2);
         char text[32];
         std::snprintf(text, sizeof text, "x %d", stonesTotal);
-        popupLayer->addChild(popup_parts::leftAt(eng::BitmapLabel::create(text, "akashi.fnt"), 320, p - 40), 2);
+        popupLayer->addChild(popup_parts::leftAt(eng::BitmapLabel::create(text, "akashi.fnt"), 320, p - 40),
+                             2);
     } else if (goalKind == 2) {
-        popupLayer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_cup.png"), 130, p + 30), 2);
         popupLayer->addChild(
-            popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_collect_treasures.png"), 190, p + 30), 2);
+            popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_cup.png"), 130, p + 30), 2);
+        popupLayer->addChild(
+            popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_collect_treasures.png"), 190,
+                                p + 30),
+            2);
         const int required[3] = {ringsRequired, crownsRequired, cupsRequired};
         const auto columns = popup_parts::treasureColumns(required);
         for (const auto& column : columns) {
-            popupLayer->addChild(popup_parts::frameAt(popup_parts::kTreasureIcons[column.kind], column.x, p - 30), 2);
+            popupLayer->addChild(
+                popup_parts::frameAt(popup_parts::kTreasureIcons[column.kind], column.x, p - 30), 2);
             char text[32];
             std::snprintf(text, sizeof text, "x%d", required[column.kind]);
             auto label = eng::BitmapLabel::create(text, "akashi.fnt");
@@ -51,16 +62,23 @@ void GameScene::showTargetPopup() {
         }
     }
 
-    auto completeIn = popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_complete_in.png"), 210, p - 170);
+    auto completeIn =
+        popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_complete_in.png"), 210, p - 170);
     popupLayer->addChild(completeIn, 2);
     if (limitedByMoves) {
         popupLayer->addChild(
-            popup_parts::leftAt(eng::TextLabel::create(std::to_string(movesLeft), popup_parts::kPopupFont, 32), 400, p - 167), 2);
-        popupLayer->addChild(popup_parts::leftAt(eng::TextLabel::create("moves", popup_parts::kPopupFont, 25), 445, p - 167), 2);
+            popup_parts::leftAt(
+                eng::TextLabel::create(std::to_string(movesLeft), popup_parts::kPopupFont, 32), 400, p - 167),
+            2);
+        popupLayer->addChild(
+            popup_parts::leftAt(eng::TextLabel::create("moves", popup_parts::kPopupFont, 25), 445, p - 167),
+            2);
     } else {
         completeIn->setPosition(220, p - 170);
-        popupLayer->addChild(
-            popup_parts::leftAt(eng::TextLabel::create(formatTime(timeLeft) + "s", popup_parts::kPopupFont, 32), 410, p - 167), 2);
+        popupLayer->addChild(popup_parts::leftAt(eng::TextLabel::create(formatTime(timeLeft) + "s",
+                                                                        popup_parts::kPopupFont, 32),
+                                                 410, p - 167),
+                             2);
     }
 
     auto tapToPlay = eng::BitmapLabel::create("Tap to play!", "akashi.fnt");
@@ -69,11 +87,14 @@ void GameScene::showTargetPopup() {
 
     addChild(popupLayer, 50);
     popupLayer->setPosition(-620, 0);
-    popupLayer->runAction(eng::Sequence::create({eng::MoveTo::create(0.6f, eng::Vec2(0, 0)),
-                                                 eng::Callback::create([this] { onTargetPopupActionCompleted(); })}));
+    popupLayer->runAction(
+        eng::Sequence::create({eng::MoveTo::create(0.6f, eng::Vec2(0, 0)),
+                               eng::Callback::create([this] { onTargetPopupActionCompleted(); })}));
 }
 
-void GameScene::onTargetPopupActionCompleted() { popupShown = true; }
+void GameScene::onTargetPopupActionCompleted() {
+    popupShown = true;
+}
 
 void GameScene::dismissTargetPopup() {
     // Taps count only once the popup has come to rest, and only for this popup.
@@ -98,6 +119,7 @@ void GameScene::slideBoardIn() {
         gameBoardAnimateCompleted();
         return;
     }
-    boardLayer->runAction(eng::Sequence::create({eng::MoveTo::create(0.6f, eng::Vec2(0, 0)),
-                                                 eng::Callback::create([this] { gameBoardAnimateCompleted(); })}));
+    boardLayer->runAction(
+        eng::Sequence::create({eng::MoveTo::create(0.6f, eng::Vec2(0, 0)),
+                               eng::Callback::create([this] { gameBoardAnimateCompleted(); })}));
 }

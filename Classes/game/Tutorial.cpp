@@ -8,11 +8,14 @@ namespace {
 
 constexpr int kLastTutorialPage = 4;
 
-std::string tutorialPicture(int page) { return "tutor" + std::to_string(page + 1) + ".png"; }
+std::string tutorialPicture(int page) {
+    return "tutor" + std::to_string(page + 1) + ".png";
+}
 
 // The tutorial's buttons show their lit "_on" picture at rest and when disabled, the plain one
 // while pressed.
-eng::Ptr<eng::MenuItem> tutorialButton(const std::string& name, float x, float y, std::function<void()> action) {
+eng::Ptr<eng::MenuItem> tutorialButton(const std::string& name, float x, float y,
+                                       std::function<void()> action) {
     auto item = eng::MenuItem::withImages(name + "_on.png", name + ".png", name + "_on.png",
                                           [action = std::move(action)](eng::MenuItem*) { action(); });
     item->setPosition(x, y);
@@ -79,9 +82,13 @@ void GameScene::showTutorialPage() {
     tutorialPageSprite->runAction(eng::MoveBy::create(0.3f, eng::Vec2(640, 0)));
 }
 
-void GameScene::onTutorSkipSelected() { closeTutorial(); }
+void GameScene::onTutorSkipSelected() {
+    closeTutorial();
+}
 
-void GameScene::onTutorOKSelected() { closeTutorial(); }
+void GameScene::onTutorOKSelected() {
+    closeTutorial();
+}
 
 void GameScene::closeTutorial() {
     playEffect("click.mp3");

@@ -10,7 +10,7 @@ namespace displaytest {
 namespace {
 
 class CellVisualsTest : public DisplayTest {
-protected:
+  protected:
     void SetUp() override {
         DisplayTest::SetUp();
         root = eng::Scene::create();
@@ -221,15 +221,18 @@ TEST_F(CellVisualsTest, FloatingScoreFontAndTimeline) {
 
 TEST_F(CellVisualsTest, BackgroundAndForegroundPictures) {
     Cell* cell = cellWith(JEWEL_RED, SPECIAL_NONE);
-    const std::pair<CELL_BG_TYPE, const char*> backgrounds[] = {{BG_STONE2, "bg_stone2.jpg"}, {BG_STONE1, "bg_stone1.png"}};
+    const std::pair<CELL_BG_TYPE, const char*> backgrounds[] = {{BG_STONE2, "bg_stone2.jpg"},
+                                                                {BG_STONE1, "bg_stone1.png"}};
     for (const auto& [bg, frame] : backgrounds) {
         cell->bgType = bg;
         cell->updateBackground();
         EXPECT_EQ(frameOf(cell->bgSprite.get()), frame);
         EXPECT_EQ(cell->bgSprite->zOrder(), 0);
     }
-    const std::pair<CELL_FG_TYPE, const char*> foregrounds[] = {
-        {FG_ICE2, "fg_ice2.png"}, {FG_ICE1, "fg_ice1.png"}, {FG_LOCK2, "fg_lock2.png"}, {FG_LOCK1, "fg_lock1.png"}};
+    const std::pair<CELL_FG_TYPE, const char*> foregrounds[] = {{FG_ICE2, "fg_ice2.png"},
+                                                                {FG_ICE1, "fg_ice1.png"},
+                                                                {FG_LOCK2, "fg_lock2.png"},
+                                                                {FG_LOCK1, "fg_lock1.png"}};
     for (const auto& [fg, frame] : foregrounds) {
         cell->fgType = fg;
         cell->updateForegournd();

@@ -23,7 +23,7 @@ namespace displaytest {
 using Setting = std::vector<std::pair<std::string, int>>;
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     // The tutorial flag is process-wide; every test starts a fresh run.
     void SetUp() override { showHelp = false; }
     void TearDown() override {
@@ -32,8 +32,8 @@ protected:
     }
 
     /// Builds the level (every square a file code 1 jewel unless `codes` says otherwise) and runs it.
-    GameScene& build(const Setting& setting, const std::vector<std::string>& codes = {"00000000", "00000000",
-                                                                                      "00000000"}) {
+    GameScene& build(const Setting& setting,
+                     const std::vector<std::string>& codes = {"00000000", "00000000", "00000000"}) {
         level = std::make_unique<lumora_test::LevelFixture>(setting, lumora_test::cellsFromPicture(codes));
         GameScene& g = level->scene();
         g.eng::Layer::init();
@@ -53,13 +53,15 @@ protected:
     /// Advances the virtual clock in 1/60 s frames, `seconds` rounded up to whole frames.
     static void run(double seconds) {
         const double frame = 1.0 / 60;
-        for (double t = 0; t < seconds - 1e-9; t += frame) eng::Director::instance().tick(frame);
+        for (double t = 0; t < seconds - 1e-9; t += frame)
+            eng::Director::instance().tick(frame);
     }
 
     /// Advances the virtual clock in frames of at most 1/60 s until it reads exactly `clock`.
     static void runUntil(double clock) {
         auto& director = eng::Director::instance();
-        while (director.clock() < clock - 1e-12) director.tick(std::min(1.0 / 60, clock - director.clock()));
+        while (director.clock() < clock - 1e-12)
+            director.tick(std::min(1.0 / 60, clock - director.clock()));
     }
 
     /// The picture a sprite shows: its atlas frame's name, else its image's (placeholders keep
@@ -96,14 +98,16 @@ protected:
     /// How many recorded host calls start with `prefix`.
     int hostCallsStarting(const std::string& prefix) const {
         int n = 0;
-        for (const auto& call : hostCalls) n += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        for (const auto& call : hostCalls)
+            n += call.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
 
     /// How many times an effect was played.
     int played(const std::string& effect) {
         int n = 0;
-        for (const auto& file : environment.audio().effectsPlayed()) n += file == effect ? 1 : 0;
+        for (const auto& file : environment.audio().effectsPlayed())
+            n += file == effect ? 1 : 0;
         return n;
     }
 

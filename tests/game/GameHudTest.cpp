@@ -8,12 +8,14 @@
 namespace displaytest {
 namespace {
 
-const Setting kThreeThresholds = {{"moves", 20}, {"numOfColors", 5}, {"star1", 1000}, {"star2", 2000}, {"star3", 3000}};
+const Setting kThreeThresholds = {
+    {"moves", 20}, {"numOfColors", 5}, {"star1", 1000}, {"star2", 2000}, {"star3", 3000}};
 
 TEST(FormatTime, MinutesAndSecondsEachTwoDigits) {
-    const std::pair<int, const char*> cases[] = {{9, "00:09"}, {59, "00:59"}, {60, "01:00"},
+    const std::pair<int, const char*> cases[] = {{9, "00:09"},  {59, "00:59"},  {60, "01:00"},
                                                  {75, "01:15"}, {600, "10:00"}, {0, "00:00"}};
-    for (const auto& [seconds, shown] : cases) EXPECT_EQ(GameScene::formatTime(seconds), shown) << seconds;
+    for (const auto& [seconds, shown] : cases)
+        EXPECT_EQ(GameScene::formatTime(seconds), shown) << seconds;
 }
 
 using GameHudTest = DisplayTest;
@@ -60,7 +62,8 @@ TEST_F(GameHudTest, DisplayedScoreClimbsByNineWhilePlayingAndFiftyOneAfterNeverP
     g.showLevelInfo();
     g.score = 100;
     g.gameState = 1;
-    for (int frame = 0; frame < 11; ++frame) g.updateScore(1.0f / 60);
+    for (int frame = 0; frame < 11; ++frame)
+        g.updateScore(1.0f / 60);
     EXPECT_EQ(g.displayedScore, 99);
     g.updateScore(1.0f / 60);
     EXPECT_EQ(g.displayedScore, 100);
@@ -103,7 +106,12 @@ TEST_F(GameHudTest, TimeLevelShowsItsClockAndStartsTheClockPacing) {
 }
 
 TEST_F(GameHudTest, ItemsLevelShowsOnlyTheRequiredKindsCentredAndArrowsUnderEveryColumn) {
-    GameScene& g = build({{"moves", 20}, {"numOfColors", 5}, {"mode", 2}, {"cup", 3}, {"star1", 100}, {"star2", 200},
+    GameScene& g = build({{"moves", 20},
+                          {"numOfColors", 5},
+                          {"mode", 2},
+                          {"cup", 3},
+                          {"star1", 100},
+                          {"star2", 200},
                           {"star3", 300}},
                          {"000", "000"});
     g.showLevelInfo();

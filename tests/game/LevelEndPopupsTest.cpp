@@ -8,10 +8,11 @@
 namespace displaytest {
 namespace {
 
-const Setting kScoreLevel = {{"moves", 20}, {"numOfColors", 5}, {"star1", 500}, {"star2", 900}, {"star3", 1500}};
+const Setting kScoreLevel = {
+    {"moves", 20}, {"numOfColors", 5}, {"star1", 500}, {"star2", 900}, {"star3", 1500}};
 
 class LevelEndPopupsTest : public DisplayTest {
-protected:
+  protected:
     void SetUp() override {
         DisplayTest::SetUp();
         ratingPlayCounter = 1;
@@ -31,7 +32,9 @@ protected:
     static int storedInt(const std::string& key) { return eng::Settings::instance().getInt(key, -1); }
 
     /// Sprites directly in the popup layer showing `frame`.
-    std::vector<eng::Node*> inPopup(const std::string& frame) { return childrenShowing(game().popupLayer.get(), frame); }
+    std::vector<eng::Node*> inPopup(const std::string& frame) {
+        return childrenShowing(game().popupLayer.get(), frame);
+    }
 };
 
 TEST_F(LevelEndPopupsTest, ThreeStarsLandInTurnThenTheBadgeThenTheRatePrompt) {
@@ -149,8 +152,9 @@ TEST_F(LevelEndPopupsTest, EveryThirdLevelEndAsksForAnInterstitialAHalfSecondLat
 }
 
 TEST_F(LevelEndPopupsTest, FailedPopupRecapsEveryGoal) {
-    GameScene& stones = wonWith(400, {{"moves", 20}, {"numOfColors", 5}, {"mode", 1}, {"star1", 300}, {"star2", 900},
-                                      {"star3", 1500}});
+    GameScene& stones = wonWith(
+        400,
+        {{"moves", 20}, {"numOfColors", 5}, {"mode", 1}, {"star1", 300}, {"star2", 900}, {"star3", 1500}});
     stones.stonesTotal = 4;
     stones.stonesBroken = 3;
     stones.showLevelFailedPopup();
@@ -162,8 +166,13 @@ TEST_F(LevelEndPopupsTest, FailedPopupRecapsEveryGoal) {
     EXPECT_EQ(storedInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_0"), -1) << "a failed level saves nothing";
     TearDown();
 
-    GameScene& cups = wonWith(100, {{"moves", 20}, {"numOfColors", 5}, {"mode", 2}, {"cup", 2}, {"star1", 300},
-                                    {"star2", 900}, {"star3", 1500}});
+    GameScene& cups = wonWith(100, {{"moves", 20},
+                                    {"numOfColors", 5},
+                                    {"mode", 2},
+                                    {"cup", 2},
+                                    {"star1", 300},
+                                    {"star2", 900},
+                                    {"star3", 1500}});
     cups.cupsCollected = 2;
     cups.showLevelFailedPopup();
     const auto icons = inPopup("jewel_icon_cup.png");

@@ -10,7 +10,7 @@ namespace {
 const Setting kLevel = {{"moves", 20}, {"numOfColors", 5}, {"star1", 500}, {"star2", 900}, {"star3", 1500}};
 
 class PausePopupTest : public DisplayTest {
-protected:
+  protected:
     GameScene& playing() {
         GameScene& g = build(kLevel);
         g.showLevelInfo();
@@ -55,7 +55,8 @@ TEST_F(PausePopupTest, PauseButtonOpensThePopupOnlyDuringIdlePlay) {
             EXPECT_EQ(g.gameState, 2);
             EXPECT_TRUE(g.popupShown);
             int pausedLayers = 0;
-            for (const auto& child : g.children()) pausedLayers += child->zOrder() == 50 ? 1 : 0;
+            for (const auto& child : g.children())
+                pausedLayers += child->zOrder() == 50 ? 1 : 0;
             EXPECT_EQ(pausedLayers, 1);
         }
         TearDown();

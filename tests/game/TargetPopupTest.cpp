@@ -10,10 +10,11 @@
 namespace displaytest {
 namespace {
 
-const Setting kMovesLevel = {{"moves", 25}, {"numOfColors", 5}, {"star1", 500}, {"star2", 900}, {"star3", 1500}};
+const Setting kMovesLevel = {
+    {"moves", 25}, {"numOfColors", 5}, {"star1", 500}, {"star2", 900}, {"star3", 1500}};
 
 class TargetPopupTest : public DisplayTest {
-protected:
+  protected:
     /// Builds the level, shows the target popup and lets it come to rest.
     GameScene& openTargetPopup(const Setting& setting = kMovesLevel) {
         GameScene& g = build(setting);
@@ -23,15 +24,14 @@ protected:
         return g;
     }
 
-    static void setStarts(int starts) {
-        eng::Settings::instance().setInt("LUMORA_HELP_COUNTER", starts);
-    }
+    static void setStarts(int starts) { eng::Settings::instance().setInt("LUMORA_HELP_COUNTER", starts); }
 
     /// Texts of the TrueType labels directly in `layer`.
     static std::vector<std::string> texts(const eng::Node* layer) {
         std::vector<std::string> found;
         for (const auto& child : layer->children())
-            if (auto* label = dynamic_cast<const eng::TextLabel*>(child.get())) found.push_back(label->string());
+            if (auto* label = dynamic_cast<const eng::TextLabel*>(child.get()))
+                found.push_back(label->string());
         return found;
     }
 };
@@ -57,8 +57,11 @@ TEST_F(TargetPopupTest, TutorialOnlyOnTheFirstThreeStartsTheFirstFiveLevelsOnceP
         bool alreadyShown;
         bool tutorial;
     };
-    const Case cases[] = {{1, 0, false, true}, {3, 4, false, true}, {4, 0, false, false},
-                          {1, 5, false, false}, {2, 2, true, false}};
+    const Case cases[] = {{1, 0, false, true},
+                          {3, 4, false, true},
+                          {4, 0, false, false},
+                          {1, 5, false, false},
+                          {2, 2, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "starts " << c.starts << " level " << c.level);
         setStarts(c.starts);
@@ -101,7 +104,8 @@ TEST_F(TargetPopupTest, TutorialPagesAndButtons) {
     EXPECT_FALSE(g.tutorialOkItem->isVisible());
     EXPECT_EQ(frameOf(g.tutorialPageSprite.get()), "tutor1.png");
 
-    for (int i = 0; i < 4; ++i) g.onTutorNextSelected();
+    for (int i = 0; i < 4; ++i)
+        g.onTutorNextSelected();
     EXPECT_EQ(g.tutorialPage, 4);
     EXPECT_EQ(frameOf(g.tutorialPageSprite.get()), "tutor5.png");
     EXPECT_TRUE(g.tutorialOkItem->isVisible());
@@ -117,7 +121,8 @@ TEST_F(TargetPopupTest, TutorialPagesAndButtons) {
     EXPECT_EQ(g.tutorialPage, 3);
     EXPECT_TRUE(g.tutorialNextItem->isVisible());
     EXPECT_TRUE(g.tutorialOkItem->isVisible()) << "OK stays where Skip was";
-    for (int i = 0; i < 3; ++i) g.onTutorBackSelected();
+    for (int i = 0; i < 3; ++i)
+        g.onTutorBackSelected();
     EXPECT_EQ(g.tutorialPage, 0);
     EXPECT_FALSE(g.tutorialBackItem->isVisible());
     g.onTutorBackSelected();
@@ -134,8 +139,14 @@ TEST_F(TargetPopupTest, TutorialPagesAndButtons) {
 }
 
 TEST_F(TargetPopupTest, TreasureColumnsAndTimeLimit) {
-    GameScene& g = openTargetPopup({{"time", 90}, {"numOfColors", 5}, {"mode", 2}, {"ring", 2}, {"cup", 1},
-                                    {"star1", 700}, {"star2", 900}, {"star3", 1500}});
+    GameScene& g = openTargetPopup({{"time", 90},
+                                    {"numOfColors", 5},
+                                    {"mode", 2},
+                                    {"ring", 2},
+                                    {"cup", 1},
+                                    {"star1", 700},
+                                    {"star2", 900},
+                                    {"star3", 1500}});
     const auto rings = childrenShowing(g.popupLayer.get(), "jewel_icon_ring.png");
     const auto cups = childrenShowing(g.popupLayer.get(), "jewel_icon_cup.png");
     ASSERT_EQ(rings.size(), 1u);
