@@ -59,7 +59,7 @@ FAMILIES = {
 }
 # Names that look like resources but are not package files (cached profile pictures, written at
 # run time into the writable directory).
-RUNTIME_NAMES = re.compile(r"^(%s_square\.jpg|%s_%d_%d\.jpg|\d+_\d+_\d+\.jpg|.*_square\.jpg)$")
+RUNTIME_NAMES = re.compile(r"^(settings\.plist|%s_square\.jpg|%s_%d_%d\.jpg|\d+_\d+_\d+\.jpg|.*_square\.jpg)$")
 
 failures = []
 FRAME_SIZES = {}

@@ -9,7 +9,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import levels
-from draw import (SS, blur, darken, down, fill, lighten, mask_ellipse, mask_poly, mix, new, paint,
+from draw import (SS, blend_draw, blur, darken, down, fill, lighten, mask_ellipse, mask_poly, mix, new, paint,
                   paste_center, radial, rgba, solid, star_polygon, text_image, vgradient)
 from jewels import COLORS, PALETTE, SHAPE_OF, finish, gem_layer
 
@@ -433,10 +433,42 @@ def menu_background():
         y = rng.uniform(60, h - 60)
         gi.putalpha(gi.getchannel("A").point(lambda v: int(v * 0.85)))
         img.alpha_composite(gi, (int(x - gi.size[0] / 2), int(y - gi.size[1] / 2)))
-    # Ground with a treasure chest glow at the bottom right, behind the buttons' side.
+    # Ground, and a treasure chest on the side the buttons leave free.
     pts = [(0, h)] + [(w * i / 40.0, h - 260 - 40 * math.sin(i / 6.0)) for i in range(41)] + [(w, h)]
     paint(img, vgradient((w, h), [(0.75, (60, 40, 130)), (1, (24, 12, 60))]), mask_poly((w, h), pts))
+    c = chest(230)
+    img.alpha_composite(c, (470 - 115, h - 290 - 150))
     return img
+
+
+def chest(size=230):
+    """An open treasure chest full of jewels, for the menu's empty corner."""
+    S = size * SS
+    img = new(S, S)
+    d = blend_draw(img)
+    paint(img, radial((S, S), (S * 0.5, S * 0.45), S * 0.5, [(0, (255, 240, 170, 150)), (1, (255, 220, 120, 0))]))
+    # Lid (open, behind), box, gold bands.
+    lid = mask_poly((S, S), [(S * 0.14, S * 0.46), (S * 0.2, S * 0.2), (S * 0.8, S * 0.2), (S * 0.86, S * 0.46)])
+    paint(img, vgradient((S, S), [(0.2, (150, 80, 40)), (0.46, (90, 44, 20))]), lid)
+    gems = [("red", 0.3, 0.47), ("blue", 0.45, 0.44), ("green", 0.6, 0.47), ("yellow", 0.72, 0.5), ("violet", 0.38, 0.52),
+            ("aqua", 0.55, 0.53)]
+    for c, x, y in gems:
+        g, _ = gem_layer(SHAPE_OF[c], PALETTE[c], size=int(size * 0.22))
+        gi = down(g, g.size[0], g.size[1])
+        gi = gi.resize((int(S * 0.22), int(S * 0.22)), Image.LANCZOS)
+        img.alpha_composite(gi, (int(x * S - gi.size[0] / 2), int(y * S - gi.size[1] / 2)))
+    box = mask_poly((S, S), [(S * 0.12, S * 0.52), (S * 0.88, S * 0.52), (S * 0.84, S * 0.9), (S * 0.16, S * 0.9)])
+    paint(img, vgradient((S, S), [(0.52, (170, 96, 48)), (0.9, (96, 48, 22))]), box)
+    for x0 in (0.22, 0.72):
+        band = mask_poly((S, S), [(S * x0, S * 0.52), (S * (x0 + 0.06), S * 0.52), (S * (x0 + 0.055), S * 0.9), (S * (x0 + 0.005), S * 0.9)])
+        paint(img, vgradient((S, S), [(0.52, (255, 230, 130)), (0.9, (200, 130, 30))]), band)
+    rim = mask_poly((S, S), [(S * 0.1, S * 0.5), (S * 0.9, S * 0.5), (S * 0.9, S * 0.57), (S * 0.1, S * 0.57)])
+    paint(img, vgradient((S, S), [(0.5, (255, 235, 140)), (0.57, (210, 140, 40))]), rim)
+    d.rounded_rectangle((S * 0.45, S * 0.6, S * 0.55, S * 0.74), radius=S * 0.02, fill=(255, 220, 110, 255), outline=(120, 70, 10, 255), width=SS)
+    for k in range(6):
+        x, y = S * (0.2 + 0.12 * k), S * (0.12 + 0.05 * (k % 3))
+        d.polygon(star_polygon(x, y, S * 0.035, S * 0.01, 4), fill=(255, 255, 230, 230))
+    return down(img, size, size)
 
 
 def splash():
