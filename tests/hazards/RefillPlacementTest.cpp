@@ -1,0 +1,254 @@
+// What refills place by their schedules: ice bombs by the moves left, treasure items by what is
+// still due, clocks by the time played; and the clock's time given back when it is cleared.
+#include "HazardFixture.h"
+
+namespace hazardtest {
+namespace {
+
+using boardtest::checker;
+using boardtest::fullBoard;
+
+// Three rows with one move ready (swapping (2,2) and (1,2)), so a settled board is never
+// shuffled; column 0 is where the tests drop things.
+const std::vector<std::string> kSmallBoard(3, "0000");
+
+class RefillTest : public HazardTest {
+protected:
+    /// The first squares of the top row, standing in for the squares a refill has just filled.
+    std::vector<Cell*> newCells(int count) {
+        std::vector<Cell*> cells;
+        for (int col = 0; col < count; ++col) cells.push_back(cell(kBoardRows - 1, col));
+        return cells;
+    }
+    int countSpecial(JEWEL_SPECIAL_TYPE special) {
+        int n = 0;
+        for (int row = 0; row < kBoardRows; ++row)
+            for (int col = 0; col < kBoardCols; ++col) n += cell(row, col)->specialType == special;
+        return n;
+    }
+    int countClocks() {
+        int n = 0;
+        for (int row = 0; row < kBoardRows; ++row)
+            for (int col = 0; col < kBoardCols; ++col) n += cell(row, col)->bonusTime > 0;
+        return n;
+    }
+};
+
+TEST_F(RefillTest, IceBombsArriveAfterTheirIntervalAndTheIntervalFollowsTheMovesLeft) {
+    build(fullBoard(), checker(), {{"moves", 30}, {"numOfColors", 6}, {"iceBomb", 3}});
+    game().startHazardPacing();
+    ASSERT_EQ(game().iceBombInterval, 11) << "(30 - 10) / 3 + 5";
+    game().clockTimer = 1000; // clocks belong to timed levels only
+
+    game().movesSinceIceBomb = 10;
+    std::vector<Cell*> cells = newCells(4);
+    game().placeHazardsInRefill(cells);
+    EXPECT_EQ(countSpecial(SPECIAL_ICE_BOMB), 0);
+
+    // The refill of the 11th valid move, with 19 moves left.
+    game().movesSinceIceBomb = 11;
+    game().movesLeft = 19;
+    game().placeHazardsInRefill(cells);
+    ASSERT_EQ(countSpecial(SPECIAL_ICE_BOMB), 1) << "a small refill takes one bomb";
+    EXPECT_EQ(cells.size(), 3u) << "the bomb's square leaves the list";
+    EXPECT_EQ(game().iceBombsLeft, 2);
+    EXPECT_EQ(game().movesSinceIceBomb, 0);
+    EXPECT_EQ(game().iceBombInterval, 7) << "(19 - 5) / 2";
+    EXPECT_EQ(countClocks(), 0);
+
+    Cell* bomb = nullptr;
+    for (int col = 0; col < 4; ++col)
+        if (cell(9, col)->specialType == SPECIAL_ICE_BOMB) bomb = cell(9, col);
+    ASSERT_NE(bomb, nullptr);
+    ASSERT_TRUE(bomb->iceBombLabel);
+    EXPECT_EQ(bomb->iceBombCounter, 6);
+    EXPECT_EQ(bomb->iceBombLabel->string(), "5");
+    EXPECT_EQ(bomb->jewelSprite->swapPath.front(), JewelSprite::kSpawnPoint) << "it still drops in from above";
+
+    // The same turn's end shows 5; it explodes at the end of the fifth turn after that.
+    game().checkExplodeIceBombs();
+    EXPECT_EQ(bomb->iceBombCounter, 5);
+    EXPECT_EQ(bomb->iceBombLabel->string(), "5");
+    for (int turn = 1; turn <= 4; ++turn) game().checkExplodeIceBombs();
+    EXPECT_EQ(bomb->iceBombLabel->string(), "1");
+    EXPECT_EQ(countEffect("bomb_ice.mp3"), 0u);
+    game().checkExplodeIceBombs();
+    EXPECT_EQ(countEffect("bomb_ice.mp3"), 1u);
+    EXPECT_EQ(bomb->specialType, SPECIAL_NONE);
+    EXPECT_EQ(bomb->fgType, FG_ICE1);
+}
+
+TEST_F(RefillTest, ALargeRefillMayTakeASecondIceBomb) {
+    int seen[3] = {0, 0, 0};
+    for (long seed = 1; seed <= 12; ++seed) {
+        TearDown();
+        SetUp();
+        build(fullBoard(), checker(), {{"moves", 30}, {"numOfColors", 6}, {"iceBomb", 3}});
+        lumora_test::seedRandom(seed);
+        game().movesSinceIceBomb = game().iceBombInterval = 1;
+        std::vector<Cell*> cells = newCells(8);
+        game().placeHazardsInRefill(cells);
+        const int placed = countSpecial(SPECIAL_ICE_BOMB);
+        ASSERT_TRUE(placed == 1 || placed == 2);
+        EXPECT_EQ(game().iceBombsLeft, 3 - placed);
+        ++seen[placed];
+    }
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+}
+
+// Treasure items in a level that wants 2 rings and 1 crown.
+struct ItemCase {
+    const char* name;
+    int ringsCollected, crownsCollected;
+    int ringsOnBoard;
+    bool pacingRunOut;
+    int expectedPlaced;
+    JEWEL_TYPE expectedKind; // JEWEL_EMPTY: either kind
+};
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
+
+class ItemTable : public RefillTest, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(ItemTable, PlacesOnlyWhatIsStillDue) {
+    const ItemCase& c = GetParam();
+    for (long seed = 1; seed <= 4; ++seed) {
+        TearDown();
+        SetUp();
+        build(fullBoard(), checker(), {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}, {"crown", 1}});
+        lumora_test::seedRandom(seed);
+        GameScene& g = game();
+        g.startHazardPacing();
+        g.ringsCollected = c.ringsCollected;
+        g.crownsCollected = c.crownsCollected;
+        for (int i = 0; i < c.ringsOnBoard; ++i) cell(0, i)->jewelType = JEWEL_RING;
+        g.movesSinceItem = c.pacingRunOut ? g.itemIntervalMoves : 0;
+        const int ringsBefore = countOnBoard(JEWEL_RING);
+        const int crownsBefore = countOnBoard(JEWEL_CROWN);
+
+        std::vector<Cell*> cells = newCells(8);
+        g.placeHazardsInRefill(cells);
+
+        const int rings = countOnBoard(JEWEL_RING) - ringsBefore;
+        const int crowns = countOnBoard(JEWEL_CROWN) - crownsBefore;
+        EXPECT_EQ(rings + crowns, c.expectedPlaced) << "seed " << seed;
+        EXPECT_EQ(cells.size(), static_cast<size_t>(8 - c.expectedPlaced)) << "an item's square leaves the list";
+        if (c.expectedKind == JEWEL_CROWN) {
+            EXPECT_EQ(rings, 0) << "seed " << seed;
+        }
+        if (c.ringsOnBoard == 0 || (c.ringsOnBoard == 1 && c.pacingRunOut)) {
+            EXPECT_EQ(g.movesSinceItem, 0) << "the pacing starts again";
+            EXPECT_GE(g.itemIntervalMoves, 7);
+            EXPECT_LE(g.itemIntervalMoves, 11);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ItemTable,
+    ::testing::Values(ItemCase{"NoneOnBoardComesAtOnce", 0, 0, 0, false, 1, JEWEL_EMPTY},
+                      ItemCase{"NoneOnBoardOnlyTheKindStillDue", 2, 0, 0, false, 1, JEWEL_CROWN},
+                      ItemCase{"OneOnBoardWaitsForThePacing", 0, 0, 1, false, 0, JEWEL_EMPTY},
+                      ItemCase{"OneOnBoardAfterThePacing", 0, 0, 1, true, 1, JEWEL_EMPTY},
+                      // One ring collected and the other on the board; the crown already taken.
+                      ItemCase{"OneOnBoardAndTheRestAlreadyOut", 1, 1, 1, true, 0, JEWEL_EMPTY},
+                      ItemCase{"TwoOnBoardNeverMore", 0, 0, 2, true, 0, JEWEL_EMPTY}),
+    [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RefillTest, TheFirstClockComesAfterHalfTheTimeAndGivesFiveSeconds) {
+    build(fullBoard(), checker(), {{"time", 60}, {"numOfColors", 6}, {"iceBomb", 2}});
+    GameScene& g = game();
+    g.startHazardPacing();
+    g.movesSinceIceBomb = 100; // ice bombs belong to move-limited levels only
+    g.scheduleUpdate();
+    std::vector<Cell*> cells = newCells(8);
+
+    advance(29.9);
+    g.placeHazardsInRefill(cells);
+    EXPECT_EQ(countClocks(), 0);
+    advance(0.2);
+    g.placeHazardsInRefill(cells);
+    ASSERT_EQ(countClocks(), 1) << "half of the 60 seconds have been played";
+    EXPECT_EQ(cells.size(), 8u) << "the clock's jewel stays a new jewel";
+    EXPECT_EQ(countSpecial(SPECIAL_ICE_BOMB), 0);
+    EXPECT_EQ(g.clockTimer, 0);
+    EXPECT_GE(g.clockInterval, 8);
+    EXPECT_LT(g.clockInterval, 15);
+
+    Cell* clock = nullptr;
+    for (Cell* c : cells)
+        if (c->bonusTime == 5) clock = c;
+    ASSERT_NE(clock, nullptr);
+    g.unscheduleUpdate(); // the time limit's own countdown stays out of the sum
+    const int before = g.timeLeft;
+    g.hitCell(clock, 0.1f, 50, false);
+    advance(0.05);
+    EXPECT_EQ(g.timeLeft, before) << "the time comes when the hit shows";
+    advance(0.1);
+    EXPECT_EQ(g.timeLeft, before + 5);
+    EXPECT_EQ(clock->bonusTime, 0);
+    EXPECT_EQ(labelsReading("+5"), 1u);
+}
+
+// An item that reaches the bottom on a covered square or on a background stone stays there
+// uncounted; it is counted once, when it leaves.
+struct ExitCase {
+    const char* name;
+    CELL_BG_TYPE bg;
+    CELL_FG_TYPE fg;
+};
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class ItemExitTable : public RefillTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ItemExitTable, AnItemIsCountedOnceWhenItLeaves) {
+    const ExitCase& c = GetParam();
+    build(kSmallBoard, {"GRYR", "BYRY", "rAVR"}, {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
+    Cell* bottom = cell(0, 0);
+    bottom->bgType = c.bg;
+    bottom->fgType = c.fg;
+    for (int wave = 0; wave < 2; ++wave) {
+        game().fixJewelBoard();
+        advance(1);
+    }
+    EXPECT_EQ(game().ringsCollected, 0);
+    EXPECT_EQ(game().score, 0);
+    EXPECT_EQ(bottom->jewelType, JEWEL_RING);
+
+    game().hitCell(bottom, 0, 0, false); // a sweep takes the cover or the stone
+    EXPECT_EQ(bottom->jewelType, JEWEL_RING);
+    game().fixJewelBoard();
+    advance(2);
+    EXPECT_EQ(game().ringsCollected, 1);
+    EXPECT_EQ(game().score, 100);
+    EXPECT_NE(bottom->jewelType, JEWEL_RING) << "it has left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemExitTable,
+                         ::testing::Values(ExitCase{"OnABackgroundStone", BG_STONE1, FG_NONE},
+                                           ExitCase{"UnderIce", BG_NONE, FG_ICE1},
+                                           ExitCase{"UnderALock", BG_NONE, FG_LOCK1}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RefillTest, IceStaysDrawnAboveFallingJewels) {
+    build(kSmallBoard, {"GRYR", "eYRY", "RAVR"});
+    Cell* iced = cell(0, 0);
+    iced->fgType = FG_ICE2;
+    iced->updateForegournd();
+    game().fixJewelBoard();
+
+    eng::Node* overlay = game().animationLayer->childByTag(GameScene::kIceOverlayTag);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->children().size(), 1u);
+    auto* copy = dynamic_cast<eng::Sprite*>(overlay->children().front().get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->spriteFrame()->name(), "fg_ice2.png");
+    EXPECT_FALSE(iced->fgSprite->isVisible());
+
+    advance(1.2); // the new jewel's drop from above the screen takes 1.12 s
+    EXPECT_EQ(game().animationLayer->childByTag(GameScene::kIceOverlayTag), nullptr);
+    EXPECT_TRUE(iced->fgSprite->isVisible());
+}
+
+} // namespace
+} // namespace hazardtest
