@@ -148,6 +148,16 @@ def cloud(size, seed, col=(255, 255, 255)):
     return down(blur(img, SS), size, size)
 
 
+def star_deco(size, seed):
+    S = size * SS
+    img = new(S, S)
+    paint(img, radial((S, S), (S / 2, S / 2), S / 2, [(0, (255, 250, 210, 200)), (0.4, (255, 240, 170, 60)), (1, (255, 240, 170, 0))]))
+    d = blend_draw(img)
+    d.polygon(star_polygon(S / 2, S / 2, S * 0.42, S * 0.08, 4, rot=-90 + 20 * (seed % 3)), fill=(255, 255, 235, 255))
+    d.polygon(star_polygon(S / 2, S / 2, S * 0.22, S * 0.06, 4, rot=-45), fill=(255, 255, 255, 200))
+    return down(img, size, size)
+
+
 def decorations(world, rng):
     if world == 0:
         return [tree(90, s) for s in range(4)] + [flower(40, s) for s in range(4)] + [rock(50, s, (150, 150, 140)) for s in range(2)]
@@ -157,7 +167,7 @@ def decorations(world, rng):
         return [tree(96, s, leaf=(40, 110, 90), trunk=(90, 60, 40), pine=True, snow=True) for s in range(3)] + [crystal(60, s) for s in range(3)]
     if world == 3:
         return [rock(64, s, (70, 60, 64)) for s in range(3)] + [lava_pool(80, s) for s in range(2)] + [crystal(60, s, (255, 110, 60)) for s in range(2)]
-    return [cloud(120, s) for s in range(3)] + [crystal(60, s, (255, 230, 140)) for s in range(2)] + [cloud(90, s + 5, (220, 210, 255)) for s in range(2)]
+    return [cloud(120, s) for s in range(3)] + [star_deco(44, s) for s in range(3)] + [cloud(90, s + 5, (220, 210, 255)) for s in range(2)]
 
 
 # --- the map --------------------------------------------------------------------------------------
@@ -353,7 +363,7 @@ def scene(k, w=640, h=1400):
         paint(img, vgradient((w, h), [(0.25, (255, 220, 90)), (0.5, (240, 80, 20))]), lava)
     sprites = {0: [tree(70, s) for s in range(4)], 1: [cactus(60, s) for s in range(3)],
                2: [tree(76, s, leaf=(40, 110, 90), trunk=(90, 60, 40), pine=True, snow=True) for s in range(3)],
-               3: [rock(50, s, (60, 50, 56)) for s in range(3)], 4: [crystal(50, s, (255, 230, 140)) for s in range(2)]}[k]
+               3: [rock(50, s, (60, 50, 56)) for s in range(3)], 4: [star_deco(40, s) for s in range(2)]}[k]
     for layer in range(4):
         base_y = h * (0.46 + 0.12 * layer)
         col = mix(mix(wd["sky"][1], wd["hill"][0], 0.45 + 0.18 * layer), wd["hill"][1], layer / 4.0)
