@@ -184,3 +184,30 @@ TEST_F(LevelEndPopupsTest, FailedPopupRecapsEveryGoal) {
 
 } // namespace
 } // namespace displaytest
+
+namespace displaytest {
+namespace {
+
+TEST_F(LevelEndPopupsTest, ReplayBuildsTheLevelAgainAndClicksOnlyWhenNotPaused) {
+    struct Case {
+        int gameState;
+        int clicks;
+    };
+    for (const Case c : {Case{6, 1}, Case{2, 0}}) {
+        SCOPED_TRACE(c.gameState);
+        GameScene& g = wonWith(100);
+        g.showLevelFailedPopup();
+        g.gameState = c.gameState;
+        environment.audio().clearCalls();
+        g.replay();
+        EXPECT_EQ(played("click.mp3"), c.clicks);
+        EXPECT_FALSE(g.popupLayer);
+        ASSERT_NE(eng::Director::instance().pendingScene(), nullptr);
+        EXPECT_NE(eng::Director::instance().pendingScene(), root.get());
+        TearDown();
+        eng::Director::instance().reset();
+    }
+}
+
+} // namespace
+} // namespace displaytest
