@@ -1,4 +1,4 @@
-// The level jump, wired to the game's developer entry by default.
+// The level jump, wired to the game's developer entry unless a test replaces it.
 #include "desktop/DeveloperOptions.h"
 
 #include "app/AppDeveloper.h"
@@ -18,7 +18,7 @@ void setLevelOpener(LevelOpener levelOpener) { opener() = std::move(levelOpener)
 
 bool openLevel(int levelNumber) {
     if (!opener()) {
-        eng::log("--level %d: not available yet", levelNumber);
+        eng::log("--level %d: not available", levelNumber);
         return false;
     }
     if (!opener()(levelNumber - 1)) {

@@ -2,7 +2,7 @@
 """Plays a level headless through the scripted driver: dumps the board once play has begun,
 picks a swap that makes a run, then replays the same seeded run with that drag, a screenshot
 while the board resolves, and a final state. Checks that the move was kept and that the board
-ended full and still. Exits 77 (skipped) while the host cannot open a level directly.
+ended full and still.
 Usage: check_scripted_level.py LUMORA WORKDIR"""
 import json
 import os
@@ -26,9 +26,6 @@ def play(name, body):
         f.write(OPENING + body + "quit\n")
     run = subprocess.run([lumora, "--headless", "--level", str(LEVEL), "--seed", str(SEED), "--script", script],
                          env=env, capture_output=True, text=True, timeout=600)
-    if "not available yet" in run.stderr:
-        print("the host cannot open a level directly yet")
-        sys.exit(77)
     if run.returncode != 0:
         sys.exit(f"lumora exited with {run.returncode}\n{run.stderr[-4000:]}")
 

@@ -178,7 +178,7 @@ TEST(DeveloperOptions, LevelJumpPassesAZeroBasedIndexAndReportsFailure) {
     EXPECT_TRUE(log.contains("could not be opened"));
     desktop::setLevelOpener({});
     EXPECT_FALSE(desktop::openLevel(1));
-    EXPECT_TRUE(log.contains("not available yet"));
+    EXPECT_TRUE(log.contains("not available"));
 }
 
 } // namespace
