@@ -109,7 +109,8 @@ def region(cells, kind, rng, count=None):
     return pick
 
 
-POINTS_PER_MOVE = {3: 150, 4: 95, 5: 62, 6: 48}
+# Levels where an element appears for the first time.
+INTRO_LEVELS = {4, 7, 8, 9, 10, 12, 14, 16, 19, 20, 23, 26}
 
 
 def round_to(v, step=50):
@@ -153,9 +154,13 @@ class Level:
             s = (casual * 0.45, casual * 0.45 + (greedy - casual * 0.45) * 0.45, greedy * 0.75)
         else:
             s = (casual * 0.25, casual * 0.45 + 1000, greedy * 0.6 + 2500)
-        if self.number <= 12:
-            # The first levels teach the game: one star must come to anyone who keeps matching.
+        if self.number <= 12 or self.number in INTRO_LEVELS:
+            # The first levels, and each level that brings a new element, teach: one star must
+            # come to anyone who keeps matching.
             s = (s[0] * 0.6, s[1] * 0.8, s[2])
+        elif self.colors == 4:
+            # Four-colour boards cascade a lot, and their scores spread widely from play to play.
+            s = (s[0] * 0.8, s[1] * 0.9, s[2])
         s1, s2, s3 = (round_to(v) for v in s)
         s2 = max(s2, s1 + 200)
         s3 = max(s3, s2 + 200)
