@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Whole-process figures of the lumora executable (run through bench/process/run.sh).
+
+- start-up: process start to the splash's first frame, and to the running menu (the splash's
+  40 pictures, the sounds, then 3 s of virtual clock);
+- a level played headless by the scripted driver: six moves of tests/e2e/determinism with its
+  cascades, about 40 s of game time; the cost per frame with the start-up of that run taken off;
+- optionally the same level in a window (under xvfb-run when there is no display), paced by the
+  real frame loop: the CPU time of all its threads per 1/60 s of wall time;
+- peak memory (maximum resident set, /usr/bin/time -v) of the whole-game e2e run and of the
+  level run, against a budget of 120 MB.
+
+Times are medians of several runs and are given as ratios of the 16.7 ms frame of a 60 Hz
+screen. Headless runs do not draw (only the window run does), so the headless frame is the
+game's own work per frame. Every run uses a fresh data directory; nothing here is a test.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FRAME_MS = 1000.0 / 60.0
+BUDGET_MB = 120.0
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+LEVEL_DIR = os.path.join(ROOT, "tests", "e2e", "determinism")
+FLOW_DIR = os.path.join(ROOT, "tests", "e2e", "flow")
+LEVEL_SEED, FLOW_SEED = "11", "7"
+
+
+def run(command, work, env_extra=None, window=False):
+    """Runs one process in a fresh working and data directory; (wall seconds, peak KB, out dir)."""
+    out = tempfile.mkdtemp(prefix="run-", dir=work)
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(out, "data"), HOME=out)
+    env.update(env_extra or {})
+    timing = os.path.join(out, "time.txt")
+    wrapped = ["/usr/bin/time", "-v", "-o", timing] + command
+    if window and not os.environ.get("DISPLAY"):
+        xvfb = shutil.which("xvfb-run")
+        if not xvfb:
+            raise SystemExit("no display and no xvfb-run for the window run")
+        # Inside xvfb-run so that the time measured is the game's, not the X server's.
+        wrapped = [xvfb, "-a"] + wrapped
+    start = time.perf_counter()
+    result = subprocess.run(wrapped, cwd=out, env=env, capture_output=True, text=True)
+    wall = time.perf_counter() - start
+    if result.returncode != 0:
+        raise SystemExit(f"{' '.join(command)} failed ({result.returncode}):\n{result.stderr[-2000:]}")
+    with open(timing, encoding="utf-8") as f:
+        usage = f.read()
+    peak_kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", usage).group(1))
+    user = float(re.search(r"User time \(seconds\): ([\d.]+)", usage).group(1))
+    system = float(re.search(r"System time \(seconds\): ([\d.]+)", usage).group(1))
+    return {"wall": wall, "cpu": user + system, "peak_kb": peak_kb, "out": out}
+
+
+def state(out, name):
+    with open(os.path.join(out, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def write_script(work, name, text):
+    path = os.path.join(work, name)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+def median(runs, key):
+    return statistics.median(r[key] for r in runs)
+
+
+def ratio(ms):
+    return f"{ms / FRAME_MS:.3f} of the 16.7 ms frame"
+
+
+def frames_of(ms):
+    return f"{ms / FRAME_MS:.1f} frames of 16.7 ms"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("lumora", help="the lumora executable (an optimised build)")
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--window", action="store_true", help="also play the level in a window")
+    parser.add_argument("--json", help="also write the figures to this file")
+    args = parser.parse_args()
+    lumora = os.path.abspath(args.lumora)
+    figures = {}
+    lines = []
+
+    with tempfile.TemporaryDirectory(prefix="lumora-bench-") as work:
+        quit_now = write_script(work, "quit.txt", "quit\n")
+        # The splash hands over on the first frame after 3 s of clock once everything is loaded.
+        to_menu = write_script(work, "menu.txt", "wait 3.05\nstate menu.json\n")
+        level_script = os.path.join(LEVEL_DIR, "run.txt")
+        headless = [lumora, "--headless"]
+        level_args = ["--seed", LEVEL_SEED, "--level", "1", "--resources", LEVEL_DIR]
+
+        first = [run(headless + ["--script", quit_now], work) for _ in range(args.repeat)]
+        menu = [run(headless + ["--script", to_menu], work) for _ in range(args.repeat)]
+        for r in menu:
+            scene = state(r["out"], "menu.json")["scene"]
+            if scene != "menu":
+                raise SystemExit(f"after 3.05 s the running scene is {scene!r}, not the menu")
+        first_ms = median(first, "wall") * 1000
+        menu_ms = median(menu, "wall") * 1000
+        figures["startup_first_frame_ms"] = round(first_ms, 1)
+        figures["startup_to_menu_ms"] = round(menu_ms, 1)
+        lines.append(f"start-up to the splash's first frame   {first_ms:8.1f} ms  ({frames_of(first_ms)})")
+        lines.append(f"start-up to the menu                   {menu_ms:8.1f} ms  ({frames_of(menu_ms)})")
+
+        level_start = [run(headless + level_args + ["--script", quit_now], work) for _ in range(args.repeat)]
+        level = [run(headless + level_args + ["--script", level_script], work) for _ in range(args.repeat)]
+        final = state(level[0]["out"], "final.json")
+        game_seconds = final["clock"]
+        frames = round(game_seconds * 60)
+        play_ms = max(0.0, median(level, "wall") - median(level_start, "wall")) * 1000
+        per_frame = play_ms / frames
+        figures["level_headless_frames"] = frames
+        figures["level_headless_ms_per_frame"] = round(per_frame, 4)
+        figures["level_headless_fps"] = round(1000 / per_frame) if per_frame > 0 else None
+        lines.append(f"level played headless                  {per_frame:8.4f} ms/frame ({ratio(per_frame)}; "
+                     f"{figures['level_headless_fps']} frames/s; {frames} frames, score {final['score']})")
+
+        # Without its screenshots: the offscreen renderer of a shot holds copies of the pictures
+        # it draws, which the game itself never needs.
+        with open(os.path.join(FLOW_DIR, "run.txt"), encoding="utf-8") as f:
+            flow_text = "".join(line for line in f if not line.lstrip().startswith("shot "))
+        flow_script = write_script(work, "flow.txt", flow_text)
+        peaks = {"whole game (e2e flow), headless": run(headless + [
+            "--seed", FLOW_SEED, "--resources", FLOW_DIR, "--script", flow_script], work)["peak_kb"],
+            "level, headless": max(r["peak_kb"] for r in level)}
+
+        if args.window:
+            window = run([lumora] + level_args + ["--script", level_script], work,
+                         {"SDL_AUDIODRIVER": "dummy"}, window=True)
+            wall = window["wall"]
+            cpu_per_frame = window["cpu"] * 1000 / (wall * 60)
+            figures["level_window_cpu_ms_per_frame"] = round(cpu_per_frame, 2)
+            lines.append(f"level played in a window (60 Hz loop)  {cpu_per_frame:8.2f} ms CPU/frame, all threads ({ratio(cpu_per_frame)}; "
+                         f"{wall:.1f} s for {game_seconds:.1f} s of game)")
+            peaks["level, window"] = window["peak_kb"]
+
+        for name, kb in peaks.items():
+            mb = kb / 1024
+            verdict = "within" if mb <= BUDGET_MB else "OVER"
+            figures[f"peak_mb {name}"] = round(mb, 1)
+            lines.append(f"peak memory, {name:32} {mb:6.1f} MB  ({verdict} the {BUDGET_MB:.0f} MB budget)")
+
+    print("\n".join(lines))
+    if args.json:
+        with open(args.json, "w", encoding="utf-8") as f:
+            json.dump(figures, f, indent=2)
+            f.write("\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
