@@ -13,3 +13,10 @@ function(lumora_add_test_suite name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# The interpreter of the process tests' checkers: the distribution's, which has the Python Imaging
+# Library that bootstrap installs, before any other python3 on PATH.
+find_program(LUMORA_TEST_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT LUMORA_TEST_PYTHON)
+    find_program(LUMORA_TEST_PYTHON python3)
+endif()
