@@ -33,6 +33,11 @@ BAD_LOG = re.compile(
 )
 
 
+# The scripted moves are fixed swaps on seeded boards; a change in how boards are dealt moves them.
+MOVE_REFUSED = ("level {level}: the scripted move was not kept (no move counted). If the dealing of "
+                "the board changed, find the move again as tests/e2e/README.md says.")
+
+
 class Failure(Exception):
     pass
 
@@ -129,6 +134,7 @@ def check_flow(args):
         check_screenshot(out, "04-level1.png", 640, 1136)
 
         won = load_state(out, "05-level1-completed.json")
+        expect(won.get("movesLeft") == 0, MOVE_REFUSED.format(level=1))
         check_fields("05-level1-completed", won,
                      {"scene": "game", "level": 1, "popup": "completed", "popupShown": True,
                       "movesLeft": 0})
@@ -142,6 +148,7 @@ def check_flow(args):
                      {"scene": "game", "level": 2, "gameState": 1, "popupShown": False})
 
         lost = load_state(out, "08-level2-failed.json")
+        expect(lost.get("movesLeft") == 0, MOVE_REFUSED.format(level=2))
         check_fields("08-level2-failed", lost,
                      {"scene": "game", "level": 2, "popup": "failed", "popupShown": True,
                       "movesLeft": 0})
