@@ -88,6 +88,25 @@ TEST_F(BoardTest, SwapTestClearsTheRunsOfBothCells) {
     EXPECT_EQ(game().score, 60);
 }
 
+TEST_F(BoardTest, SecondCellClearedByTheFirstCellsBombMakesNoRunOfItsOwn) {
+    // The red three at (0, 0..2) holds a bomb whose blast empties (1, 0..2), the second cell among
+    // them: those empty squares are no run and earn nothing.
+    auto play = [this](bool bothCells) {
+        build(fullBoard(), checker());
+        level->paint({"RRR-----"});
+        cell(0, 1)->specialType = SPECIAL_BOMB;
+        const bool matched = bothCells ? game().checkMatches(cell(0, 2), cell(1, 2)) : game().checkMatchByCell(cell(0, 2));
+        EXPECT_TRUE(matched);
+        EXPECT_EQ(cell(1, 2)->jewelType, JEWEL_EMPTY);
+        return game().score;
+    };
+    const int firstAlone = play(false);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(play(true), firstAlone);
+    EXPECT_EQ(countEffect("special_jewel_appear.mp3"), 0u);
+}
+
 TEST_F(BoardTest, ColoursJewelSwappedWithATreasureNeverMatches) {
     build(fullBoard(), checker());
     cell(0, 0)->specialType = SPECIAL_COLORS;
