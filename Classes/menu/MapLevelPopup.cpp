@@ -63,6 +63,9 @@ void MapScene::onLevelSelected(eng::MenuItem* item) {
 }
 
 void MapScene::onLevelAnimatedCompleted(eng::MenuItem* item) {
+    // A second tap during the first press animation ends here too: one popup is enough, and a
+    // second one would hide the first where no Close reaches it.
+    if (popupShown) return;
     selectedLevel = item->tag() - 1;
     showLevelPopup();
 }

@@ -140,3 +140,17 @@ TEST_F(MapSceneTest, LevelPopupWithoutALevelFileShowsThreeStarsAndTheBestAsTarge
     EXPECT_NE(std::find(texts.begin(), texts.end(), "42"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
 }
+
+TEST_F(MapSceneTest, ASecondTapDuringTheButtonsPressOpensNoSecondPopup) {
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    tap(150, 300); // level 1
+    ticks(3);
+    tap(150, 300); // again, while the first press still animates
+    ticks(30);
+    ASSERT_TRUE(map->popupShown);
+    eng::Director::instance().handleBackKey();
+    EXPECT_FALSE(map->popupShown);
+    for (const auto& child : map->children())
+        EXPECT_NE(child->zOrder(), 100) << "a level popup is left on the map with nothing to close it";
+}
