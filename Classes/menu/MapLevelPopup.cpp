@@ -1,6 +1,9 @@
 // The map's level popup: title, stars earned, the next score to aim for, Play, Close and the
 // player's own score row.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/GameGlobals.h"
 #include "app/Progress.h"
@@ -30,9 +33,12 @@ Thresholds readThresholds(int levelIndex) {
     if (!file) return t;
     const eng::Value* setting = file->find("setting");
     if (!setting) return t;
+    // Level files may hold a number or its decimal text, as the level scene reads them.
     auto read = [&](const char* key) {
         const eng::Value* v = setting->find(key);
-        return v ? static_cast<int>(v->asInt(0)) : 0;
+        if (!v) return 0;
+        const long value = v->isString() ? std::strtol(v->asString().c_str(), nullptr, 10) : v->asInt(0);
+        return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
     };
     t.star1 = read("star1");
     t.star2 = read("star2");

@@ -120,25 +120,49 @@ TEST_F(MapSceneTest, LevelPopupOpensClosesAndBlocksTheBackButton) {
     EXPECT_EQ(mapLayer(), nullptr) << "the back key leads to the menu";
 }
 
-TEST_F(MapSceneTest, LevelPopupWithoutALevelFileShowsThreeStarsAndTheBestAsTarget) {
+TEST_F(MapSceneTest, LevelPopupReadsTheThresholdsOfTheLevelFile) {
     for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
         eng::SpriteFrameCache::instance().loadAtlas(atlas);
-    eng::FileUtils::instance().setSearchPaths({dir_.string()}); // levels.plist only: no level files
-    eng::Settings::instance().setInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_0", 42);
-    run(MapScene::scene());
-    MapScene* map = mapLayer();
-    map->onLevelAnimatedCompleted(map->levelButtons[0].get());
-    ASSERT_TRUE(map->levelPopupLayer);
-    int starsOn = 0;
-    std::vector<std::string> texts;
-    for (const auto& child : map->levelPopupLayer->children()) {
-        if (auto* star = dynamic_cast<eng::Sprite*>(child.get()); star && star->spriteFrame())
-            starsOn += star->spriteFrame()->name() == "map_level_star_on.png";
-        if (auto* label = dynamic_cast<eng::BitmapLabel*>(child.get())) texts.push_back(label->string());
+    eng::FileUtils::instance().setSearchPaths({dir_.string()}); // levels.plist and the level below only
+    auto settingWith = [](const char* type) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                          "<key>setting</key><dict>";
+        const std::pair<const char*, const char*> stars[] = {{"star1", "1000"}, {"star2", "2000"}, {"star3", "3000"}};
+        for (const auto& [key, value] : stars)
+            xml += std::string("<key>") + key + "</key><" + type + ">" + value + "</" + type + ">";
+        return xml + "</dict></dict></plist>\n";
+    };
+    struct Case {
+        const char* what;
+        std::string levelFile; // empty: no file
+        int starsOn;
+        std::string target;
+    } cases[] = {
+        {"no level file: thresholds 0", "", 3, "1500"},
+        {"numbers", settingWith("integer"), 1, "2000"},
+        {"decimal text, as level files may hold", settingWith("string"), 1, "2000"},
+    };
+    eng::Settings::instance().setInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_0", 1500);
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / "level_1.plist");
+        if (!c.levelFile.empty()) {
+            ASSERT_TRUE(eng::FileUtils::writeFileAtomically((dir_ / "level_1.plist").string(), c.levelFile));
+        }
+        run(MapScene::scene());
+        MapScene* map = mapLayer();
+        map->onLevelAnimatedCompleted(map->levelButtons[0].get());
+        ASSERT_TRUE(map->levelPopupLayer) << c.what;
+        int starsOn = 0;
+        std::vector<std::string> texts;
+        for (const auto& child : map->levelPopupLayer->children()) {
+            if (auto* star = dynamic_cast<eng::Sprite*>(child.get()); star && star->spriteFrame())
+                starsOn += star->spriteFrame()->name() == "map_level_star_on.png";
+            if (auto* label = dynamic_cast<eng::BitmapLabel*>(child.get())) texts.push_back(label->string());
+        }
+        EXPECT_EQ(starsOn, c.starsOn) << c.what;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.target), texts.end()) << c.what;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end()) << c.what;
     }
-    EXPECT_EQ(starsOn, 3);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "42"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
 }
 
 TEST_F(MapSceneTest, ASecondTapDuringTheButtonsPressOpensNoSecondPopup) {
