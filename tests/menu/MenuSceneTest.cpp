@@ -27,6 +27,8 @@ TEST(MenuSceneNames, ShortensNamesOfNineteenCharactersOrMore) {
         {"Ada Lovelace", "Ada Lovelace"},
         {"Eighteen chars abc", "Eighteen chars abc"},
         {"Nineteen chars abcd", "Nineteen chars ..."},
+        {"Zoë Ångström-Berga", "Zoë Ångström-Berga"}, // 18 characters in 21 bytes
+        {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ..."},     // the cut falls between characters
     };
     for (const Case& c : cases) EXPECT_EQ(MenuScene::shortenName(c.name), c.shown) << c.name;
 }
