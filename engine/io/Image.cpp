@@ -1,4 +1,4 @@
-// PNG through libpng's simplified API, JPEG through libjpeg with a longjmp error handler that
+// PNG through libpng's simplified API (palette files read as indices and their colour map), JPEG through libjpeg with a longjmp error handler that
 // never leaves objects with destructors behind (the jumping frames hold only plain data).
 #include "engine/io/Image.h"
 
@@ -224,12 +224,25 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name,
                     image.height);
     }
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_RGBA;
+    // Only a palette file is read as indices: libpng would quantise any other picture to a colour
+    // map, losing colours.
+    const bool indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && image.colormap_entries <= 256;
+    image.format = indexed ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    uint8_t colormap[256 * 4] = {};
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, indexed ? colormap : nullptr)) {
         fail(errorOut, "Image: cannot decode PNG \"%s\": %s", name.c_str(), image.message);
         png_image_free(&image);
         return false;
+    }
+    if (indexed) {
+        // All 256 entries, unused ones transparent black, so a stray index still reads safely.
+        palette_.assign(256, 0);
+        const size_t entries = image.colormap_entries < 256 ? image.colormap_entries : 256;
+        for (size_t i = 0; i < entries; ++i) {
+            const uint8_t* c = &colormap[i * 4];
+            palette_[i] = (uint32_t{c[0]} << 24) | (uint32_t{c[1]} << 16) | (uint32_t{c[2]} << 8) | uint32_t{c[3]};
+        }
     }
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);
@@ -263,13 +276,15 @@ std::vector<uint8_t> Image::encodePng(bool withAlpha) const {
     if (empty()) {
         return {};
     }
+    std::vector<uint8_t> scratch;
+    const uint8_t* samples = rgba(scratch);
     std::vector<uint8_t> rgb;
-    const void* source = pixels_.data();
+    const void* source = samples;
     if (!withAlpha) {
-        const size_t count = pixels_.size() / 4;
+        const size_t count = pixelCount();
         rgb.resize(count * 3);
         for (size_t i = 0; i < count; ++i) {
-            std::memcpy(&rgb[i * 3], &pixels_[i * 4], 3);
+            std::memcpy(&rgb[i * 3], &samples[i * 4], 3);
         }
         source = rgb.data();
     }
@@ -295,10 +310,12 @@ std::vector<uint8_t> Image::encodeJpeg(int quality) const {
     if (empty()) {
         return {};
     }
-    const size_t count = pixels_.size() / 4;
+    std::vector<uint8_t> scratch;
+    const uint8_t* samples = rgba(scratch);
+    const size_t count = pixelCount();
     std::vector<uint8_t> rgb(count * 3);
     for (size_t i = 0; i < count; ++i) {
-        std::memcpy(&rgb[i * 3], &pixels_[i * 4], 3);
+        std::memcpy(&rgb[i * 3], &samples[i * 4], 3);
     }
     unsigned char* buffer = nullptr;
     unsigned long bufferSize = 0;
@@ -331,12 +348,45 @@ bool Image::saveJpeg(const std::string& path, int quality) const {
     return true;
 }
 
+size_t Image::pixelCount() const {
+    return static_cast<size_t>(width_) * static_cast<size_t>(height_);
+}
+
+const uint8_t* Image::rgba(std::vector<uint8_t>& scratch) const {
+    if (!isIndexed()) {
+        return pixels_.data();
+    }
+    const size_t count = pixelCount();
+    scratch.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t colour = palette_[pixels_[i]];
+        scratch[i * 4] = static_cast<uint8_t>(colour >> 24);
+        scratch[i * 4 + 1] = static_cast<uint8_t>(colour >> 16);
+        scratch[i * 4 + 2] = static_cast<uint8_t>(colour >> 8);
+        scratch[i * 4 + 3] = static_cast<uint8_t>(colour);
+    }
+    return scratch.data();
+}
+
+void Image::expandToRgba() {
+    if (!isIndexed()) {
+        return;
+    }
+    std::vector<uint8_t> expanded;
+    rgba(expanded);
+    pixels_ = std::move(expanded);
+    palette_.clear();
+}
+
 uint32_t Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    const uint8_t* p =
-        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    if (isIndexed()) {
+        return palette_[pixels_[at]];
+    }
+    const uint8_t* p = &pixels_[at * 4];
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
@@ -344,6 +394,7 @@ void Image::setPixel(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    expandToRgba();
     uint8_t* p =
         &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = static_cast<uint8_t>(rgba >> 24);
@@ -357,6 +408,7 @@ void Image::clear() {
     height_ = 0;
     hadAlpha_ = false;
     pixels_.clear();
+    palette_.clear();
 }
 
 } // namespace eng

@@ -1,6 +1,8 @@
-// RGBA8 pixel buffers decoded from PNG or JPEG (file or memory) and saved back as PNG or JPEG.
-// Limits: 8-bit RGBA in memory only; pictures over kMaxSide pixels on a side or kMaxPixels in all
-// are refused, so a hostile header cannot ask for gigabytes.
+// Pixel buffers decoded from PNG or JPEG (file or memory) and saved back as PNG or JPEG. Pictures
+// are RGBA8, except that a palette PNG stays indexed (one byte a pixel plus a 256-colour RGBA
+// palette), a quarter of the memory, until someone writes to it. Limits: 8 bits a channel;
+// pictures over kMaxSide pixels on a side or kMaxPixels in all are refused, so a hostile header
+// cannot ask for gigabytes.
 #pragma once
 
 #include <cstddef>
@@ -48,17 +50,33 @@ class Image {
     bool empty() const { return width_ == 0 || height_ == 0; }
     /// Whether the source carried an alpha channel (PNG with alpha or a palette transparency).
     bool hadAlpha() const { return hadAlpha_; }
-    /// Rows top to bottom, 4 bytes (R, G, B, A) per pixel, no padding.
+    /// True when the pixels are palette indices (a palette PNG as decoded), false for RGBA.
+    bool isIndexed() const { return !palette_.empty(); }
+    /// The stored samples, rows top to bottom, no padding: 4 bytes (R, G, B, A) a pixel, or for
+    /// an indexed picture one palette index a pixel.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& pixels() { return pixels_; }
+    /// The samples for writing, always RGBA (an indexed picture is expanded first).
+    std::vector<uint8_t>& writablePixels() {
+        expandToRgba();
+        return pixels_;
+    }
+    /// The 256 palette colours as 0xRRGGBBAA (empty unless indexed).
+    const std::vector<uint32_t>& palette() const { return palette_; }
+    /// RGBA samples of the whole picture, as pixels() lays them out for an RGBA one: the stored
+    /// ones, or an indexed picture expanded into `scratch` (uploads free it when done).
+    const uint8_t* rgba(std::vector<uint8_t>& scratch) const;
+    /// Turns an indexed picture into RGBA in place (nothing for an RGBA one).
+    void expandToRgba();
     /// The pixel at (x, y) from the top-left as 0xRRGGBBAA; 0 outside the picture.
     uint32_t pixel(int x, int y) const;
-    /// Sets the pixel at (x, y) from 0xRRGGBBAA; ignored outside the picture.
+    /// Sets the pixel at (x, y) from 0xRRGGBBAA (an indexed picture becomes RGBA); ignored
+    /// outside the picture.
     void setPixel(int x, int y, uint32_t rgba);
     /// Drops the pixels.
     void clear();
 
   private:
+    size_t pixelCount() const;
     bool decodePng(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut);
     bool decodeJpeg(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut);
 
@@ -66,6 +84,7 @@ class Image {
     int height_ = 0;
     bool hadAlpha_ = false;
     std::vector<uint8_t> pixels_;
+    std::vector<uint32_t> palette_; // 256 entries when indexed, so every byte is a valid index
 };
 
 } // namespace eng

@@ -1,5 +1,5 @@
 // The SDL2 renderer drawing into an offscreen surface: orientation, letterbox, clips, tint and
-// texture uploads, checked on pixels at known points.
+// texture uploads (indexed pictures, nothing for unseen quads), checked on pixels at known points.
 #include "engine/core/Texture.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -193,6 +193,49 @@ TEST(SdlRenderer, UploadsOncePerVersionAndReleasesWithEitherSide) {
     shortLived = nullptr;
     renderer->beginFrame({8, 8}, {0, 0, 0, 255});
     renderer->endFrame();
+}
+
+TEST(SdlRenderer, IndexedPicturesDrawAsTheirColoursAndUnseenQuadsUploadNothing) {
+    // A quantised map tile of the game, drawn from its indices and from the same colours as RGBA.
+    eng::Image tile;
+    ASSERT_TRUE(tile.decodeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/world01_01.png"));
+    ASSERT_TRUE(tile.isIndexed()) << "the map tiles are palette pictures";
+    eng::Image expanded = tile;
+    expanded.expandToRgba();
+    std::vector<std::vector<uint8_t>> shots;
+    for (auto& texture : {eng::Texture::createFromImage(std::move(tile), "indexed"),
+                          eng::Texture::createFromImage(std::move(expanded), "rgba")}) {
+        auto renderer = eng::SdlRenderer::offscreen(64, 90);
+        ASSERT_TRUE(renderer);
+        renderer->beginFrame({640, 904}, {0, 0, 0, 255});
+        Vec2 c[4];
+        corners(c, 0, 0, 640, 904);
+        renderer->drawQuad(texture.get(), {0, 0, 640, 904}, c, {255, 255, 255, 255});
+        renderer->endFrame();
+        shots.push_back(renderer->snapshot().pixels());
+    }
+    EXPECT_EQ(shots[0], shots[1]);
+
+    auto renderer = eng::SdlRenderer::offscreen(32, 32);
+    ASSERT_TRUE(renderer);
+    auto texture = quadrantTexture();
+    Vec2 c[4];
+    renderer->beginFrame({32, 32}, {64, 64, 64, 255});
+    corners(c, 40, 0, 8, 8); // right of the view
+    renderer->drawQuad(texture.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+    renderer->pushClip(Rect(0, 0, 16, 16));
+    corners(c, 20, 20, 8, 8); // in the view, outside the clip
+    renderer->drawQuad(texture.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+    renderer->popClip();
+    EXPECT_EQ(texture->rendererHandle, nullptr) << "nothing seen, nothing uploaded";
+    corners(c, 28, 0, 8, 8); // half in the view
+    renderer->drawQuad(texture.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+    renderer->endFrame();
+    EXPECT_NE(texture->rendererHandle, nullptr);
+    const eng::Image shot = renderer->snapshot();
+    EXPECT_EQ(shot.pixel(30, 25), kRed);
+    EXPECT_EQ(shot.pixel(30, 30), kBlue);
+    EXPECT_EQ(shot.pixel(20, 8), kGrey);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // Image decode and save: lossless PNG round trips with and without alpha, JPEG within its
-// tolerance, and damaged input refused with a log line naming the source.
+// tolerance, palette PNGs kept as indices and still read, saved and edited as colours, and
+// damaged input refused with a log line naming the source.
 #include "MediaFixture.h"
 
 #include "engine/io/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include <png.h>
 #include <zlib.h>
 
 using eng::Image;
@@ -43,7 +46,83 @@ std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
     return png;
 }
 
+// A palette PNG (PLTE plus tRNS, as quantising tools write them) of `indices` over `colours`.
+std::vector<uint8_t> palettePng(int width, int height, const std::vector<uint8_t>& indices,
+                                const std::vector<uint32_t>& colours) {
+    std::vector<uint8_t> colormap;
+    for (uint32_t c : colours)
+        for (int shift : {24, 16, 8, 0})
+            colormap.push_back(uint8_t(c >> shift));
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA_COLORMAP;
+    image.colormap_entries = png_uint_32(colours.size());
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), 0, colormap.data()))
+        return {};
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, indices.data(), 0, colormap.data()))
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
 } // namespace
+
+TEST(ImageTest, PalettePngStaysIndexedAndReadsSavesAndEditsAsColours) {
+    // Opaque, fully transparent and half-transparent entries, so the tRNS chunk is exercised.
+    const std::vector<uint32_t> colours = {0x102030FFu, 0x00000000u, 0xFF804080u, 0x00FF00FFu};
+    const int width = 7, height = 5;
+    std::vector<uint8_t> indices;
+    for (int i = 0; i < width * height; ++i)
+        indices.push_back(uint8_t((i * 3 + i / width) % 4));
+    const std::vector<uint8_t> png = palettePng(width, height, indices, colours);
+    ASSERT_FALSE(png.empty());
+
+    Image image;
+    ASSERT_TRUE(image.decodeMemory(png.data(), png.size(), "palette.png"));
+    ASSERT_TRUE(image.isIndexed());
+    EXPECT_TRUE(image.hadAlpha());
+    EXPECT_EQ(image.pixels().size(), size_t(width * height)) << "one byte a pixel";
+    std::vector<uint8_t> scratch;
+    const uint8_t* rgba = image.rgba(scratch);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t expected = colours[indices[size_t(y * width + x)]];
+            ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
+            const uint8_t* p = rgba + (y * width + x) * 4;
+            ASSERT_EQ((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3], expected);
+        }
+    }
+    EXPECT_EQ(image.pixel(width, 0), 0u);
+
+    // Saved as PNG (with and without alpha) and as JPEG, the colours are those of the palette.
+    Image again;
+    const std::vector<uint8_t> saved = image.encodePng();
+    ASSERT_TRUE(again.decodeMemory(saved.data(), saved.size(), "saved.png"));
+    const std::vector<uint8_t> opaque = image.encodePng(false);
+    Image flat;
+    ASSERT_TRUE(flat.decodeMemory(opaque.data(), opaque.size(), "opaque.png"));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            EXPECT_EQ(again.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(flat.pixel(x, y), image.pixel(x, y) | 0xFFu) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(image.encodeJpeg().empty());
+
+    // Writing a pixel turns the picture into RGBA without changing the others.
+    Image edited = image;
+    edited.setPixel(2, 1, 0xABCDEF12u);
+    EXPECT_FALSE(edited.isIndexed());
+    EXPECT_EQ(edited.pixels().size(), size_t(width * height * 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            EXPECT_EQ(edited.pixel(x, y), x == 2 && y == 1 ? 0xABCDEF12u : image.pixel(x, y)) << x << "," << y;
+}
 
 TEST(ImageTest, RoundTripsKeepPixelsAndAlphaAsAsked) {
     const Image original = quadrants();
@@ -64,6 +143,7 @@ TEST(ImageTest, RoundTripsKeepPixelsAndAlphaAsAsked) {
         ASSERT_EQ(decoded.width(), 32);
         ASSERT_EQ(decoded.height(), 16);
         EXPECT_EQ(decoded.hadAlpha(), c.alpha);
+        EXPECT_FALSE(decoded.isIndexed()) << "only palette files are kept as indices";
         // Points two pixels or more away from the quadrant edges, where JPEG blurs colours.
         for (int y : {2, 5, 10, 13}) {
             for (int x : {2, 7, 13, 18, 24, 29}) {

@@ -172,6 +172,23 @@ void SdlRenderer::applyClip() {
     SDL_RenderSetClipRect(renderer_, &sdl);
 }
 
+bool SdlRenderer::outsideClip(const SDL_Vertex vertices[4]) const {
+    // A quad SDL would clip away entirely is not drawn, so its picture is not uploaded either:
+    // most of a long scrolled map lies outside the view. The margin keeps SDL's rounding of
+    // edges on the safe side.
+    constexpr float kMargin = 2;
+    float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, vertices[i].position.x);
+        right = std::max(right, vertices[i].position.x);
+        top = std::min(top, vertices[i].position.y);
+        bottom = std::max(bottom, vertices[i].position.y);
+    }
+    const PixelRect& clip = clips_.empty() ? viewport_ : clips_.back();
+    return right < static_cast<float>(clip.x) - kMargin || left > static_cast<float>(clip.x + clip.w) + kMargin ||
+           bottom < static_cast<float>(clip.y) - kMargin || top > static_cast<float>(clip.y + clip.h) + kMargin;
+}
+
 SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     auto& texture = const_cast<Texture&>(source);
     const Image& image = texture.image();
@@ -201,15 +218,14 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
         set->uploads.push_back({renderer_, created, 0, image.width(), image.height()});
         it = set->uploads.end() - 1;
     }
-    SDL_UpdateTexture(it->texture, nullptr, image.pixels().data(), image.width() * 4);
+    std::vector<uint8_t> expanded; // an indexed picture becomes RGBA only for the upload
+    SDL_UpdateTexture(it->texture, nullptr, image.rgba(expanded), image.width() * 4);
     it->version = texture.version();
     return it->texture;
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color4 tint) {
     if (clipEmpty_ || tint.a == 0) return;
-    SDL_Texture* sdlTexture = texture ? textureFor(*texture) : nullptr;
-    if (texture && !sdlTexture) return;
 
     SDL_Vertex vertices[4];
     const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
@@ -232,6 +248,9 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
         vertices[i].tex_coord.x = us[i];
         vertices[i].tex_coord.y = vs[i];
     }
+    if (outsideClip(vertices)) return;
+    SDL_Texture* sdlTexture = texture ? textureFor(*texture) : nullptr;
+    if (texture && !sdlTexture) return;
     // Upright or mirrored rectangles (most sprites) go through SDL's blitter, which is several
     // times faster than its triangle rasteriser on software surfaces.
     const float left = std::min(vertices[0].position.x, vertices[1].position.x);
@@ -310,8 +329,9 @@ Image SdlRenderer::snapshot() const {
     Image image(surface_->w, surface_->h);
     SDL_LockSurface(surface_);
     const auto* src = static_cast<const uint8_t*>(surface_->pixels);
+    uint8_t* out = image.writablePixels().data();
     for (int row = 0; row < surface_->h; ++row) {
-        std::memcpy(image.pixels().data() + static_cast<size_t>(row) * surface_->w * 4,
+        std::memcpy(out + static_cast<size_t>(row) * surface_->w * 4,
                     src + static_cast<size_t>(row) * surface_->pitch, static_cast<size_t>(surface_->w) * 4);
     }
     SDL_UnlockSurface(surface_);

@@ -2,7 +2,7 @@
 // whose pixels can be read back. Rectangles (upright, mirrored or turned) are blits with colour
 // and alpha modulation; any other quad goes through SDL_RenderGeometry with per-vertex colour. The design area is letterboxed into the output, y flipped (design origin bottom
 // left). Each eng::Texture is uploaded once per SDL renderer and again only when its version
-// changes. Main thread only.
+// changes, and not at all while everything it would draw lies outside the clip. Main thread only.
 #pragma once
 
 #include "engine/io/Image.h"
@@ -14,6 +14,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace eng {
@@ -55,6 +56,7 @@ private:
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Texture* textureFor(const Texture& texture);
+    bool outsideClip(const SDL_Vertex vertices[4]) const;
     void applyClip();
     PixelRect toPixels(const Rect& world) const;
     void dropTextures();
