@@ -75,12 +75,15 @@ bool GameDriver::screenshot(const std::string& path) {
     if (!shotRenderer_) return false;
     eng::Scene* scene = director.runningScene();
     if (scene) {
-        eng::renderFrame(*scene, *shotRenderer_, design, {0, 0, 0, 255});
+        eng::renderFrame(*scene, *shotRenderer_, design, director.clearColor());
     } else {
-        shotRenderer_->beginFrame(design, {0, 0, 0, 255});
+        shotRenderer_->beginFrame(design, director.clearColor());
         shotRenderer_->endFrame();
     }
-    return shotRenderer_->snapshot().savePng(path);
+    const eng::Image frame = shotRenderer_->snapshot();
+    // The uploads are copies of the textures' pixels; between shots they would only hold memory.
+    shotRenderer_->discardUploads();
+    return frame.savePng(path);
 }
 
 bool GameDriver::writeState(const std::string& path) {

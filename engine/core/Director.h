@@ -80,6 +80,8 @@ public:
     float contentScaleFactor() const { return contentScale_; }
     /// Colour the frame is cleared to.
     void setClearColor(Color4 color) { clearColor_ = color; }
+    /// The colour setClearColor set (opaque black until then); offscreen frames clear to it too.
+    Color4 clearColor() const { return clearColor_; }
 
     // --- services ---------------------------------------------------------------------------
     /// The renderer drawn through at the end of each tick (not owned; null = headless).

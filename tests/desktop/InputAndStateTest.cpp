@@ -1,15 +1,20 @@
 // Window input to director touches (HiDPI, letterbox, clamping, cancelling) and the scripted
-// driver's coordinate conversion and state dump.
+// driver's coordinate conversion, state dump and screenshot.
 #include "desktop/GameDriver.h"
 #include "desktop/InputMapper.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture.h"
 #include "engine/io/Value.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +147,32 @@ TEST(GameDriver, StateMergesTheSceneAndItsLayers) {
     const eng::Value bare = desktop::describeScene(eng::Scene::create().get(), 0, {});
     EXPECT_EQ(bare.find("scene")->asString(), "Scene");
     EXPECT_EQ(desktop::describeScene(nullptr, 0, {}).find("scene")->asString(), "");
+}
+
+TEST(GameDriver, ScreenshotClearsToTheDirectorsColourAndKeepsNoUploads) {
+    auto& director = eng::Director::instance();
+    director.reset(); // a 640 × 960 design
+    director.setClearColor({10, 20, 30, 255});
+    auto texture = eng::Texture::createFromImage(eng::Image(8, 8, 0xFF0000FFu), "red");
+    auto sprite = eng::Sprite::createFromTexture(texture);
+    sprite->setPosition(100, 100);
+    auto scene = eng::Scene::create();
+    scene->addChild(sprite);
+    director.runScene(scene);
+
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("lumora-driver-shot-" + std::to_string(getpid()) + ".png")).string();
+    desktop::GameDriver driver;
+    ASSERT_TRUE(driver.screenshot(path));
+    eng::Image shot;
+    ASSERT_TRUE(shot.decodeFile(path));
+    ASSERT_EQ(shot.width(), 640);
+    ASSERT_EQ(shot.height(), 960);
+    EXPECT_EQ(shot.pixel(0, 0), 0x0A141EFFu);
+    EXPECT_EQ(shot.pixel(100, 959 - 100), 0xFF0000FFu);
+    EXPECT_EQ(texture->rendererHandle, nullptr) << "the shot's copy of the pixels is freed after it";
+    std::filesystem::remove(path);
+    director.reset();
 }
 
 } // namespace
