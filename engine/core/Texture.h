@@ -101,6 +101,9 @@ class TextureCache {
     void reset();
     /// Number of cached textures.
     size_t size() const { return textures_.size(); }
+    /// Files asked for with loadAsync whose completions have not run yet (several requests of
+    /// one file count once); zero means every picture asked for has been delivered.
+    size_t pendingCount() const { return waiting_.size(); }
 
   private:
     friend class Director;

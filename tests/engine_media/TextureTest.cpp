@@ -1,5 +1,6 @@
 // Texture cache: synchronous loads share one texture; asynchronous loads complete inside the call
-// when cached and otherwise only inside a later tick, a missing file with a placeholder.
+// when cached and otherwise only inside a later tick, a missing file with a placeholder, and are
+// counted as pending until then.
 #include "MediaFixture.h"
 
 #include "engine/core/Texture.h"
@@ -51,6 +52,7 @@ TEST_F(TextureTest, AsyncCompletesInsideTheCallWhenCachedElseInALaterTick) {
     Texture* got = nullptr;
     cache().loadAsync("b.png", [&](Texture* t) { got = t; });
     EXPECT_EQ(got, cache().find("b.png")) << "cached: completed inside the call";
+    EXPECT_EQ(cache().pendingCount(), 0u);
 
     writeGradientPng("c.png", 5, 1);
     bool done = false;
@@ -63,11 +65,13 @@ TEST_F(TextureTest, AsyncCompletesInsideTheCallWhenCachedElseInALaterTick) {
     };
     cache().loadAsync("c.png", callback);
     cache().loadAsync("c.png", callback); // rides along with the first request
+    EXPECT_EQ(cache().pendingCount(), 1u) << "one file, however many callers";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(done) << "never delivered outside a tick";
     tickUntil(done);
     ASSERT_TRUE(done);
     EXPECT_EQ(calls, 2);
+    EXPECT_EQ(cache().pendingCount(), 0u);
     EXPECT_EQ(loaded, cache().find("c.png"));
     EXPECT_EQ(loaded->pixelSize(), Size(5, 1));
 }
@@ -99,8 +103,10 @@ TEST_F(TextureTest, AsyncMissingOrBrokenFileCompletesWithAnUncachedPlaceholder) 
             done = true;
         });
         EXPECT_FALSE(done);
+        EXPECT_EQ(cache().pendingCount(), 1u);
         tickUntil(done);
         ASSERT_TRUE(done);
+        EXPECT_EQ(cache().pendingCount(), 0u) << "a placeholder counts as delivered";
         ASSERT_TRUE(delivered);
         EXPECT_TRUE(delivered->isPlaceholder());
         EXPECT_EQ(delivered->pixelSize(), Size(1, 1));
