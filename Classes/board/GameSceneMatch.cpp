@@ -52,9 +52,11 @@ std::vector<Cell*> GameScene::checkCellsOnCol(Cell* cell) {
 }
 
 bool GameScene::checkMatchByCell(Cell* cell) {
-    // The first cell's runs may already have cleared this one (a bomb in them, say): the empty
-    // squares around it are no run, and no special may appear on a square with no jewel.
-    if (cell->jewelType == JEWEL_EMPTY) return false;
+    // Only an occupant that can match starts a run. The first cell's runs may already have
+    // cleared this one (a bomb in them, say): empty squares are no run, and no special may
+    // appear on a square with no jewel. Nor is a treasure item swapped in beside two more: they
+    // would be hit away as matched jewels and never counted.
+    if (!cell->canMatch()) return false;
     std::vector<Cell*> rowRun = checkCellsOnRow(cell);
     std::vector<Cell*> colRun = checkCellsOnCol(cell);
     if (rowRun.size() <= 2 && colRun.size() <= 2) return false;

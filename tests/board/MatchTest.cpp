@@ -116,6 +116,16 @@ TEST_F(BoardTest, ColoursJewelSwappedWithATreasureNeverMatches) {
     EXPECT_EQ(cell(0, 1)->jewelType, JEWEL_RING);
 }
 
+TEST_F(BoardTest, TreasureItemsInALineAreNoRun) {
+    build(fullBoard(), checker(), {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 5}});
+    // As after a swap that moved the ring at (0, 2) in beside two more; its partner makes no run.
+    level->paint({"rrr-----"});
+    EXPECT_FALSE(game().checkMatches(cell(0, 2), cell(1, 2)));
+    EXPECT_FALSE(game().checkMatches(cell(1, 2), cell(0, 2)));
+    EXPECT_EQ(rowLetters(0).substr(0, 3), "rrr");
+    EXPECT_EQ(game().score, 0);
+}
+
 TEST_F(BoardTest, BoardScanTakesAColumnRunFromItsLowestCell) {
     build(fullBoard(), checker());
     level->paint({"---R----", "---R----", "---R----", "---R----", "--------", "--------"});
