@@ -230,7 +230,9 @@ void MenuScene::updateUserProfile() {
 
 void MenuScene::readyForFBLogout() {
     connectIndicator->setVisible(false);
-    if (isSettingsOpen() && logoutMenu) logoutMenu->setVisible(true);
+    // The settings popup is open also while the About page hides it: its Log out button is
+    // there when the player comes back.
+    if (settingsLayer && settingsLayer->parent() && logoutMenu) logoutMenu->setVisible(true);
 }
 
 std::string MenuScene::shortenName(const std::string& fullName) {

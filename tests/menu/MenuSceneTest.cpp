@@ -116,3 +116,21 @@ TEST_F(MenuSceneTest, ConnectWithoutNetworkExplainsWhy) {
     EXPECT_EQ(boxes[0].second, "Connection Error!");
     EXPECT_FALSE(menuLayer()->popupShown);
 }
+
+TEST_F(MenuSceneTest, ScoresFetchedWhileTheAboutPageIsOpenShowLogOutBackInTheSettings) {
+    run(MenuScene::scene());
+    MenuScene* menu = menuLayer();
+    tap(575, 55); // Settings
+    ticks(15);
+    ASSERT_TRUE(menu->logoutMenu);
+    EXPECT_FALSE(menu->logoutMenu->isVisible()) << "no scores fetched yet";
+    tap(320, visibleCenterY() - 160); // About
+    ticks(15);
+    ASSERT_TRUE(menu->aboutLayer);
+
+    menu->readyForFBLogout();
+    eng::Director::instance().handleBackKey(); // closes the About page
+    ASSERT_TRUE(menu->settingsLayer && menu->settingsLayer->isVisible());
+    EXPECT_TRUE(menu->logoutMenu->isVisible());
+    EXPECT_FALSE(menu->connectIndicator->isVisible());
+}
