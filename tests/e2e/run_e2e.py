@@ -47,13 +47,13 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def run_game(args, extra, work):
+def run_game(args, extra, work, script="run.txt"):
     data = os.path.join(work, "data")
     out = os.path.join(work, "out")
-    os.makedirs(out)
+    os.makedirs(out, exist_ok=True)
     env = dict(os.environ, XDG_DATA_HOME=data, HOME=work)
     command = [args.lumora, "--headless", "--seed", str(SEED[args.mode]), "--resources", args.dir,
-               "--script", os.path.join(args.dir, "run.txt")] + extra
+               "--script", os.path.join(args.dir, script)] + extra
     if args.step:
         command += ["--step", args.step]
     result = subprocess.run(command, cwd=out, env=env, capture_output=True, text=True,
@@ -172,7 +172,16 @@ def check_flow(args):
             expect(saved.get(key) == value, f"saved {key} is {saved.get(key)!r}, expected {value!r}")
         for key in ("LUMORA_LEVEL_HIGHSCORE_PREFIX_1", "LUMORA_LEVEL_STAR_PREFIX_1"):
             expect(saved.get(key, 0) == 0, f"the lost level 2 saved {key} = {saved.get(key)!r}")
-    print(f"flow: level 1 won with {won['score']} points ({stars} stars), level 2 lost, map updated")
+
+        # A second start on the same data directory finds the same map.
+        run_game(args, [], work, "restart.txt")
+        again = load_state(out, "10-map-after-restart.json")
+        check_fields("10-map-after-restart", again, {"scene": "map", "unlockedLevel": 1})
+        expect(again["levels"] == end_map["levels"],
+               f"after a restart the map buttons are {again['levels']}, before it {end_map['levels']}")
+        check_fields("11-menu", load_state(out, "11-menu.json"), {"scene": "menu", "popupShown": False})
+    print(f"flow: level 1 won with {won['score']} points ({stars} stars), level 2 lost, map updated "
+          f"and the same after a restart")
 
 
 def board_hash(cells):
