@@ -82,7 +82,6 @@ void Cell::hitNear(float delay, int score) { hit(delay, score, true); }
 
 void Cell::hit(float delay, int score, bool near) {
     (void)near;
-    bonusTime = 0;
     bool reachesBackground = true;
     // Delayed calls run on this cell, so they die with it; only the detached sprite's call
     // needs to hold the cell.
@@ -112,6 +111,9 @@ void Cell::hit(float delay, int score, bool near) {
         break;
     default: break;
     }
+    // Past the ice: a clock's seconds go with its jewel (hitCell hands them on). A blow that the
+    // ice stops keeps them, as no caller of a near hit would give them back.
+    bonusTime = 0;
 
     switch (jewelType) {
     case JEWEL_STONE_LVL1:

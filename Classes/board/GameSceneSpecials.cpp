@@ -44,14 +44,18 @@ void GameScene::hitCell(Cell* cell, float delay, int points, bool near) {
     default: break;
     }
     int bonusTime = cell->bonusTime;
+    bool heldJewel = cell->jewelType != JEWEL_EMPTY;
     score += points;
     if (isCountBG(cell)) afterDelay(delay, [this] { increaseHitStones(); });
     if (cell->jewelType == JEWEL_GLUE) glueHitThisTurn = true;
     cell->hit(delay, points);
     if (bonusTime >= 1) {
-        // The hit clears the clock; keep its seconds for the delayed hand-over.
+        // The hit wipes a clock's seconds; keep them for the delayed hand-over. They come once,
+        // when the clock's jewel is cleared: not when only its ice breaks, and not again when its
+        // emptied square is hit later in the chain.
         cell->bonusTime = bonusTime;
-        cell->afterDelay(delay, [this, cell] { onReadyUpdateTime(cell); });
+        if (heldJewel && cell->jewelType == JEWEL_EMPTY)
+            cell->afterDelay(delay, [this, cell] { onReadyUpdateTime(cell); });
     }
 }
 

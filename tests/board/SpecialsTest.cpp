@@ -1,5 +1,5 @@
 // Special powers: a thunder's travelling line, a bomb set off by a thunder, a corner bomb, the
-// near hits a cleared jewel deals, and the colours jewel's sweep.
+// near hits a cleared jewel deals, a clock's seconds under ice, and the colours jewel's sweep.
 #include "BoardFixture.h"
 
 namespace boardtest {
@@ -82,6 +82,32 @@ TEST_F(BoardTest, NearHitsChipStonesAndIceButNotLocks) {
     game().hitCell(cell(2, 2), 0, 10, true);
     EXPECT_EQ(cell(2, 2)->fgType, FG_NONE);
     EXPECT_EQ(cell(3, 2)->jewelType, JEWEL_STONE_LVL2);
+}
+
+TEST_F(BoardTest, IcedClockKeepsItsSecondsUntilItsJewelIsCleared) {
+    build(fullBoard(), checker(), {{"time", 60}, {"numOfColors", 6}});
+    Cell* clock = cell(2, 1);
+    clock->fgType = FG_ICE2;
+    clock->bonusTime = 5;
+    game().hitCell(cell(1, 1), 0, 10, true); // a cleared neighbour chips the ice
+    game().hitCell(clock, 0, 50, false);     // a sweep breaks the rest of it
+    advance(0.1);
+    EXPECT_EQ(clock->fgType, FG_NONE);
+    EXPECT_EQ(clock->bonusTime, 5);
+    EXPECT_EQ(game().timeLeft, 60);
+
+    // Cleared, then its emptied square hit again for the stone under it: five seconds, one "+5".
+    clock->bgType = BG_STONE2;
+    game().hitCell(clock, 0, 50, false);
+    game().hitCell(clock, 0, 50, false);
+    advance(0.1);
+    EXPECT_EQ(game().timeLeft, 65);
+    size_t shown = 0;
+    for (const auto& child : game().animationLayer->children()) {
+        auto* label = dynamic_cast<eng::BitmapLabel*>(child.get());
+        shown += label != nullptr && label->string() == "+5";
+    }
+    EXPECT_EQ(shown, 1u);
 }
 
 TEST_F(BoardTest, ColoursJewelHitClearsOneColourEverywhere) {
