@@ -8,6 +8,8 @@
    well formed.
 3. Every atlas frame lies inside its page, every bitmap font's page exists and its glyphs lie
    inside it, and resources/ stays within its size budget.
+4. Pictures that stand side by side do not overlap, and the level bar's texts, drawn in its
+   bitmap font, fit their boxes beside their icons.
 
 Usage: check_resources.py [project root]. Exit status 0 when everything holds; stdlib only.
 """
@@ -307,6 +309,83 @@ def check_layout(frame_sizes):
             rects.append((name, r))
 
 
+# The level bar's boxes as drawn into top.png and game_bottom.png (x ranges in design units).
+HUD_BOXES = {"score": (18, 176), "target": (420, 622), "limit": (152, 316), "level": (400, 600)}
+
+
+def font_metrics(name):
+    """glyph id -> (xoffset, width, xadvance) of a BMFont text file in resources/."""
+    text = open(os.path.join(RES, name), encoding="utf-8").read()
+    out = {}
+    for m in re.finditer(r"^char id=(\d+)\s.*?width=(\d+)\s.*?xoffset=(-?\d+)\s.*?xadvance=(-?\d+)", text, re.M):
+        cid, w, xo, adv = map(int, m.groups())
+        out[cid] = (xo, w, adv)
+    return out
+
+
+def text_span(metrics, text, x, scale):
+    """Horizontal ink extent of a label centred at x (outline and shadow included)."""
+    pen, lo, hi = 0, None, None
+    for ch in text:
+        xo, w, adv = metrics.get(ord(ch), (0, 0, 0))
+        if w:
+            lo = pen + xo if lo is None else min(lo, pen + xo)
+            hi = pen + xo + w if hi is None else max(hi, pen + xo + w)
+        pen += adv
+    left = x - pen * scale / 2
+    return (left + (lo or 0) * scale, left + (hi or 0) * scale)
+
+
+def check_hud(frame_sizes):
+    if not os.path.exists(os.path.join(RES, "akashi.fnt")):
+        return
+    m = font_metrics("akashi.fnt")
+
+    def inside(what, span, box):
+        lo, hi = HUD_BOXES[box]
+        if span[0] < lo + 2 or span[1] > hi - 2:
+            fail("level bar: %s (%.0f..%.0f) leaves the %s box (%d..%d)" % (what, span[0], span[1], box, lo, hi))
+
+    def icon_span(name, x, scale=1.0):
+        w = frame_sizes.get(name, (0, 0))[0] * scale
+        return (x - w / 2, x + w / 2)
+
+    def apart(what, a, b):
+        if min(a[1], b[1]) - max(a[0], b[0]) > 0:
+            fail("level bar: %s overlap (%.0f..%.0f and %.0f..%.0f)" % (what, a[0], a[1], b[0], b[1]))
+
+    inside("a six-digit score", text_span(m, "999999", 95, 1.0), "score")
+    inside("\"LEVEL 125\"", text_span(m, "LEVEL 125", 500, 0.8), "level")
+    for text in ("01:30", "10:00"):
+        span = text_span(m, text, 255, 0.9)
+        inside("the time " + text, span, "limit")
+        apart("clock.png and the time " + text, icon_span("clock.png", 188, 1.2), span)
+    # After its first pulse the moves label stays at scale 1.
+    moves = text_span(m, "35", 250, 1.0)
+    inside("the moves", moves, "limit")
+    apart("hand.png and the moves", icon_span("hand.png", 195), moves)
+    star = icon_span("jewel_icon_star.png", 445)
+    inside("jewel_icon_star.png", star, "target")
+    target = text_span(m, "99999", 525, 1.0)
+    inside("the target score", target, "target")
+    apart("jewel_icon_star.png and the target score", star, target)
+    # The treasure goal: one column per kind, 70 apart, the group placed by the sum of the
+    # icons' widths, each count at scale 0.7 under its icon.
+    kinds = ["jewel_icon_ring.png", "jewel_icon_crown.png", "jewel_icon_cup.png"]
+    for n in (1, 2, 3):
+        shown = kinds[:n] if n < 3 else kinds
+        width = sum(frame_sizes.get(k, (0, 0))[0] for k in shown)
+        x0 = 525 - (width + 70 * (n - 1)) / 4
+        counts = []
+        for i, k in enumerate(shown):
+            x = x0 + 70 * i
+            inside("%s in a goal of %d kinds" % (k, n), icon_span(k, x), "target")
+            counts.append(text_span(m, "5/5", x, 0.7))
+            inside("a count in a goal of %d kinds" % n, counts[-1], "target")
+        for a, b in zip(counts, counts[1:]):
+            apart("neighbouring treasure counts", a, b)
+
+
 RESOURCE_RE = re.compile(r'"([A-Za-z0-9_%.\-]+\.(?:png|jpg|plist|fnt|mp3|ttf))"')
 
 
@@ -371,6 +450,7 @@ def main():
             if c not in files and c not in frames:
                 fail("the code names %s, which is neither a file nor a frame" % c)
     check_layout(FRAME_SIZES)
+    check_hud(FRAME_SIZES)
     check_fonts()
     check_levels()
     check_map_and_scoreoid()

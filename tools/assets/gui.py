@@ -89,18 +89,21 @@ def top_bar():
     paint(img, vgradient((W, H), [(0, (70, 40, 140, 245)), (1, (40, 20, 96, 245))]), bar)
     edge = ImageChops.subtract(bar, erode(bar, 3 * SS))
     paint(img, vgradient((W, H), [(0, (255, 214, 110)), (1, (200, 140, 40))]), edge)
-    hud_box(img, (18, 12, 176, 80))
-    hud_box(img, (196, 12, 414, 80))
-    hud_box(img, (426, 12, 622, 80))
+    # The boxes run from 8 to 82 below the top: the treasure goal stacks an icon (centred 35
+    # below the top) over its count (55 below), which needs the whole height.
+    hud_box(img, (18, 8, 176, 82))
+    hud_box(img, (196, 8, 412, 82))
+    # The goal box leans right: with three treasure kinds the icons sit at 454, 524 and 594.
+    hud_box(img, (420, 8, 622, 82))
     # Trough of the star bar: 190 x 16 at x 210, rows 35..51 of this picture.
     trough = mask_rrect((W, H), (206 * SS, 32 * SS, 404 * SS, 54 * SS), 10 * SS)
     fill(img, trough, (14, 6, 34, 255))
     fill(img, ImageChops.subtract(trough, erode(trough, SS)), (120, 90, 180, 255))
     img = down(img, w, h)
-    lab = text_image("SCORE", 13, fill=(255, 226, 150), stroke=2, stroke_fill=(40, 16, 70))
-    paste_center(img, lab, 97, 14)
-    lab = text_image("TARGET", 13, fill=(255, 226, 150), stroke=2, stroke_fill=(40, 16, 70))
-    paste_center(img, lab, 524, 14)
+    # Captions sit on the boxes' lower rims, clear of the icons at the top of the goal box.
+    for text, x in (("SCORE", 97), ("TARGET", 521)):
+        lab = text_image(text, 12, fill=(255, 226, 150), stroke=2, stroke_fill=(40, 16, 70))
+        paste_center(img, lab, x, 83)
     return img
 
 
@@ -112,8 +115,10 @@ def bottom_bar():
     paint(img, vgradient((W, H), [(0, (70, 40, 140, 245)), (1, (40, 20, 96, 245))]), bar)
     edge = ImageChops.subtract(bar, erode(bar, 3 * SS))
     paint(img, solid((W, H), (255, 214, 110)), edge)
-    hud_box(img, (150, 14, 330, 70))
-    hud_box(img, (400, 14, 600, 70))
+    # Centred on the row the labels (30 up) and their icons (37 up) share; the limit box hugs the
+    # clock or hand at its left and the number after it.
+    hud_box(img, (152, 21, 316, 75))
+    hud_box(img, (400, 21, 600, 75))
     return down(img, w, h)
 
 
@@ -128,8 +133,17 @@ def star_progress():
     return down(img, w, h)
 
 
-def icon_of(picture, size):
-    return picture.resize((size, size), Image.LANCZOS)
+def treasure_icon(picture, w=48, h=46, box=(38, 30)):
+    """A treasure goal icon whose picture fills the top of its frame: the level bar shows the
+    count only 20 units under the icon's centre, so the lower part of the frame stays empty."""
+    bb = picture.getchannel("A").point(lambda v: 255 if v > 24 else 0).getbbox()
+    art = picture.crop(bb)
+    k = min(box[0] / art.size[0], box[1] / art.size[1])
+    art = art.resize((max(1, round(art.size[0] * k)), max(1, round(art.size[1] * k))), Image.LANCZOS)
+    img = new(w, h)
+    img.alpha_composite(shadow_of(art, (0, 1), 1, 0.45), ((w - art.size[0]) // 2, 1))
+    img.alpha_composite(art, ((w - art.size[0]) // 2, 1))
+    return img
 
 
 # --- buttons ----------------------------------------------------------------------------------------
@@ -265,11 +279,11 @@ def frames():
     out["hand.png"] = icons.hand(44)
     out["clock.png"] = icons.stopwatch(36)
     out["pause.png"] = round_button(72, PURPLE, icons.pause(38))
-    out["jewel_icon_star.png"] = icons.star(46)
+    out["jewel_icon_star.png"] = icons.star(40)
     out["jewel_icon_stone.png"] = with_shadow(bg_stone(1).resize((44, 44), Image.LANCZOS), (0, 2), 1.2, 0.5)
-    out["jewel_icon_ring.png"] = icon_of(ring(), 52)
-    out["jewel_icon_crown.png"] = icon_of(crown(), 52)
-    out["jewel_icon_cup.png"] = icon_of(cup(), 52)
+    out["jewel_icon_ring.png"] = treasure_icon(ring())
+    out["jewel_icon_crown.png"] = treasure_icon(crown())
+    out["jewel_icon_cup.png"] = treasure_icon(cup())
     out["down_arrow.png"] = icons.down_arrow(34, 32)
     # Popup titles and captions
     out["game_popup_title_target.png"] = ribbon("Target", 340)
@@ -306,8 +320,9 @@ def frames():
     out["popup_button_not_now_on.png"] = button(190, 78, "Not now", (130, 120, 160))
     out["popup_button_not_now_off.png"] = button(190, 78, "Not now", (130, 120, 160), pressed=True)
     for name, label, col in (("back", "Back", BLUE), ("next", "Next", GREEN), ("skip", "Skip", ORANGE), ("ok", "OK", GREEN)):
-        out["tutor_%s_on.png" % name] = button(112, 62, label, col, text_size=26)
-        out["tutor_%s.png" % name] = button(112, 62, label, col, text_size=26, pressed=True)
+        # 100 wide: Next, centred 230 right of the panel's centre, stays inside its rim.
+        out["tutor_%s_on.png" % name] = button(100, 60, label, col, text_size=26)
+        out["tutor_%s.png" % name] = button(100, 60, label, col, text_size=26, pressed=True)
     # Main menu
     out["menu_title.png"] = menu_title()
     out["menu_button_play.png"] = button(280, 104, "Play", GREEN, text_size=50, icon=icons.play(52))
@@ -437,7 +452,18 @@ def about_popup():
 
 
 def tutor_bg():
-    img = panel(580, 470)
+    """The tutorial's panel: a title, an inset behind the page's picture (the page, 500 x 290, is
+    drawn 20 above the panel's centre), the page's advice under the inset and the button row at
+    125 under the centre on the bare panel."""
+    w, h = 580, 470
+    img = panel(w, h, inner=False)
+    W, H = w * SS, h * SS
+    ov = new(W, H)
+    ins = mask_rrect((W, H), (30 * SS, 62 * SS, W - 30 * SS, 260 * SS), 22 * SS)
+    fill(ov, ins, (20, 8, 50, 80))
+    fill(ov, ImageChops.subtract(ins, erode(ins, 2 * SS)), (255, 255, 255, 40))
+    img.alpha_composite(down(ov, w, h))
+    paste_center(img, caption("How to play", 30), w / 2, 35)
     return img
 
 

@@ -1,5 +1,9 @@
 """The five tutorial pages: small boards drawn with the real jewel pictures, a hand showing the
-move, and one line of advice each."""
+move, and two lines of advice each.
+
+A page is shown 20 above the centre of the screen and the tutorial's buttons (60 tall) 125 below
+it, so the page's bottom 40 rows lie behind the button row: pictures stay within the top 190
+rows (the panel's inset ends there) and the advice fills rows 198 to 252."""
 from PIL import Image, ImageDraw
 
 import icons
@@ -10,9 +14,9 @@ W, H = 500, 290
 CELL = 46
 
 
-def board(img, grid, x0, y0, highlight=()):
+def board(img, grid, x0, y0, highlight=(), cell=CELL):
     rows, cols = len(grid), len(grid[0])
-    bw, bh = cols * CELL, rows * CELL
+    bw, bh = cols * cell, rows * cell
     S = (img.size[0] * SS, img.size[1] * SS)
     ov = new(*S)
     fill(ov, mask_rrect(S, ((x0 - 6) * SS, (y0 - 6) * SS, (x0 + bw + 6) * SS, (y0 + bh + 6) * SS), 10 * SS), (255, 214, 110, 255))
@@ -22,17 +26,17 @@ def board(img, grid, x0, y0, highlight=()):
     for r in range(rows):
         for c in range(cols):
             if (r + c) % 2:
-                d.rectangle((x0 + c * CELL, y0 + r * CELL, x0 + (c + 1) * CELL - 1, y0 + (r + 1) * CELL - 1), fill=(44, 54, 116, 255))
+                d.rectangle((x0 + c * cell, y0 + r * cell, x0 + (c + 1) * cell - 1, y0 + (r + 1) * cell - 1), fill=(44, 54, 116, 255))
             if (r, c) in highlight:
-                d.rounded_rectangle((x0 + c * CELL + 1, y0 + r * CELL + 1, x0 + (c + 1) * CELL - 2, y0 + (r + 1) * CELL - 2), radius=8,
+                d.rounded_rectangle((x0 + c * cell + 1, y0 + r * cell + 1, x0 + (c + 1) * cell - 2, y0 + (r + 1) * cell - 2), radius=8,
                                     outline=(255, 240, 140, 255), width=3)
     for r in range(rows):
         for c in range(cols):
             p = grid[r][c]
             if p is None:
                 continue
-            pic = p.resize((CELL - 4, CELL - 4), Image.LANCZOS)
-            paste_center(img, pic, x0 + c * CELL + CELL / 2, y0 + r * CELL + CELL / 2)
+            pic = p.resize((cell - 4, cell - 4), Image.LANCZOS)
+            paste_center(img, pic, x0 + c * cell + cell / 2, y0 + r * cell + cell / 2)
 
 
 def arrow(img, p0, p1):
@@ -45,14 +49,18 @@ def arrow(img, p0, p1):
                (p1[0] - L * math.cos(a + 0.5), p1[1] - L * math.sin(a + 0.5))], fill=(255, 255, 255, 255))
 
 
+TEXT_BOTTOM = 252   # last row of the advice; the buttons' tops are 259 rows down
+
+
 def page(lines, draw_fn):
     img = new(W, H)
     draw_fn(img)
-    y = H - 16 - 30 * len(lines)
+    step = 28
+    y = TEXT_BOTTOM - 13 - step * (len(lines) - 1)
     for ln in lines:
-        t = text_image(ln, 24, fill=(255, 255, 255), stroke=3, stroke_fill=(50, 20, 90), shadow=1)
-        paste_center(img, t, W / 2, y + 14)
-        y += 30
+        t = text_image(ln, 23, fill=(255, 255, 255), stroke=3, stroke_fill=(50, 20, 90), shadow=1)
+        paste_center(img, t, W / 2, y)
+        y += step
     return img
 
 
@@ -76,9 +84,9 @@ def pages():
 
     def p3(img):
         grid = [[G, Y, B, A, V], [B, V, G, Y, A], [G, G, Y, G, B], [A, B, G, V, Y]]
-        board(img, grid, 60, 6, highlight={(2, 2), (2, 3)})
-        paste_center(img, bomb_jewel("green").resize((70, 70), Image.LANCZOS), 410, 80)
-        arrow(img, (330, 80), (365, 80))
+        board(img, grid, 70, 10, highlight={(2, 2), (2, 3)}, cell=42)
+        paste_center(img, bomb_jewel("green").resize((70, 70), Image.LANCZOS), 410, 94)
+        arrow(img, (330, 94), (365, 94))
 
     def p4(img):
         grid = [[A, B, V, Y, G], [Y, Y, B, Y, Y], [V, A, Y, G, B]]
