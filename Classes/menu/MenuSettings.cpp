@@ -114,6 +114,9 @@ void MenuScene::onMoregamesMenuPressed(eng::MenuItem* item) {
 void MenuScene::onAboutUsMenuPressed(eng::MenuItem* item) {
     playEffect("click.mp3");
     runPressAnimation(item, 1.2f, 1.0f, [this] {
+        // A second tap during the press animation ends here too; a second page would stay
+        // behind the first one's Close.
+        if (aboutLayer) return;
         const float y = visibleCenterY();
         settingsLayer->setVisible(false);
         aboutLayer = eng::Layer::create();

@@ -117,20 +117,25 @@ TEST_F(MenuSceneTest, ConnectWithoutNetworkExplainsWhy) {
     EXPECT_FALSE(menuLayer()->popupShown);
 }
 
-TEST_F(MenuSceneTest, ScoresFetchedWhileTheAboutPageIsOpenShowLogOutBackInTheSettings) {
+TEST_F(MenuSceneTest, AboutPageOpensOnceAndScoresFetchedMeanwhileShowLogOutBackInTheSettings) {
     run(MenuScene::scene());
     MenuScene* menu = menuLayer();
     tap(575, 55); // Settings
     ticks(15);
     ASSERT_TRUE(menu->logoutMenu);
     EXPECT_FALSE(menu->logoutMenu->isVisible()) << "no scores fetched yet";
-    tap(320, visibleCenterY() - 160); // About
+    tap(320, visibleCenterY() - 160); // About, and again during its press animation
+    ticks(3);
+    tap(320, visibleCenterY() - 160);
     ticks(15);
     ASSERT_TRUE(menu->aboutLayer);
+
 
     menu->readyForFBLogout();
     eng::Director::instance().handleBackKey(); // closes the About page
     ASSERT_TRUE(menu->settingsLayer && menu->settingsLayer->isVisible());
+    for (const auto& child : menu->children())
+        EXPECT_NE(child->zOrder(), 4) << "an About page is left above the settings with no Close that works";
     EXPECT_TRUE(menu->logoutMenu->isVisible());
     EXPECT_FALSE(menu->connectIndicator->isVisible());
 }
