@@ -198,7 +198,7 @@ public:
     /// Lowest and highest row holding a cell in the column, or (-1, -1).
     std::pair<int, int> getStartEndRow(int col) const;
     /// Counts a treasure item collected from `cell` and sends it off after `delay`; false when
-    /// the item cannot leave yet (a background stone lies under it).
+    /// the item cannot leave yet (a background stone lies under it, or ice or a lock covers it).
     bool collectTreasureItem(Cell* cell, float delay);
 
     // ===== Turn flow and level end (owner: Classes/board/GameSceneTurn.cpp) =====
