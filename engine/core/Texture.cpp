@@ -21,7 +21,8 @@ std::unordered_set<Texture*>& liveTextures() {
 } // namespace
 
 Texture::Texture(Image image, std::string name, bool placeholder)
-    : image_(std::move(image)), name_(std::move(name)), placeholder_(placeholder) {
+    : image_(std::move(image)), width_(image_.width()), height_(image_.height()), name_(std::move(name)),
+      placeholder_(placeholder) {
     liveTextures().insert(this);
 }
 
@@ -43,7 +44,37 @@ Ptr<Texture> Texture::createPlaceholder(std::string name) {
 
 void Texture::replaceImage(Image image) {
     image_ = std::move(image);
+    released_ = false;
+    width_ = image_.width();
+    height_ = image_.height();
     ++version_;
+}
+
+const Image& Texture::image() const {
+    if (!released_) {
+        return image_;
+    }
+    released_ = false;
+    const std::string path = FileUtils::instance().fullPathForFilename(name_);
+    std::string error = "not found";
+    if (path.empty() || !image_.decodeFile(path, &error)) {
+        log("Texture: cannot decode \"%s\" again (%s); it has no pixels now", name_.c_str(), error.c_str());
+        image_.clear();
+    } else if (image_.width() != width_ || image_.height() != height_) {
+        // The file changed under us; pixels of another size would not match the texture's frames.
+        log("Texture: \"%s\" changed size on disk; it has no pixels now", name_.c_str());
+        image_.clear();
+    }
+    return image_;
+}
+
+bool Texture::releasePixels() {
+    if (!fromFile_ || placeholder_) {
+        return false;
+    }
+    image_.clear();
+    released_ = true;
+    return true;
 }
 
 void Texture::releaseRendererHandle() {
@@ -101,6 +132,7 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
         return nullptr;
     }
     Ptr<Texture> texture = Texture::createFromImage(std::move(image), file);
+    texture->fromFile_ = true;
     textures_[file] = texture;
     return texture;
 }
@@ -204,6 +236,7 @@ void TextureCache::deliverCompleted() {
             texture = cached; // a synchronous load got there first
         } else if (result.ok) {
             texture = Texture::createFromImage(std::move(result.image), result.file);
+            texture->fromFile_ = true;
             textures_[result.file] = texture;
         } else {
             log("TextureCache: cannot load \"%s\" (%s), using a placeholder", result.file.c_str(),

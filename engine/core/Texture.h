@@ -18,7 +18,7 @@
 
 namespace eng {
 
-/// RGBA pixels plus a slot where a renderer keeps its own copy (GPU texture, SDL texture).
+/// Pixels plus a slot where a renderer keeps its own copy (GPU texture, SDL texture).
 class Texture : public Ref {
   public:
     /// A texture over decoded pixels; `name` is the file it came from (empty for generated ones).
@@ -27,12 +27,18 @@ class Texture : public Ref {
     static Ptr<Texture> createPlaceholder(std::string name);
     ~Texture() override;
 
-    int pixelWidth() const { return image_.width(); }
-    int pixelHeight() const { return image_.height(); }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
     /// The size in pixels as a Size (one pixel is one design unit).
     Size pixelSize() const { return {static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())}; }
-    /// The pixels (rows from the top), kept for software renderers and uploads.
-    const Image& image() const { return image_; }
+    /// The pixels (rows from the top), kept for software renderers and uploads; decoded from the
+    /// file again after releasePixels() (empty, with a log line, if that fails).
+    const Image& image() const;
+    /// Frees the pixels of a texture the cache loaded from a file, which can decode them again
+    /// (a renderer that keeps its own copy calls this); false, keeping them, for any other.
+    bool releasePixels();
+    /// False between releasePixels() and the next image().
+    bool hasPixels() const { return !released_; }
     /// The file name it was loaded from, as given to the cache.
     const std::string& name() const { return name_; }
     /// True for the stand-in of a missing or broken picture.
@@ -53,11 +59,17 @@ class Texture : public Ref {
     static void forEachLive(const std::function<void(Texture&)>& visit);
 
   private:
+    friend class TextureCache;
     Texture(Image image, std::string name, bool placeholder);
 
-    Image image_;
+    // Mutable so that image() can bring released pixels back.
+    mutable Image image_;
+    mutable bool released_ = false;
+    int width_ = 0;
+    int height_ = 0;
     std::string name_;
     bool placeholder_ = false;
+    bool fromFile_ = false; // loaded by the cache from name_, so it can be decoded again
     uint64_t version_ = 1;
 };
 

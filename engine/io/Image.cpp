@@ -375,7 +375,7 @@ void Image::expandToRgba() {
     std::vector<uint8_t> expanded;
     rgba(expanded);
     pixels_ = std::move(expanded);
-    palette_.clear();
+    palette_ = std::vector<uint32_t>();
 }
 
 uint32_t Image::pixel(int x, int y) const {
@@ -407,8 +407,9 @@ void Image::clear() {
     width_ = 0;
     height_ = 0;
     hadAlpha_ = false;
-    pixels_.clear();
-    palette_.clear();
+    // New vectors free the memory; clear() (or "= {}", which assigns an empty list) keeps it.
+    pixels_ = std::vector<uint8_t>();
+    palette_ = std::vector<uint32_t>();
 }
 
 } // namespace eng

@@ -72,7 +72,7 @@ class Image {
     /// Sets the pixel at (x, y) from 0xRRGGBBAA (an indexed picture becomes RGBA); ignored
     /// outside the picture.
     void setPixel(int x, int y, uint32_t rgba);
-    /// Drops the pixels.
+    /// Drops the pixels and frees their memory.
     void clear();
 
   private:

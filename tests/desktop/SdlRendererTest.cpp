@@ -1,10 +1,16 @@
 // The SDL2 renderer drawing into an offscreen surface: orientation, letterbox, clips, tint and
-// texture uploads (indexed pictures, nothing for unseen quads), checked on pixels at known points.
+// texture uploads (indexed pictures, nothing for unseen quads, a window freeing the pixels it
+// holds), checked on pixels at known points.
+#include "engine/core/Director.h"
 #include "engine/core/Texture.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -236,6 +242,64 @@ TEST(SdlRenderer, IndexedPicturesDrawAsTheirColoursAndUnseenQuadsUploadNothing) 
     EXPECT_EQ(shot.pixel(30, 25), kRed);
     EXPECT_EQ(shot.pixel(30, 30), kBlue);
     EXPECT_EQ(shot.pixel(20, 8), kGrey);
+}
+
+TEST(SdlRenderer, AWindowFreesThePixelsItHoldsAndTheyComeBackWhenNeeded) {
+    // SDL's dummy video driver: a window without a display, drawn by SDL's software renderer.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 8, 8, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumora-window-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto savedPaths = eng::FileUtils::instance().searchPaths();
+    eng::FileUtils::instance().setSearchPaths({dir.string()});
+    eng::Director::instance().reset();
+    {
+        eng::Image picture(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) picture.setPixel(x, y, y < 4 ? kRed : kBlue);
+        ASSERT_TRUE(picture.savePng((dir / "picture.png").string()));
+        auto loaded = eng::TextureCache::instance().load("picture.png");
+        ASSERT_TRUE(loaded);
+        auto made = quadrantTexture();
+        Vec2 c[4];
+        corners(c, 0, 0, 8, 8);
+        auto draw = [&](eng::SdlRenderer& r) {
+            r.beginFrame({8, 8}, {0, 0, 0, 255});
+            r.drawQuad(loaded.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+            r.drawQuad(made.get(), {0, 0, 8, 8}, c, {255, 255, 255, 0x80});
+            r.endFrame();
+        };
+        auto screen = eng::SdlRenderer::forWindow(window, false);
+        ASSERT_TRUE(screen);
+        draw(*screen);
+        EXPECT_FALSE(loaded->hasPixels()) << "the window holds them; the file can give them again";
+        EXPECT_TRUE(made->hasPixels()) << "nothing to decode it from";
+        draw(*screen);
+        EXPECT_FALSE(loaded->hasPixels()) << "a current upload needs no pixels";
+
+        // A screenshot next to the window gets the picture from the file.
+        auto shot = eng::SdlRenderer::offscreen(8, 8);
+        ASSERT_TRUE(shot);
+        shot->beginFrame({8, 8}, {0, 0, 0, 255});
+        shot->drawQuad(loaded.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+        shot->endFrame();
+        EXPECT_EQ(shot->snapshot().pixel(2, 1), kRed);
+        EXPECT_EQ(shot->snapshot().pixel(2, 6), kBlue);
+
+        // A lost device uploads everything again, and frees again.
+        screen->discardUploads();
+        draw(*screen);
+        EXPECT_NE(loaded->rendererHandle, nullptr);
+        EXPECT_FALSE(loaded->hasPixels());
+    }
+    eng::Director::instance().reset();
+    eng::FileUtils::instance().setSearchPaths(savedPaths);
+    std::filesystem::remove_all(dir);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Texture cache: synchronous loads share one texture; asynchronous loads complete inside the call
 // when cached and otherwise only inside a later tick, a missing file with a placeholder, and are
-// counted as pending until then.
+// counted as pending until then; pixels released by a renderer come back from the file.
 #include "MediaFixture.h"
 
 #include "engine/core/Texture.h"
@@ -125,4 +125,37 @@ TEST_F(TextureTest, ReloadAllRereadsPixelsAndBumpsTheVersion) {
     EXPECT_GT(texture->version(), before);
     EXPECT_EQ(texture->pixelSize(), Size(3, 3));
     EXPECT_EQ(texture->image().pixel(1, 1), 0xFF0000FFu);
+}
+
+TEST_F(TextureTest, ReleasedPixelsComeBackFromTheFileWhenAskedFor) {
+    writeGradientPng("f.png", 4, 3);
+    Ptr<Texture> texture = cache().load("f.png");
+    const uint64_t version = texture->version();
+    ASSERT_TRUE(texture->releasePixels());
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->pixelSize(), Size(4, 3)) << "the size stays for drawing";
+    EXPECT_EQ(texture->image().pixel(3, 2), 0x030200FFu);
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->version(), version) << "the same pixels: nothing to upload again";
+
+    // Released again, a reload brings new pixels as for any texture.
+    ASSERT_TRUE(texture->releasePixels());
+    ASSERT_TRUE(Image(4, 3, 0x00FF00FFu).savePng(path("f.png")));
+    cache().reloadAll();
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->image().pixel(0, 0), 0x00FF00FFu);
+
+    // Gone from disk: one line naming the file, no pixels, nothing worse.
+    ASSERT_TRUE(texture->releasePixels());
+    std::filesystem::remove(path("f.png"));
+    LogCapture capture;
+    EXPECT_TRUE(texture->image().empty());
+    EXPECT_TRUE(capture.contains("f.png"));
+    EXPECT_EQ(texture->pixelSize(), Size(4, 3));
+
+    // Pictures made in memory have no file to come back from, nor has a placeholder.
+    Ptr<Texture> made = Texture::createFromImage(Image(2, 2, 0xFFFFFFFFu), "made.png");
+    EXPECT_FALSE(made->releasePixels());
+    EXPECT_FALSE(Texture::createPlaceholder("absent.png")->releasePixels());
+    EXPECT_EQ(made->image().pixel(1, 1), 0xFFFFFFFFu);
 }

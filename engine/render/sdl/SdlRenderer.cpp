@@ -46,6 +46,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsy
     // A window shows the design scaled to the screen, where nearest sampling looks jagged;
     // offscreen frames stay exact (nearest), which screenshots and pixel checks rely on.
     result->smooth_ = true;
+    result->releasesPixels_ = true;
     return result;
 }
 
@@ -191,8 +192,7 @@ bool SdlRenderer::outsideClip(const SDL_Vertex vertices[4]) const {
 
 SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     auto& texture = const_cast<Texture&>(source);
-    const Image& image = texture.image();
-    if (image.empty()) return nullptr;
+    if (texture.pixelWidth() <= 0 || texture.pixelHeight() <= 0) return nullptr;
     if (!texture.rendererHandle) {
         texture.rendererHandle = new UploadSet();
         texture.rendererRelease = releaseUploads;
@@ -201,6 +201,9 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     auto it = std::find_if(set->uploads.begin(), set->uploads.end(),
                            [this](const UploadSet::Upload& upload) { return upload.owner == renderer_; });
     if (it != set->uploads.end() && it->version == texture.version()) return it->texture;
+    // Only now: a texture whose pixels were released decodes its file again here.
+    const Image& image = texture.image();
+    if (image.empty()) return nullptr;
     if (it != set->uploads.end() && (it->width != image.width() || it->height != image.height())) {
         SDL_DestroyTexture(it->texture);
         set->uploads.erase(it);
@@ -219,8 +222,14 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
         it = set->uploads.end() - 1;
     }
     std::vector<uint8_t> expanded; // an indexed picture becomes RGBA only for the upload
-    SDL_UpdateTexture(it->texture, nullptr, image.rgba(expanded), image.width() * 4);
+    if (SDL_UpdateTexture(it->texture, nullptr, image.rgba(expanded), image.width() * 4) != 0) {
+        log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
+        return nullptr;
+    }
     it->version = texture.version();
+    // The window's renderer now holds the picture; the texture decodes its file again should
+    // another renderer, a lost device or a reload need the pixels.
+    if (releasesPixels_) texture.releasePixels();
     return it->texture;
 }
 

@@ -2,7 +2,8 @@
 // whose pixels can be read back. Rectangles (upright, mirrored or turned) are blits with colour
 // and alpha modulation; any other quad goes through SDL_RenderGeometry with per-vertex colour. The design area is letterboxed into the output, y flipped (design origin bottom
 // left). Each eng::Texture is uploaded once per SDL renderer and again only when its version
-// changes, and not at all while everything it would draw lies outside the clip. Main thread only.
+// changes, and not at all while everything it would draw lies outside the clip. A window renderer
+// then frees the texture's own pixels when it can decode them again. Main thread only.
 #pragma once
 
 #include "engine/io/Image.h"
@@ -72,6 +73,7 @@ private:
     std::vector<PixelRect> clips_;
     bool clipEmpty_ = false;
     bool smooth_ = false;
+    bool releasesPixels_ = false; // a window's uploads stand in for the textures' own pixels
 };
 
 } // namespace eng
