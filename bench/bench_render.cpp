@@ -1,5 +1,6 @@
 // The SDL2 renderer's software path against the 16.7 ms frame: one offscreen 640 × 1136 frame of
-// 600 sprites (a board's worth of jewels plus effects), upright and turned.
+// 600 sprites (a board's worth of jewels plus effects), upright and turned, and a frame whose
+// full-screen palette background is new (expanded to RGBA and uploaded first).
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -8,6 +9,8 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -29,6 +32,12 @@ eng::Ptr<eng::Texture> sheet() {
     return eng::Texture::createFromImage(std::move(image), "bench_sheet");
 }
 
+// Time per iteration as a percentage of the 16.7 ms frame.
+void reportFrameShare(benchmark::State& state) {
+    state.counters["frame_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void renderSprites(benchmark::State& state, bool turned) {
     eng::Director::instance().reset();
     auto texture = sheet();
@@ -46,10 +55,34 @@ void renderSprites(benchmark::State& state, bool turned) {
     for (auto _ : state) {
         eng::renderFrame(*scene, *renderer, {kWidth, kHeight}, {20, 20, 40, 255});
     }
-    state.counters["frame_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportFrameShare(state);
     renderer.reset();
     scene = nullptr;
+    eng::Director::instance().reset();
+}
+
+// A game background as the cache holds it: indexed, 640 × 1400.
+void BM_OffscreenFrameUploadingAPaletteBackground(benchmark::State& state) {
+    eng::Director::instance().reset();
+    eng::Image background;
+    if (!background.decodeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/game_bg1.png") || !background.isIndexed()) {
+        state.SkipWithError("resources/game_bg1.png is not a palette picture");
+        return;
+    }
+    auto texture = eng::Texture::createFromImage(background, "game_bg1.png");
+    auto scene = eng::Scene::create();
+    auto sprite = eng::Sprite::createFromTexture(texture);
+    sprite->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    scene->addChild(sprite);
+    auto renderer = eng::SdlRenderer::offscreen(kWidth, kHeight);
+    for (auto _ : state) {
+        texture->replaceImage(background); // a new version: uploaded again
+        eng::renderFrame(*scene, *renderer, {kWidth, kHeight}, {20, 20, 40, 255});
+    }
+    reportFrameShare(state);
+    renderer.reset();
+    scene = nullptr;
+    texture = nullptr;
     eng::Director::instance().reset();
 }
 
@@ -58,5 +91,6 @@ void BM_OffscreenFrame600TurnedSprites(benchmark::State& state) { renderSprites(
 
 BENCHMARK(BM_OffscreenFrame600UprightSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFrame600TurnedSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrameUploadingAPaletteBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace
