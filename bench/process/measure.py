@@ -3,8 +3,9 @@
 
 - start-up: process start to the splash's first frame, and to the running menu (the splash's
   40 pictures, the sounds, then 3 s of virtual clock);
-- a level played headless by the scripted driver: six moves of tests/e2e/determinism with its
-  cascades, about 40 s of game time; the cost per frame with the start-up of that run taken off;
+- a level played headless by the scripted driver: the six moves of tests/e2e/determinism with
+  their cascades on a copy of its level that allows more moves, then ten minutes of play clock
+  (about 38 000 frames); the cost per frame with the start-up of that run taken off;
 - optionally the same level in a window (under xvfb-run when there is no display), paced by the
   real frame loop: the CPU time of all its threads per 1/60 s of wall time;
 - peak memory (maximum resident set, /usr/bin/time -v) of the whole-game e2e run and of the
@@ -17,6 +18,7 @@ game's own work per frame. Every run uses a fresh data directory; nothing here i
 import argparse
 import json
 import os
+import plistlib
 import re
 import shutil
 import statistics
@@ -77,7 +79,7 @@ def median(runs, key):
 
 
 def ratio(ms):
-    return f"{ms / FRAME_MS:.3f} of the 16.7 ms frame"
+    return f"{ms / FRAME_MS:.3g} of the 16.7 ms frame"
 
 
 def frames_of(ms):
@@ -116,18 +118,52 @@ def main():
         lines.append(f"start-up to the splash's first frame   {first_ms:8.1f} ms  ({frames_of(first_ms)})")
         lines.append(f"start-up to the menu                   {menu_ms:8.1f} ms  ({frames_of(menu_ms)})")
 
-        level_start = [run(headless + level_args + ["--script", quit_now], work) for _ in range(args.repeat)]
-        level = [run(headless + level_args + ["--script", level_script], work) for _ in range(args.repeat)]
+        # The seeded level of the determinism check with room for more moves: its six scripted
+        # moves and their cascades, then ten minutes of play clock with the hint wobbling, so
+        # that the frames outweigh the start-up taken off.
+        long_dir = os.path.join(work, "level")
+        os.makedirs(long_dir)
+        shutil.copy(os.path.join(LEVEL_DIR, "levels.plist"), long_dir)
+        with open(os.path.join(LEVEL_DIR, "level_1.plist"), "rb") as f:
+            level_file = plistlib.load(f)
+        level_file["setting"]["moves"] = 99
+        with open(os.path.join(long_dir, "level_1.plist"), "wb") as f:
+            plistlib.dump(level_file, f, sort_keys=False)
+        with open(level_script, encoding="utf-8") as f:
+            moves_text = "".join(line for line in f if not line.lstrip().startswith("state "))
+        long_script = write_script(work, "level.txt", moves_text + "wait 600\nstate final.json\n")
+        long_args = ["--seed", LEVEL_SEED, "--level", "1", "--resources", long_dir]
+        # The baseline plays the same opening (target popup, tutorial, board sliding in) and quits,
+        # so start-up, loading and shut-down cancel out.
+        opening = moves_text[:moves_text.index("\ndrag ") + 1] + "quit\n"
+        opening_script = write_script(work, "opening.txt", opening)
+        level_start = [run(headless + long_args + ["--script", opening_script], work) for _ in range(args.repeat)]
+        level = [run(headless + long_args + ["--script", long_script], work) for _ in range(args.repeat)]
         final = state(level[0]["out"], "final.json")
+        if final.get("gameState") != 1 or final.get("movesLeft") != 93:
+            raise SystemExit(f"the benchmark level is not in play after its six moves: {final.get('gameState')}, "
+                             f"{final.get('movesLeft')} moves left")
         game_seconds = final["clock"]
         frames = round(game_seconds * 60)
         play_ms = max(0.0, median(level, "wall") - median(level_start, "wall")) * 1000
         per_frame = play_ms / frames
         figures["level_headless_frames"] = frames
-        figures["level_headless_ms_per_frame"] = round(per_frame, 4)
+        figures["level_headless_ms_per_frame"] = round(per_frame, 5)
         figures["level_headless_fps"] = round(1000 / per_frame) if per_frame > 0 else None
         lines.append(f"level played headless                  {per_frame:8.4f} ms/frame ({ratio(per_frame)}; "
-                     f"{figures['level_headless_fps']} frames/s; {frames} frames, score {final['score']})")
+                     f"{figures['level_headless_fps']} frames/s over {frames} frames)")
+        # The six moves alone, to their level-end popup: the busiest part of the run.
+        moves = [run(headless + level_args + ["--script", level_script], work) for _ in range(args.repeat)]
+        moves_frames = round(state(moves[0]["out"], "final.json")["clock"] * 60)
+        moves_ms = max(0.0, median(moves, "wall") - median(level_start, "wall")) * 1000
+        # Process start and exit vary from run to run by more than these frames cost: the spread
+        # of the baseline bounds what the difference can tell.
+        spread_ms = (max(r["wall"] for r in level_start) - min(r["wall"] for r in level_start)) * 1000
+        bound = moves_ms + spread_ms
+        figures["six_moves_headless_ms"] = round(moves_ms, 1)
+        figures["six_moves_headless_ms_bound"] = round(bound, 1)
+        lines.append(f"  of which six moves with cascades     {moves_ms:8.1f} ms for {moves_frames} frames "
+                     f"(at most {bound:.0f} ms with the run-to-run spread: {ratio(bound / moves_frames)} per frame)")
 
         # Without its screenshots: the offscreen renderer of a shot holds copies of the pictures
         # it draws, which the game itself never needs.
