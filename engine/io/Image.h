@@ -63,7 +63,7 @@ class Image {
     /// The 256 palette colours as 0xRRGGBBAA (empty unless indexed).
     const std::vector<uint32_t>& palette() const { return palette_; }
     /// RGBA samples of the whole picture, as pixels() lays them out for an RGBA one: the stored
-    /// ones, or an indexed picture expanded into `scratch` (uploads free it when done).
+    /// ones, or an indexed picture expanded into `scratch`, which the caller frees when done.
     const uint8_t* rgba(std::vector<uint8_t>& scratch) const;
     /// Turns an indexed picture into RGBA in place (nothing for an RGBA one).
     void expandToRgba();

@@ -41,7 +41,7 @@ TEST(AsyncLoadBarrier, SettleDeliversEveryLoadAskedForBeforeTheMark) {
             barrier.settle();
             EXPECT_EQ(delivered, 4) << "round " << round;
         }
-        EXPECT_EQ(cache.size(), 6u) << "the marker does not stay in the cache";
+        EXPECT_EQ(cache.size(), 6u) << "the barrier adds nothing to the cache";
     }
     EXPECT_EQ(eng::FileUtils::instance().searchPaths(), std::vector<std::string>{dir.string()});
     eng::FileUtils::instance().setSearchPaths(saved);
