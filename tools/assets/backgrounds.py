@@ -432,15 +432,24 @@ def menu_background():
         x, y, r = rng.uniform(0, w), rng.uniform(0, h), rng.uniform(0.5, 2.2)
         d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 255, 240, int(rng.uniform(90, 255))))
     paint(img, radial((w, h), (320, 520), 420, [(0, (255, 200, 255, 90)), (1, (255, 200, 255, 0))]))
-    # Floating jewels around the edges.
+    # Floating jewels around the edges, kept apart from each other. Rows 100 to 800 hold the
+    # title on every screen height (the menu hangs it 100 below the top of the screen, the splash
+    # bakes it in at row 620): jewels there keep to the very edges.
+    placed = []
     for i in range(16):
         c = COLORS[i % 6]
         size = rng.randint(50, 96)
         g, _ = gem_layer(SHAPE_OF[c], PALETTE[c], size=size)
         gi = finish(g, size).rotate(rng.uniform(-25, 25), resample=Image.BICUBIC, expand=True)
         side = i % 2
-        x = rng.uniform(10, 150) if side == 0 else rng.uniform(490, 630)
-        y = rng.uniform(60, h - 60)
+        for _ in range(60):
+            x = rng.uniform(10, 150) if side == 0 else rng.uniform(490, 630)
+            y = rng.uniform(60, h - 60)
+            if 100 < y < 800:
+                x = x * 0.3 - 20 if side == 0 else 600 + (x - 490) * 0.35
+            if all(math.hypot(x - px, y - py) > (size + ps) / 2 + 40 for px, py, ps in placed):
+                break
+        placed.append((x, y, size))
         gi.putalpha(gi.getchannel("A").point(lambda v: int(v * 0.85)))
         img.alpha_composite(gi, (int(x - gi.size[0] / 2), int(y - gi.size[1] / 2)))
     # Ground, and a treasure chest on the side the buttons leave free.

@@ -244,13 +244,16 @@ def score_card():
 def menu_title():
     w, h = 560, 250
     img = new(w, h)
-    # A fan of the six jewels behind the name.
-    for i, c in enumerate(COLORS):
-        a = math.radians(-150 + 24 * i)
+    # A crown of the six jewels over the name: evenly spaced on a shallow arc, apart from each
+    # other, the outer ones tucked behind the first and last letters; drawn from the ends inwards
+    # so the picture stays symmetric.
+    size = 72
+    for i in sorted(range(6), key=lambda k: -abs(k - 2.5)):
+        c = COLORS[i]
         g, _ = gem_layer({"red": "round", "green": "square", "blue": "rhombus", "yellow": "triangle",
-                          "violet": "hexagon", "aqua": "heart"}[c], PALETTE[c], size=80)
-        gi = finish(g, 80)
-        paste_center(img, gi, w / 2 + 150 * math.cos(a) * 1.2, 150 + 120 * math.sin(a) * 0.9)
+                          "violet": "hexagon", "aqua": "heart"}[c], PALETTE[c], size=size)
+        u = (i - 2.5) / 2.5
+        paste_center(img, finish(g, size), w / 2 + (i - 2.5) * 74, 40 + 36 * u * u)
     t = text_image("Lumora", 118, gradient=[(0, (255, 255, 230)), (0.5, (255, 210, 70)), (1, (240, 130, 20))],
                    stroke=7, stroke_fill=(90, 20, 110), outer=4, outer_fill=(255, 255, 255), shadow=5)
     paste_center(img, t, w / 2, 142)

@@ -417,10 +417,15 @@ def cell_selected():
 
 
 FRAME_TOP, FRAME_MID, FRAME_LOW = (255, 236, 150), (222, 168, 60), (140, 90, 20)
+# Shade across the frame's band, from one edge to the other. It reads the same from either side:
+# the game lays one border picture along the top and the bottom of the board alike (and turns it
+# a quarter for the sides), so a lopsided shade would flip from edge to edge and break at the
+# corners.
+FRAME_PROFILE = [(0, FRAME_LOW), (0.22, FRAME_MID), (0.5, FRAME_TOP), (0.78, FRAME_MID), (1, FRAME_LOW)]
 
 
 def border():
-    img = vgradient((75 * SS, 8 * SS), [(0, FRAME_LOW), (0.3, FRAME_TOP), (0.55, FRAME_MID), (1, FRAME_LOW)])
+    img = vgradient((75 * SS, 8 * SS), FRAME_PROFILE)
     return down(img, 75, 8)
 
 
@@ -434,10 +439,11 @@ def edge():
     img = new(S, S)
     # Shade across the band as the straight border does, measured from the band's inner edge.
     yy, xx = np.mgrid[0:S, 0:S]
-    d = np.maximum(xx - (S - B), yy - (S - B)) / float(B)
+    # Same sampling as the border's vgradient: 0 on the band's first row, 1 on its last.
+    d = np.maximum(xx - (S - B), yy - (S - B)) / float(B - 1)
     d = np.clip(d, 0, 1)
-    stops_t = [0, 0.3, 0.55, 1]
-    cols = [FRAME_LOW, FRAME_TOP, FRAME_MID, FRAME_LOW]
+    stops_t = [t for t, _ in FRAME_PROFILE]
+    cols = [c for _, c in FRAME_PROFILE]
     arr = np.zeros((S, S, 4))
     for ch in range(3):
         arr[..., ch] = np.interp(d, stops_t, [c[ch] for c in cols])
