@@ -112,6 +112,7 @@ void MapScene::showLevelPopup() {
     play->setScale(0.9f);
     auto menu = eng::Menu::create({close, play});
     menu->setPosition(0, 0);
+    menu->setHandlerPriority(kPopupMenuPriority); // the map centres a level button under Play
     levelPopupLayer->addChild(menu, 2);
 
     addChild(levelPopupLayer, 100);
@@ -136,6 +137,7 @@ void MapScene::showHighscoresOfMe() {
     row->addChild(item);
     auto connect = buttonMenu("menu_button_connect.png", Vec2(420, y - 210),
                               [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
+    connect->setHandlerPriority(kPopupMenuPriority);
     row->addChild(connect);
     levelPopupLayer->removeChildByTag(kPopupRowTag, true);
     levelPopupLayer->addChild(row, 1, kPopupRowTag);

@@ -10,6 +10,10 @@
 
 using ButtonHandler = std::function<void(eng::MenuItem*)>;
 
+/// Touch priority of a popup's menus: asked before the scene's own buttons, which would
+/// otherwise take a press on a popup button lying over one of them.
+inline constexpr int kPopupMenuPriority = eng::Menu::kHandlerPriority - 1;
+
 /// A menu at the origin holding one button whose three pictures are `picture`, at `pos`.
 eng::Ptr<eng::Menu> buttonMenu(const std::string& picture, eng::Vec2 pos, ButtonHandler handler, float scale = 1.0f);
 /// The same with a separate pressed picture.

@@ -45,9 +45,12 @@ void MenuScene::buildSettingsPopup() {
                            [this](eng::MenuItem* item) { onAboutUsMenuPressed(item); });
     closeMenu = buttonMenu("menu_settings_close.png", Vec2(540, y + 200),
                            [this](eng::MenuItem* item) { onClosePopupMenuPressed(item); });
+    // On screens of 2:3 and wider, About lies over the Play button.
     for (auto* menu : {soundOnMenu.get(), soundOffMenu.get(), musicOnMenu.get(), musicOffMenu.get(),
-                       logoutMenu.get(), moreGamesMenu.get(), aboutMenu.get(), closeMenu.get()})
+                       logoutMenu.get(), moreGamesMenu.get(), aboutMenu.get(), closeMenu.get()}) {
+        menu->setHandlerPriority(kPopupMenuPriority);
         settingsLayer->addChild(eng::Ptr<eng::Node>(menu), 1);
+    }
     addChild(settingsLayer, 3);
 }
 
@@ -129,6 +132,7 @@ void MenuScene::onAboutUsMenuPressed(eng::MenuItem* item) {
         aboutLayer->addChild(page);
         aboutCloseMenu = buttonMenu("menu_settings_close.png", Vec2(530, y + 200),
                                     [this](eng::MenuItem*) { closeAboutPopup(); });
+        aboutCloseMenu->setHandlerPriority(kPopupMenuPriority);
         aboutLayer->addChild(aboutCloseMenu, 1);
         addChild(aboutLayer, 4);
     });

@@ -178,3 +178,17 @@ TEST_F(MapSceneTest, ASecondTapDuringTheButtonsPressOpensNoSecondPopup) {
     for (const auto& child : map->children())
         EXPECT_NE(child->zOrder(), 100) << "a level popup is left on the map with nothing to close it";
 }
+
+TEST_F(MapSceneTest, PlayInTheLevelPopupWinsOverTheLevelButtonUnderIt) {
+    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        eng::SpriteFrameCache::instance().loadAtlas(atlas);
+    eng::Settings::instance().setInt("LUMORA_UNLOCKED_LEVEL_KEY", 1);
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    // The map centres the unlocked level, so its button lies under the popup's Play.
+    const eng::Vec2 under = map->mapLayer->convertToWorldSpace(map->levelButtons[1]->position());
+    map->onLevelAnimatedCompleted(map->levelButtons[1].get());
+    tap(under.x, under.y);
+    ticks(30);
+    EXPECT_EQ(mapLayer(), nullptr) << "Play must start the level";
+}

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "app/Progress.h"
+#include "engine/core/SpriteFrame.h"
 #include "engine/io/MessageBox.h"
 #include "menu/MenuScene.h"
 
@@ -118,15 +119,18 @@ TEST_F(MenuSceneTest, ConnectWithoutNetworkExplainsWhy) {
 }
 
 TEST_F(MenuSceneTest, AboutPageOpensOnceAndScoresFetchedMeanwhileShowLogOutBackInTheSettings) {
+    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        eng::SpriteFrameCache::instance().loadAtlas(atlas);
     run(MenuScene::scene());
     MenuScene* menu = menuLayer();
     tap(575, 55); // Settings
     ticks(15);
     ASSERT_TRUE(menu->logoutMenu);
     EXPECT_FALSE(menu->logoutMenu->isVisible()) << "no scores fetched yet";
-    tap(320, visibleCenterY() - 160); // About, and again during its press animation
+    // About, on its left part, which lies over Play on this 2:3 screen; again during its press.
+    tap(230, visibleCenterY() - 160);
     ticks(3);
-    tap(320, visibleCenterY() - 160);
+    tap(230, visibleCenterY() - 160);
     ticks(15);
     ASSERT_TRUE(menu->aboutLayer);
 
