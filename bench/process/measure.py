@@ -181,7 +181,7 @@ def main():
             cpu_per_frame = window["cpu"] * 1000 / (wall * 60)
             figures["level_window_cpu_ms_per_frame"] = round(cpu_per_frame, 2)
             lines.append(f"level played in a window (60 Hz loop)  {cpu_per_frame:8.2f} ms CPU/frame, all threads ({ratio(cpu_per_frame)}; "
-                         f"{wall:.1f} s for {game_seconds:.1f} s of game)")
+                         f"{wall:.1f} s for {moves_frames / 60:.1f} s of game)")
             peaks["level, window"] = window["peak_kb"]
 
         for name, kb in peaks.items():
