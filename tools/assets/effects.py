@@ -335,12 +335,30 @@ def frames_board_effects():
         out[name] = praise(name)
     for c in COLORS:
         for i, t in seq(9):
-            out["anim_jewel_%s_broken_%d.png" % (c, i)] = jewel_break(c, t)
+            out["anim_jewel_%s_broken_%d.png" % (c, i)] = trim_centred(jewel_break(c, t))
     return out
 
 
+def trim_centred(img):
+    """The frame cut down by the same transparent margin on opposite sides. The game draws these
+    one-shot frames centred on their square, so the picture on screen is unchanged while the
+    atlas keeps less empty space; a frame with nothing left becomes 2 x 2."""
+    bb = img.getchannel("A").getbbox()
+    if bb is None:
+        return Image.new("RGBA", (2, 2), (0, 0, 0, 0))
+    w, h = img.size
+    # Two clear rows and columns stay round the picture: the atlas extrudes a frame's edge into
+    # its padding, and a scaled-up blast would sample a painted edge there.
+    mx, my = max(0, min(bb[0], w - bb[2]) - 2), max(0, min(bb[1], h - bb[3]) - 2)
+    return img.crop((mx, my, w - mx, h - my))
+
+
 def frames_breaks():
-    """One-shot break and blast animations."""
+    """One-shot break and blast animations, each drawn centred where it plays (see trim_centred)."""
+    return {name: trim_centred(img) for name, img in _breaks().items()}
+
+
+def _breaks():
     out = {}
     for i, t in seq(17):
         out["anim_jewel_bomb_action_%d.png" % i] = bomb_explosion(t)
