@@ -148,7 +148,10 @@ void MenuScene::closeAboutPopup() {
 
 void MenuScene::onClosePopupMenuPressed(eng::MenuItem* item) {
     playEffect("click.mp3");
-    runPressAnimation(item, 1.2f, 1.0f, [this] { closeSettingPopup(); });
+    runPressAnimation(item, 1.2f, 1.0f, [this] {
+        // About may have opened over the popup during this press: the popup stays under it.
+        if (!isAboutOpen()) closeSettingPopup();
+    });
 }
 
 void MenuScene::closeSettingPopup() {

@@ -143,3 +143,19 @@ TEST_F(MenuSceneTest, AboutPageOpensOnceAndScoresFetchedMeanwhileShowLogOutBackI
     EXPECT_TRUE(menu->logoutMenu->isVisible());
     EXPECT_FALSE(menu->connectIndicator->isVisible());
 }
+
+TEST_F(MenuSceneTest, CloseTappedDuringAboutsPressLeavesTheAboutPageInCharge) {
+    run(MenuScene::scene());
+    MenuScene* menu = menuLayer();
+    tap(575, 55); // Settings
+    ticks(15);
+    tap(320, visibleCenterY() - 160); // About
+    ticks(3);
+    tap(540, visibleCenterY() + 200); // Close, before About's press has ended
+    ticks(30);
+    ASSERT_TRUE(menu->aboutLayer);
+    EXPECT_TRUE(menu->popupShown) << "the back key must close the About page, not ask to quit";
+    eng::Director::instance().handleBackKey();
+    EXPECT_FALSE(menu->aboutLayer);
+    EXPECT_TRUE(menu->settingsLayer && menu->settingsLayer->isVisible());
+}
