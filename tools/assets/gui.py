@@ -1,6 +1,5 @@
 """Interface pictures: the level HUD, popups and their baked captions, buttons, the menu and map
 pieces (atlas frames), and the popup backgrounds that the game loads as files."""
-import math
 
 from PIL import Image, ImageChops, ImageDraw
 

@@ -7,7 +7,7 @@ rows (the panel's inset ends there) and the advice fills rows 198 to 252."""
 from PIL import Image, ImageDraw
 
 import icons
-from draw import SS, down, fill, mask_rrect, new, paint, paste_center, solid, text_image, vgradient
+from draw import SS, down, fill, mask_rrect, new, paste_center, text_image
 from jewels import bomb_jewel, colors_jewel, jewel, thunder_jewel
 
 W, H = 500, 290
@@ -95,10 +95,7 @@ def pages():
         arrow(img, (330, 60), (365, 60))
 
     def p5(img):
-        S = (W * SS, H * SS)
-        ov = new(*S)
-        fill(ov, mask_rrect(S, (40 * SS, 30 * SS, (W - 40) * SS, 160 * SS), 20 * SS), (30, 16, 70, 200))
-        img.alpha_composite(down(ov, W, H))
+        # No box of its own: the panel's inset already backs the picture.
         paste_center(img, icons.star(60), 110, 95)
         paste_center(img, icons.hand(54), 250, 95)
         paste_center(img, icons.stopwatch(54), 390, 95)
