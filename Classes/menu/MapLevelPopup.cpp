@@ -7,7 +7,6 @@
 
 #include "app/GameGlobals.h"
 #include "app/Progress.h"
-#include "engine/io/MessageBox.h"
 #include "engine/io/Plist.h"
 #include "engine/ui/Label.h"
 #include "menu/ButtonPress.h"
@@ -147,7 +146,7 @@ void MapScene::onFBConnectPressed(eng::MenuItem* item) {
     playEffect("click.mp3");
     runPressAnimation(item, 1.3f, 1.0f);
     if (!SocialCallbackManager::isNetworkReady()) {
-        eng::messageBox("Cannot connect internet. Please try again later.", "Connection Error!");
+        SocialCallbackManager::showNoNetworkMessage();
     } else if (!SocialCallbackManager::isFacebookSessionActive()) {
         SocialCallbackManager::sharedObject()->loginFacebook();
     }

@@ -18,13 +18,6 @@
 using eng::Ptr;
 using eng::Vec2;
 
-namespace {
-
-constexpr const char* kNoInternetText = "Cannot connect internet. Please try again later.";
-constexpr const char* kNoInternetTitle = "Connection Error!";
-
-} // namespace
-
 eng::Ptr<eng::Scene> makeMenuScene() { return MenuScene::scene(); }
 
 eng::Ptr<eng::Scene> MenuScene::scene() { return sceneWithLayer(create()); }
@@ -108,8 +101,6 @@ void MenuScene::showConnectButton(bool showConnect) {
     if (Node* invite = childByTag(kInviteMenuTag)) invite->setVisible(!showConnect);
 }
 
-void MenuScene::showNoInternetMessage() { eng::messageBox(kNoInternetText, kNoInternetTitle); }
-
 bool MenuScene::isSettingsOpen() const { return settingsLayer && settingsLayer->parent() && settingsLayer->isVisible(); }
 
 bool MenuScene::isAboutOpen() const { return aboutLayer && aboutLayer->parent(); }
@@ -133,7 +124,7 @@ void MenuScene::onMenuConnectPressed(eng::MenuItem* item) {
     runPressAnimation(item, 1.2f, 1.0f);
     SocialCallbackManager* social = SocialCallbackManager::sharedObject();
     if (!SocialCallbackManager::isNetworkReady()) {
-        showNoInternetMessage();
+        SocialCallbackManager::showNoNetworkMessage();
         showConnectButton(true);
     } else if (SocialCallbackManager::isFacebookSessionActive()) {
         showConnectButton(false);

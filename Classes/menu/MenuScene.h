@@ -80,7 +80,6 @@ private:
     MenuScene() = default;
     void buildSettingsPopup();
     void showConnectButton(bool showConnect);
-    void showNoInternetMessage();
     bool isSettingsOpen() const;
     bool isAboutOpen() const;
 };

@@ -3,7 +3,6 @@
 #include "app/NativeUtils.h"
 #include "app/Progress.h"
 #include "engine/audio/Audio.h"
-#include "engine/io/MessageBox.h"
 #include "menu/ButtonPress.h"
 #include "menu/MenuParts.h"
 #include "menu/MenuScene.h"
@@ -101,7 +100,7 @@ void MenuScene::onFBLogOutMenuPressed(eng::MenuItem* item) {
     playEffect("click.mp3");
     runPressAnimation(item, 1.2f, 1.0f, [] {
         if (!SocialCallbackManager::isNetworkReady()) {
-            eng::messageBox("Cannot connect internet. Please try again later.", "Connection Error!");
+            SocialCallbackManager::showNoNetworkMessage();
         } else if (SocialCallbackManager::isFacebookSessionActive()) {
             SocialCallbackManager::sharedObject()->logoutFacebook();
         }

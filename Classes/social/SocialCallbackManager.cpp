@@ -3,6 +3,7 @@
 #include "social/SocialCallbackManager.h"
 
 #include "engine/io/Log.h"
+#include "engine/io/MessageBox.h"
 
 SocialCallbackManager* SocialCallbackManager::sharedObject() {
     static SocialCallbackManager* manager = new SocialCallbackManager();
@@ -21,6 +22,10 @@ void SocialCallbackManager::clearActiveScene(SocialScene* scene) {
 }
 
 bool SocialCallbackManager::isNetworkReady() { return false; }
+
+void SocialCallbackManager::showNoNetworkMessage() {
+    eng::messageBox("Cannot connect internet. Please try again later.", "Connection Error!");
+}
 
 bool SocialCallbackManager::isFacebookSessionActive() { return false; }
 

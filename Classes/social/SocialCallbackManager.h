@@ -49,6 +49,9 @@ public:
     void shareFBHighscores(int points);
     void updateHighscoresAtLevel(int level, int score);
 
+    /// Tells the player that the network cannot be reached (a message box).
+    static void showNoNetworkMessage();
+
     /// The message a login fails with while no provider exists.
     static constexpr const char* kNotAvailableMessage = "Social network is not available on this device.";
 
