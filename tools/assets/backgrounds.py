@@ -302,11 +302,24 @@ def world_sign(n, name):
     return img
 
 
-def save_quantized(img, path, colors=256):
+def save_quantized(img, path, colors=256, focus=()):
     """256-colour PNG: the palette from a median cut, then the picture dithered onto it (PIL only
-    dithers when it is handed a palette), which hides the banding of soft gradients."""
+    dithers when it is handed a palette), which hides the banding of soft gradients.
+
+    `focus` lists (box, colours, method) areas that get palette entries of their own: the whole
+    picture's median cut leaves a soft glow's peak outside its palette (the error diffusion then
+    reaches for the stars' colours, a disc of bright specks) and turns small saturated jewels
+    brown and grey."""
     rgb = img.convert("RGB")
-    pal = rgb.quantize(colors=colors, method=Image.Quantize.MEDIANCUT)
+    if not focus:
+        pal = rgb.quantize(colors=colors, method=Image.Quantize.MEDIANCUT)
+    else:
+        rest = colors - sum(k for _, k, _ in focus)
+        entries = rgb.quantize(colors=rest, method=Image.Quantize.MEDIANCUT).getpalette()[:rest * 3]
+        for box, k, method in focus:
+            entries += rgb.crop(box).quantize(colors=k, method=method).getpalette()[:k * 3]
+        pal = Image.new("P", (1, 1))
+        pal.putpalette(entries)
     q = rgb.quantize(palette=pal, dither=Image.Dither.FLOYDSTEINBERG)
     q.save(path, optimize=True)
 
@@ -423,6 +436,10 @@ def floating_island(size, seed):
     return img
 
 
+GLOW_BOX = (120, 320, 520, 720)   # round the menu background's glow, centred at (320, 520)
+# The splash's title is pasted centred at (320, 620): rows 495 to 745.
+
+
 def menu_background():
     w, h = 640, 1400
     img = vgradient((w, h), [(0, (20, 10, 60)), (0.5, (70, 40, 150)), (1, (30, 16, 80))]).convert("RGBA")
@@ -510,5 +527,7 @@ def write_all(out_dir):
             save_quantized(tile, "%s/world%02d_%02d.png" % (out_dir, wi + 1, ti + 1))
     for k in range(5):
         save_quantized(scene(k), "%s/game_bg%d.png" % (out_dir, k + 1))
-    save_quantized(menu_background(), "%s/menu_bg.png" % out_dir)
-    save_quantized(splash(), "%s/splash.png" % out_dir)
+    glow = (GLOW_BOX, 32, Image.Quantize.MEDIANCUT)
+    save_quantized(menu_background(), "%s/menu_bg.png" % out_dir, focus=[glow])
+    # The splash bakes the title in, jewels and all.
+    save_quantized(splash(), "%s/splash.png" % out_dir, focus=[glow, ((40, 495, 600, 745), 96, Image.Quantize.FASTOCTREE)])
