@@ -380,7 +380,12 @@ def new_best_badge():
 
 # --- file pictures ----------------------------------------------------------------------------------
 def semi_trans_bg():
-    return Image.new("RGBA", (640, 1400), (8, 4, 24, 165))
+    # One colour: stored as a one-entry palette with its alpha, which the game keeps at a byte a
+    # pixel instead of four.
+    img = Image.new("P", (640, 1400), 0)
+    img.putpalette([8, 4, 24])
+    img.info["transparency"] = bytes([165])
+    return img
 
 
 def game_popup():
