@@ -527,7 +527,10 @@ def write_all(out_dir):
             save_quantized(tile, "%s/world%02d_%02d.png" % (out_dir, wi + 1, ti + 1))
     for k in range(5):
         save_quantized(scene(k), "%s/game_bg%d.png" % (out_dir, k + 1))
+    # An octree over the whole picture keeps the floating jewels' and the chest's hues.
     glow = (GLOW_BOX, 32, Image.Quantize.MEDIANCUT)
-    save_quantized(menu_background(), "%s/menu_bg.png" % out_dir, focus=[glow])
+    hues = ((0, 0, 640, 1400), 64, Image.Quantize.FASTOCTREE)
+    save_quantized(menu_background(), "%s/menu_bg.png" % out_dir, focus=[glow, hues])
     # The splash bakes the title in, jewels and all.
-    save_quantized(splash(), "%s/splash.png" % out_dir, focus=[glow, ((40, 495, 600, 745), 96, Image.Quantize.FASTOCTREE)])
+    save_quantized(splash(), "%s/splash.png" % out_dir,
+                   focus=[glow, ((40, 495, 600, 745), 80, Image.Quantize.FASTOCTREE), hues])
