@@ -435,6 +435,10 @@ public:
     void onDelayInterstitialAdsCompleted();
     /// The share button of a new best: shares the score on the social network.
     void shareNewHighscores(eng::MenuItem* button);
+    /// The player's own score row in the completed popup, for a player who is not logged in.
+    void showHighscoresOfMe() override;
+    /// The row's Connect button.
+    void onFBConnectPressed(eng::MenuItem* button);
     /// Next on the completed popup: the next level, or the map after the last one.
     void nextGame();
     /// Replay: the same level again.

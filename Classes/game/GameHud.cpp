@@ -232,6 +232,6 @@ void GameScene::describeDisplayState(eng::Value& out) const {
     out["displayedScore"] = eng::Value(displayedScore);
     out["starsLit"] = eng::Value(starsLit);
     out["popupShown"] = eng::Value(popupShown);
-    out["popup"] = eng::Value(popupName);
+    out["popup"] = eng::Value(popupName.empty() ? std::string("none") : popupName);
     out["ratePopupShown"] = eng::Value(ratePopupShown);
 }

@@ -12,6 +12,7 @@
 #include "menu/ButtonPress.h"
 #include "menu/MapScene.h"
 #include "menu/MenuParts.h"
+#include "menu/OwnScoreRow.h"
 #include "social/SocialCallbackManager.h"
 
 using eng::Ptr;
@@ -43,13 +44,6 @@ Thresholds readThresholds(int levelIndex) {
     t.star2 = read("star2");
     t.star3 = read("star3");
     return t;
-}
-
-Ptr<eng::TextLabel> whiteText(const std::string& text, float size, Vec2 pos) {
-    auto label = eng::TextLabel::create(text, "Helvetica", size);
-    label->setColor(eng::Color3(255, 255, 255));
-    label->setPosition(pos);
-    return label;
 }
 
 } // namespace
@@ -124,22 +118,12 @@ void MapScene::showLevelPopup() {
 
 void MapScene::showHighscoresOfMe() {
     if (!popupShown || !levelPopupLayer) return;
-    const int best = levelHighscore(selectedLevel);
-    if (best <= 0) return;
     const float y = visibleCenterY();
-    auto row = eng::Layer::create();
-    auto item = eng::MenuItem::withImages("map_user_score.png", "map_user_score.png", "map_user_score.png", nullptr);
-    item->addChild(whiteText("Me", 28, Vec2(85, 90)));
-    item->addChild(whiteText("?", 26, Vec2(133, 150)));
-    item->addChild(whiteText(std::to_string(best), 28, Vec2(85, 40)));
-    item->setPosition(150, y - 210);
-    row->addChild(item);
-    auto connect = buttonMenu("menu_button_connect.png", Vec2(420, y - 210),
-                              [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
-    connect->setHandlerPriority(kPopupMenuPriority);
-    row->addChild(connect);
-    levelPopupLayer->removeChildByTag(kPopupRowTag, true);
-    levelPopupLayer->addChild(row, 1, kPopupRowTag);
+    auto row = makeOwnScoreRow(levelHighscore(selectedLevel), Vec2(150, y - 210), Vec2(420, y - 210),
+                               [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
+    if (!row) return;
+    levelPopupLayer->removeChildByTag(kScoreRowTag, true);
+    levelPopupLayer->addChild(row, 1, kScoreRowTag);
 }
 
 void MapScene::onFBConnectPressed(eng::MenuItem* item) {

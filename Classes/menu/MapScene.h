@@ -55,7 +55,6 @@ public:
     static PopupTarget popupTargetFor(int best, int star1, int star2, int star3);
 
     static constexpr int kLevelMenuTag = 50;
-    static constexpr int kPopupRowTag = 10;
 
     eng::Ptr<eng::Layer> mapLayer;
     eng::Ptr<eng::Sprite> meMarker;

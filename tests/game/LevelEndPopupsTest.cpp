@@ -4,6 +4,9 @@
 
 #include "DisplayFixture.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Label.h"
+
+#include <functional>
 
 namespace displaytest {
 namespace {
@@ -93,6 +96,17 @@ TEST_F(LevelEndPopupsTest, CompletedPopupSavesTheResult) {
     EXPECT_EQ(inPopup("map_level_star_off.png").size(), 3u);
     EXPECT_EQ(played("win.mp3"), 1);
     EXPECT_EQ(hostCallsStarting("showBannerAds"), 1);
+    // Not logged in: the player's own row with the best just saved, and a Connect button.
+    eng::Node* row = g.popupLayer->childByTag(10);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->zOrder(), 4);
+    bool bestShown = false;
+    std::function<void(const eng::Node*)> find = [&](const eng::Node* node) {
+        if (auto* label = dynamic_cast<const eng::TextLabel*>(node)) bestShown |= label->string() == "950";
+        for (const auto& child : node->children()) find(child.get());
+    };
+    find(row);
+    EXPECT_TRUE(bestShown);
 }
 
 TEST_F(LevelEndPopupsTest, EqualToTheStoredBestShowsItWithoutBadge) {
