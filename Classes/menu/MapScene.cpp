@@ -1,6 +1,7 @@
 // The level map's creation, level buttons, scrolling with the fling, back button and back key.
 #include "menu/MapScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameGlobals.h"
@@ -187,9 +188,12 @@ void MapScene::updateScene() {
 // --- scrolling -------------------------------------------------------------------------------
 
 bool MapScene::moveMapTo(float y) {
-    if (!(y <= 0 && y > lowestMapY())) return false;
-    mapLayer->setPosition(0, y);
-    return true;
+    // A step that would pass an end stops at that end: dropping it would leave the map short of
+    // its first or last level after a quick swipe.
+    const float lowest = lowestMapY();
+    const bool within = y <= 0 && y > lowest;
+    mapLayer->setPosition(0, std::clamp(y, lowest, 0.0f));
+    return within;
 }
 
 void MapScene::startUpdate() {

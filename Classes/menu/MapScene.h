@@ -75,7 +75,7 @@ private:
     void addLevelMenu();
     void startUpdate();
     void stopUpdate();
-    /// Moves the map to `y` when it stays within (L, 0]; returns whether it moved.
+    /// Moves the map to `y`, held within [L, 0]; false when `y` reached past an end.
     bool moveMapTo(float y);
 
     std::vector<eng::Vec2> levelPositions_;

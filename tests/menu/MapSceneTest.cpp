@@ -192,3 +192,21 @@ TEST_F(MapSceneTest, PlayInTheLevelPopupWinsOverTheLevelButtonUnderIt) {
     ticks(30);
     EXPECT_EQ(mapLayer(), nullptr) << "Play must start the level";
 }
+
+TEST_F(MapSceneTest, QuickSwipesStopAtTheEndsOfTheMap) {
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    map->mapLayer->setPosition(0, -40);
+    touch(eng::TouchPhase::Began, 320, 300);
+    tick(1.0 / 60);
+    touch(eng::TouchPhase::Moved, 320, 400); // drags the map 100 up: past its bottom end
+    EXPECT_FLOAT_EQ(map->mapLayer->position().y, 0);
+
+    map->mapLayer->setPosition(0, MapScene::lowestMapY() + 30);
+    map->flinging = true;
+    map->flingSpeed = 6000; // 100 units a frame downwards
+    map->scheduleUpdate();
+    tick(1.0 / 60);
+    EXPECT_FLOAT_EQ(map->mapLayer->position().y, MapScene::lowestMapY());
+    EXPECT_FALSE(map->flinging) << "the slide ends at the end of the map";
+}
