@@ -82,32 +82,12 @@ def expand(name):
     return [re.sub(r"%0?\d*[ds]", v, name, count=1) for v in values]
 
 
-def brace_expand(pattern):
-    m = re.search(r"\{([^{}]*)\}", pattern)
-    if not m:
-        return [pattern]
-    r = re.fullmatch(r"(\d+)\.\.(\d+)", m.group(1))
-    opts = [str(i) for i in range(int(r.group(1)), int(r.group(2)) + 1)] if r else m.group(1).split(",")
-    out = []
-    for o in opts:
-        out.extend(brace_expand(pattern[: m.start()] + o + pattern[m.end():]))
-    return out
-
-
 def load_names_txt():
-    path = os.path.join(ROOT, "tools", "assets", "names.txt")
-    sections = {"files": [], "frames": []}
-    cur = None
-    with open(path) as f:
-        for line in f:
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            if line.startswith("["):
-                cur = line.strip("[]")
-                continue
-            sections[cur].extend(brace_expand(line))
-    return sections
+    """The generator's list of every name the game asks for (its own reader, so both agree)."""
+    sys.path.insert(0, os.path.join(ROOT, "tools", "assets"))
+    import names  # noqa: E402 (the generator's module; stdlib only)
+
+    return names.load(os.path.join(ROOT, "tools", "assets", "names.txt"))
 
 
 def rect(text):
