@@ -9,7 +9,8 @@ import os
 import subprocess
 import sys
 
-from PIL import Image
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screenshot_check import check_screenshot  # noqa: E402
 
 LEVEL, SEED = 6, 9
 lumora, work = sys.argv[1], sys.argv[2]
@@ -120,8 +121,5 @@ for row, line in enumerate(after["cells"]):
         if c is not None and c["jewelType"] == 13 and before["cells"][row][col]["fgType"] not in (3, 4):
             sys.exit(f"square {row},{col} was left empty")
 for shot in (midway, settled):
-    picture = Image.open(shot)
-    colours = picture.convert("RGB").getcolors(maxcolors=1 << 20)
-    if colours is not None and len(colours) < 16:
-        sys.exit(f"{shot} looks blank")
+    check_screenshot(shot)
 print(f"level {LEVEL}: swap {move} scored {after['score'] - before['score']}; board full and still")

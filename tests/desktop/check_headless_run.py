@@ -7,6 +7,8 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screenshot_check import check_screenshot  # noqa: E402
 from PIL import Image
 
 lumora, work = sys.argv[1], sys.argv[2]
@@ -35,12 +37,7 @@ run = subprocess.run([lumora, "--headless", "--size", "640x1136", "--resources",
 if run.returncode != 0:
     sys.exit(f"lumora exited with {run.returncode}\n{run.stderr[-4000:]}")
 
-picture = Image.open(shot)
-if picture.size != (640, 1136):
-    sys.exit(f"screenshot is {picture.size}, expected (640, 1136)")
-colours = picture.convert("RGB").getcolors(maxcolors=1 << 20)
-if colours is not None and len(colours) < 16:
-    sys.exit(f"screenshot looks blank ({len(colours)} colours)")
+check_screenshot(shot)
 
 with open(state) as f:
     data = json.load(f)

@@ -11,7 +11,8 @@ import shutil
 import subprocess
 import sys
 
-from PIL import Image
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screenshot_check import check_screenshot  # noqa: E402
 
 lumora, work = sys.argv[1], sys.argv[2]
 keep_shot = sys.argv[3] if len(sys.argv) > 3 else None
@@ -58,12 +59,7 @@ if cells[2][6]["bgType"] != 0:
 if state["score"] != 79 * 50:
     sys.exit(f"score {state['score']}, expected {79 * 50}: the pair and 77 squares at 50 each")
 
-picture = Image.open(shot)
-if picture.size != (640, 1136):
-    sys.exit(f"screenshot is {picture.size}, expected (640, 1136)")
-colours = picture.convert("RGB").getcolors(maxcolors=1 << 20)
-if colours is not None and len(colours) < 16:
-    sys.exit(f"screenshot looks blank ({len(colours)} colours)")
+check_screenshot(shot)
 
 with open(final) as f:
     state = json.load(f)
