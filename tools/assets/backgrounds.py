@@ -9,8 +9,8 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import levels
-from draw import (SS, blend_draw, blur, darken, down, fill, lighten, mask_ellipse, mask_poly, mix, new, paint,
-                  paste_center, radial, rgba, solid, star_polygon, text_image, vgradient)
+from draw import (SS, blend_draw, blur, darken, down, fill, lighten, mask_ellipse, mask_poly, mask_poly_aa, mix,
+                  new, paint, paste_center, radial, rgba, solid, star_polygon, text_image, vgradient)
 from jewels import COLORS, PALETTE, SHAPE_OF, finish, gem_layer
 
 TILE_H = 904
@@ -369,10 +369,12 @@ def scene(k, w=640, h=1400):
             paint(img, solid((w, h), (120, 70, 30, 110)), m2)
     if k == 3:
         base = h * 0.5
-        m = mask_poly((w, h), [(150, base), (300, base - 330), (360, base - 330), (520, base)])
+        m = mask_poly_aa((w, h), [(150, base), (300, base - 330), (360, base - 330), (520, base)])
         paint(img, vgradient((w, h), [(0.2, (90, 50, 50)), (0.5, (40, 20, 24))]), m)
         paint(img, radial((w, h), (330, base - 330), 120, [(0, (255, 200, 80, 255)), (0.3, (255, 100, 30, 160)), (1, (255, 60, 0, 0))]))
-        lava = mask_poly((w, h), [(318, base - 330), (342, base - 330), (380, base - 150), (350, base), (320, base - 120)])
+        # The lava stream: anti-aliased, with a faint glow just outside its edges.
+        lava = mask_poly_aa((w, h), [(318, base - 330), (342, base - 330), (380, base - 150), (350, base), (320, base - 120)])
+        paint(img, solid((w, h), (255, 110, 30, 90)), ImageChops_multiply(blur(lava, 3), m))
         paint(img, vgradient((w, h), [(0.25, (255, 220, 90)), (0.5, (240, 80, 20))]), lava)
     sprites = {0: [tree(70, s) for s in range(4)], 1: [cactus(60, s) for s in range(3)],
                2: [tree(76, s, leaf=(40, 110, 90), trunk=(90, 60, 40), pine=True, snow=True) for s in range(3)],
@@ -382,13 +384,13 @@ def scene(k, w=640, h=1400):
         col = mix(mix(wd["sky"][1], wd["hill"][0], 0.45 + 0.18 * layer), wd["hill"][1], layer / 4.0)
         amp = (60 - 8 * layer) if k != 2 else (170 - 35 * layer)
         pts = ridge(w, base_y, amp, rng.uniform(0, 6), k, sharp=(k == 2))
-        m = mask_poly((w, h), [(0, h)] + pts + [(w, h)])
+        m = mask_poly_aa((w, h), [(0, h)] + pts + [(w, h)])
         paint(img, vgradient((w, h), [(0, lighten(col, 0.15)), (1, darken(col, 0.35))]), m)
         if k == 2:
             # Snow on the upper part of each mountain layer.
             caps = [(x, y) for x, y in pts]
             low = [(x, y + 40 + 20 * math.sin(x / 23.0)) for x, y in reversed(pts)]
-            cap = mask_poly((w, h), caps + low)
+            cap = mask_poly_aa((w, h), caps + low)
             paint(img, solid((w, h), (250, 252, 255, 230)), ImageChops_multiply(cap, m))
         if k == 4:
             # Floating islands: the ridge's underside drips into the sky.
@@ -525,8 +527,10 @@ def write_all(out_dir):
             top = MAP_H - (y + TILE_H)
             tile = m.crop((0, top, 640, top + TILE_H))
             save_quantized(tile, "%s/world%02d_%02d.png" % (out_dir, wi + 1, ti + 1))
+    # The lava stream gets entries of its own, or the dithering sprinkles it with dark specks.
+    lava = ((290, 360, 400, 710), 24, Image.Quantize.MEDIANCUT)
     for k in range(5):
-        save_quantized(scene(k), "%s/game_bg%d.png" % (out_dir, k + 1))
+        save_quantized(scene(k), "%s/game_bg%d.png" % (out_dir, k + 1), focus=(lava,) if k == 3 else ())
     # An octree over the whole picture keeps the floating jewels' and the chest's hues.
     glow = (GLOW_BOX, 32, Image.Quantize.MEDIANCUT)
     hues = ((0, 0, 640, 1400), 64, Image.Quantize.FASTOCTREE)

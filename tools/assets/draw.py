@@ -50,6 +50,14 @@ def mask_poly(size, pts):
     return m
 
 
+def mask_poly_aa(size, pts, ss=SS):
+    """mask_poly with anti-aliased edges, for pictures drawn at their final size: the polygon
+    is drawn ss times larger and scaled down."""
+    w, h = size
+    m = mask_poly((w * ss, h * ss), [(x * ss, y * ss) for x, y in pts])
+    return m.resize((w, h), Image.BOX)
+
+
 def mask_ellipse(size, box):
     m = Image.new("L", size, 0)
     ImageDraw.Draw(m).ellipse(box, fill=255)

@@ -190,6 +190,30 @@ def level_bottom():
     return down(img, 110, 40)
 
 
+def guest_avatar(img, win, box):
+    """The picture window with a default head-and-shoulders figure, so a frame without a
+    profile picture (a guest, a picture that did not load) still shows a person. `box` is the
+    window's bounds at supersampled size; the figure stays inside the window's mask."""
+    W, H = img.size
+    x0, y0, x1, y1 = box
+    s = (x1 - x0) / 50.0
+    cx = (x0 + x1) / 2.0
+    paint(img, vgradient((W, H), [(y0 / H, (78, 92, 150)), (y1 / H, (36, 38, 74))]), win)
+    # A soft light behind the head.
+    paint(img, radial((W, H), (cx, y0 + 20 * s), 26 * s, [(0, (150, 170, 230, 110)), (1, (150, 170, 230, 0))]), win)
+    head = mask_ellipse((W, H), (cx - 10.5 * s, y0 + 7 * s, cx + 10.5 * s, y0 + 29 * s))
+    body = ImageChops.multiply(mask_ellipse((W, H), (cx - 21 * s, y0 + 32 * s, cx + 21 * s, y0 + 76 * s)), win)
+    fig = ImageChops.lighter(head, body)
+    # A thin gap between head and shoulders, drawn as the window's colour.
+    neck_gap = ImageChops.subtract(dilate(head, max(1, int(1.6 * s))), head)
+    tone = vgradient((W, H), [(y0 / H, (236, 240, 255)), (y1 / H, (168, 182, 226))])
+    paint(img, tone, fig)
+    paint(img, vgradient((W, H), [(y0 / H, (70, 82, 140)), (y1 / H, (50, 54, 96))]), ImageChops.multiply(neck_gap, body))
+    # Gloss on the top of the head.
+    gloss = ImageChops.multiply(mask_ellipse((W, H), (cx - 7 * s, y0 + 9 * s, cx + 3 * s, y0 + 17 * s)), head)
+    paint(img, solid((W, H), (255, 255, 255, 120)), blur(gloss, 1.5 * s))
+
+
 def photo_frame(kind):
     """Frame behind a profile picture on the map: the player's (gold, pointing at its level),
     the first friend's (blue, pointing) and the stacked friends' (plain, square)."""
@@ -201,7 +225,7 @@ def photo_frame(kind):
         fill(img, dilate(m, SS), (30, 30, 60))
         paint(img, vgradient((W, H), [(0, (240, 240, 255)), (1, (170, 180, 210))]), m)
         win = mask_rrect((W, H), (9 * SS, 9 * SS, W - 9 * SS, H - 9 * SS), 6 * SS)
-        fill(img, win, (60, 70, 110))
+        guest_avatar(img, win, (9 * SS, 9 * SS, W - 9 * SS, H - 9 * SS))
         return down(img, w, h)
     w, h = 88, 76
     W, H = w * SS, h * SS
@@ -214,7 +238,7 @@ def photo_frame(kind):
     paint(img, vgradient((W, H), [(0, lighten(col, 0.4)), (1, darken(col, 0.2))]), m)
     # Picture window centred at (w/2 - 9, h/2 + 2) in y-up terms, which is (35, 36) from the top.
     win = mask_rrect((W, H), (10 * SS, 11 * SS, 60 * SS, 61 * SS), 6 * SS)
-    fill(img, win, (40, 40, 70))
+    guest_avatar(img, win, (10 * SS, 11 * SS, 60 * SS, 61 * SS))
     img = down(img, w, h)
     out = shadow_of(img, (0, 3), 2, 0.5)
     out.alpha_composite(img)
