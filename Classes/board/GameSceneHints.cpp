@@ -30,11 +30,18 @@ std::optional<GameScene::SwapPair> GameScene::getSwapCells(Cell* x) {
         }
     }
 
+    // A colours jewel keeps a colour in its data but never joins a run, so colour patterns leave
+    // it out; otherwise the hint would show a swap that bounces back. Its own moves are found
+    // above, swapped with any neighbour.
+    if (x->specialType == SPECIAL_COLORS) return std::nullopt;
+    auto ofXsColour = [&](const Cell* cell) {
+        return cell->jewelType == x->jewelType && cell->specialType != SPECIAL_COLORS;
+    };
     auto fits = [&](int row, int col) -> Cell* {
         Cell* cell = cellAt(row, col);
-        return movableAndMatchable(cell) && cell->jewelType == x->jewelType ? cell : nullptr;
+        return movableAndMatchable(cell) && ofXsColour(cell) ? cell : nullptr;
     };
-    auto sameType = [&](const Cell* cell) { return cell && cell->canMatch() && cell->jewelType == x->jewelType; };
+    auto sameType = [&](const Cell* cell) { return cell && cell->canMatch() && ofXsColour(cell); };
     using Step = std::pair<int, int>;
     // A fitting jewel at one of the offsets from the gap B moves into B.
     auto firstFitAround = [&](Cell* gap, std::initializer_list<Step> offsets) -> std::optional<SwapPair> {

@@ -69,6 +69,17 @@ TEST_F(MoveSearchTest, IceAndLocksDecideWhoMayTakePartInAMove) {
     }
 }
 
+TEST_F(MoveSearchTest, AColoursJewelKeepingAColourIsNoPartOfAColourRun) {
+    // A colours jewel made from a vertical run keeps its colour in its data, but never joins a
+    // run: the blues at (0, 1) and (1, 1) make no move with it; the colours jewel has its own.
+    buildFull({{"moves", 20}}, oneMoveBoard());
+    cell(1, 1)->specialType = SPECIAL_COLORS;
+    EXPECT_FALSE(game().getSwapCells(cell(0, 1)));
+    auto own = game().getSwapCells(cell(1, 1));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->first, cell(1, 1));
+}
+
 TEST_F(MoveSearchTest, HintWobblesAMoveUntilReset) {
     buildFull({{"moves", 20}}, oneMoveBoard());
     GameScene& g = game();
