@@ -10,6 +10,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from board_moves import square_centres, swaps  # noqa: E402
 from screenshot_check import check_screenshot  # noqa: E402
 
 LEVEL, SEED = 6, 9
@@ -36,71 +37,18 @@ def load(path):
         return json.load(f)
 
 
-def swappable(c):
-    return c is not None and c["fgType"] == 0 and c["jewelType"] not in (6, 8, 9, 13)
-
-
-def matches(cells, row, col):
-    c = cells[row][col]
-    if c is None or c["jewelType"] > 5 or c["specialType"] == 4:
-        return False
-    def same(r, k):
-        if not (0 <= r < 10 and 0 <= k < 8):
-            return False
-        o = cells[r][k]
-        return o is not None and o["jewelType"] == c["jewelType"] and o["fgType"] not in (1, 2) and o["specialType"] != 4
-    for dr, dc in ((0, 1), (1, 0)):
-        n = 1
-        for sign in (1, -1):
-            r, k = row + sign * dr, col + sign * dc
-            while same(r, k):
-                n += 1
-                r, k = r + sign * dr, k + sign * dc
-        if n >= 3:
-            return True
-    return False
-
-
-def find_move(cells):
-    for row in range(10):
-        for col in range(8):
-            for dr, dc in ((0, 1), (1, 0)):
-                r, k = row + dr, col + dc
-                if r > 9 or k > 7 or not swappable(cells[row][col]) or not swappable(cells[r][k]):
-                    continue
-                a, b = cells[row][col], cells[r][k]
-                keys = ("jewelType", "specialType")
-                saved = {key: (a[key], b[key]) for key in keys}
-                for key in keys:
-                    a[key], b[key] = b[key], a[key]
-                found = matches(cells, row, col) or matches(cells, r, k)
-                for key in keys:
-                    a[key], b[key] = saved[key]
-                if found:
-                    return (row, col), (r, k)
-    return None
-
-
-def centre(cells, origin_y, row, col):
-    used = [(r, k) for r in range(10) for k in range(8) if cells[r][k] is not None]
-    rows = [r for r, _ in used]
-    cols = [k for _, k in used]
-    x_off = int((525 - (max(cols) - min(cols)) * 75) / 2) - min(cols) * 75
-    y_off = int((675 - (max(rows) - min(rows)) * 75) / 2) - min(rows) * 75
-    return x_off + col * 75 + 57.5, origin_y / 2 + y_off + row * 75 + 142.5
-
-
 start = os.path.join(work, "start.json")
 play("opening", f"state {start}\n")
 before = load(start)
 if before.get("scene") != "game" or before.get("gameState") != 1:
     sys.exit(f"play has not begun: { {k: v for k, v in before.items() if k != 'cells'} }")
-move = find_move(before["cells"])
+move = next(swaps(before["cells"]), None)
 if move is None:
     sys.exit("no move on the opening board")
 (r1, c1), (r2, c2) = move
-x1, y1 = centre(before["cells"], before["visibleOrigin"][1], r1, c1)
-x2, y2 = centre(before["cells"], before["visibleOrigin"][1], r2, c2)
+centres = square_centres(before["cells"], before["visibleOrigin"][1])
+x1, y1 = centres[(r1, c1)]
+x2, y2 = centres[(r2, c2)]
 
 midway = os.path.join(work, "midway.png")
 settled = os.path.join(work, "settled.png")
