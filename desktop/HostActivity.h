@@ -2,6 +2,7 @@
 // exit confirmation, opening web pages, and advertisements (logged and counted, nothing drawn).
 #pragma once
 
+#include "app/NativeUtils.h"
 #include "desktop/UrlOpener.h"
 
 #include <functional>
@@ -17,8 +18,9 @@ namespace desktop {
 
 class HostActivity {
 public:
-    static constexpr const char* kClassPath = "com/velmark/game/lumora/Lumora";
-    static constexpr const char* kSignature = "(Ljava/lang/String;)V";
+    // The class and signature the game calls (one definition, the game's).
+    static constexpr const char* kClassPath = NativeUtils::kActivityClass;
+    static constexpr const char* kSignature = NativeUtils::kTextSignature;
 
     struct Hooks {
         /// Asks the player whether to quit; true means quit. Unset: headless, nobody is asked.

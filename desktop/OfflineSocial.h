@@ -3,6 +3,8 @@
 // native answer entry; until then they are logged.
 #pragma once
 
+#include "social/SocialCallbackManager.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +21,7 @@ public:
     /// login(callback handle, allow interaction)
     static constexpr const char* kLoginSignature = "(JZ)V";
     static constexpr const char* kIsSessionOpenSignature = "()Z";
-    static constexpr const char* kUnavailableMessage = "Social network is not available on this device.";
+    static constexpr const char* kUnavailableMessage = SocialCallbackManager::kNotAvailableMessage;
     /// The session callback's status for a failed login.
     static constexpr int kLoginFailedStatus = 5;
 
