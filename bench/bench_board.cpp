@@ -17,8 +17,9 @@
 namespace {
 
 std::string fullLevelText() {
-    std::string xml = "<plist version=\"1.0\"><dict><key>setting</key><dict><key>moves</key><integer>30</integer>"
-                      "<key>numOfColors</key><integer>5</integer></dict>";
+    std::string xml =
+        "<plist version=\"1.0\"><dict><key>setting</key><dict><key>moves</key><integer>30</integer>"
+        "<key>numOfColors</key><integer>5</integer></dict>";
     for (int row = 0; row < kBoardRows; ++row)
         for (int col = 0; col < kBoardCols; ++col)
             xml += "<key>c" + std::to_string(row * 8 + col) + "</key><dict><key>row</key><integer>" +
@@ -52,7 +53,8 @@ eng::Ptr<GameScene> buildBoard(const eng::Value& level) {
     g->cells[1][2]->jewelType = JEWEL_RED;
     g->cells[0][5]->specialType = SPECIAL_BOMB;
     for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col) g->cells[row][col]->updateJewels();
+        for (int col = 0; col < kBoardCols; ++col)
+            g->cells[row][col]->updateJewels();
     return g;
 }
 
@@ -91,7 +93,8 @@ void BM_ResolveOneTurnWithADoubleChain(benchmark::State& state) {
     }
     director.reset();
     state.counters["score"] = lastScore;
-    state.counters["frames_per_turn"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames_per_turn"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

@@ -41,12 +41,14 @@ void BM_Step1000ActionsOn500Nodes(benchmark::State& state) {
         Ptr<Node> node = Node::create();
         node->setPosition(float(i % 8) * 75, float(i / 8) * 75);
         scene->addChild(node);
-        node->runAction(RepeatForever::create(
-            Sequence::create({MoveBy::create(0.4f, {0, -4}), MoveBy::create(0.4f, {0, 4}), Delay::create(0.1f)})));
-        node->runAction(RepeatForever::create(Spawn::create({RotateBy::create(1.0f, 90), FadeTo::create(1.0f, 128)})));
+        node->runAction(RepeatForever::create(Sequence::create(
+            {MoveBy::create(0.4f, {0, -4}), MoveBy::create(0.4f, {0, 4}), Delay::create(0.1f)})));
+        node->runAction(
+            RepeatForever::create(Spawn::create({RotateBy::create(1.0f, 90), FadeTo::create(1.0f, 128)})));
     }
     director.tick(kFrame);
-    for (auto _ : state) director.actionManager().update(kFrame);
+    for (auto _ : state)
+        director.actionManager().update(kFrame);
     reportFrameShare(state);
     director.reset();
 }
@@ -77,7 +79,8 @@ void BM_HeadlessTick2000Nodes(benchmark::State& state) {
     NullRenderer renderer;
     director.setRenderer(&renderer);
     director.tick(kFrame);
-    for (auto _ : state) director.tick(kFrame);
+    for (auto _ : state)
+        director.tick(kFrame);
     state.counters["quads"] = static_cast<double>(renderer.quadCount());
     reportFrameShare(state);
     director.reset();

@@ -26,7 +26,8 @@ eng::Ptr<eng::Texture> sheet() {
             const int cx = x % 64 - 32, cy = y % 64 - 32;
             const int d2 = cx * cx + cy * cy;
             const uint32_t alpha = d2 < 900 ? 255u : d2 < 1024 ? 128u : 0u;
-            image.setPixel(x, y, (static_cast<uint32_t>(x) << 24) | (static_cast<uint32_t>(y) << 16) | 0x8000u | alpha);
+            image.setPixel(
+                x, y, (static_cast<uint32_t>(x) << 24) | (static_cast<uint32_t>(y) << 16) | 0x8000u | alpha);
         }
     }
     return eng::Texture::createFromImage(std::move(image), "bench_sheet");
@@ -34,8 +35,9 @@ eng::Ptr<eng::Texture> sheet() {
 
 // Time per iteration as a percentage of the 16.7 ms frame.
 void reportFrameShare(benchmark::State& state) {
-    state.counters["frame_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_pct"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void renderSprites(benchmark::State& state, bool turned) {
@@ -46,7 +48,8 @@ void renderSprites(benchmark::State& state, bool turned) {
         const float fx = static_cast<float>((i % 16) * 64);
         const float fy = static_cast<float>(((i / 16) % 4) * 64);
         auto sprite = eng::Sprite::createFromTexture(texture, eng::Rect(fx, fy, 64, 64));
-        sprite->setPosition(static_cast<float>(37 + (i * 75) % 600), static_cast<float>(40 + (i * 75 / 600) * 19 % 1080));
+        sprite->setPosition(static_cast<float>(37 + (i * 75) % 600),
+                            static_cast<float>(40 + (i * 75 / 600) * 19 % 1080));
         if (turned) sprite->setRotation(static_cast<float>((i * 37) % 360));
         if (i % 10 == 0) sprite->setOpacity(static_cast<uint8_t>(100 + i % 150)); // a few fading effects
         scene->addChild(sprite);
@@ -65,7 +68,8 @@ void renderSprites(benchmark::State& state, bool turned) {
 void BM_OffscreenFrameUploadingAPaletteBackground(benchmark::State& state) {
     eng::Director::instance().reset();
     eng::Image background;
-    if (!background.decodeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/game_bg1.png") || !background.isIndexed()) {
+    if (!background.decodeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/game_bg1.png") ||
+        !background.isIndexed()) {
         state.SkipWithError("resources/game_bg1.png is not a palette picture");
         return;
     }
@@ -86,8 +90,12 @@ void BM_OffscreenFrameUploadingAPaletteBackground(benchmark::State& state) {
     eng::Director::instance().reset();
 }
 
-void BM_OffscreenFrame600UprightSprites(benchmark::State& state) { renderSprites(state, false); }
-void BM_OffscreenFrame600TurnedSprites(benchmark::State& state) { renderSprites(state, true); }
+void BM_OffscreenFrame600UprightSprites(benchmark::State& state) {
+    renderSprites(state, false);
+}
+void BM_OffscreenFrame600TurnedSprites(benchmark::State& state) {
+    renderSprites(state, true);
+}
 
 BENCHMARK(BM_OffscreenFrame600UprightSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFrame600TurnedSprites)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,8 @@ void AsyncLoadBarrier::settle(double timeoutSeconds) {
     cache.deliverCompleted();
     while (cache.pendingCount() > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            eng::log("headless: picture loads took longer than %.0f s; no longer waiting for them", timeoutSeconds);
+            eng::log("headless: picture loads took longer than %.0f s; no longer waiting for them",
+                     timeoutSeconds);
             broken_ = true;
             return;
         }

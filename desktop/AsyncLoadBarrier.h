@@ -8,14 +8,14 @@
 namespace desktop {
 
 class AsyncLoadBarrier {
-public:
+  public:
     /// Marks the end of a frame's requests: the next settle() waits for them.
     void mark() { outstanding_ = true; }
     /// Delivers, on this thread, the completion of every load asked for so far, waiting for the
     /// worker as needed (at most `timeoutSeconds`, then one log line and no more waiting).
     void settle(double timeoutSeconds = 60);
 
-private:
+  private:
     bool outstanding_ = false;
     bool broken_ = false;
 };

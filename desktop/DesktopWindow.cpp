@@ -20,8 +20,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, bool v
             height = std::max(1, static_cast<int>(height * fit));
         }
     }
-    SDL_Window* window = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         eng::log("window: cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -42,7 +42,9 @@ DesktopWindow::~DesktopWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void DesktopWindow::outputSize(int& width, int& height) const { renderer_->outputSize(width, height); }
+void DesktopWindow::outputSize(int& width, int& height) const {
+    renderer_->outputSize(width, height);
+}
 
 ScreenLayout DesktopWindow::layout(eng::Size frame) const {
     ScreenLayout layout;
@@ -67,7 +69,7 @@ bool DesktopWindow::askToQuit(const std::string& title) {
     };
     const std::string heading = title.empty() ? std::string("Lumora") : title;
     const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_, heading.c_str(), "Quit Lumora?",
-                                  SDL_arraysize(buttons), buttons, nullptr};
+                                  SDL_arraysize(buttons),     buttons, nullptr};
     int chosen = kCancel;
     if (SDL_ShowMessageBox(&data, &chosen) != 0) {
         eng::log("confirmExit: cannot show the dialog (%s); staying", SDL_GetError());

@@ -16,7 +16,7 @@ class SdlRenderer;
 namespace desktop {
 
 class DesktopWindow {
-public:
+  public:
     /// Opens a window of about width × height points (smaller when the screen is); nullptr + log
     /// line when there is no display.
     static std::unique_ptr<DesktopWindow> open(int width, int height, bool vsync);
@@ -36,7 +36,7 @@ public:
     /// Asks whether to quit (Quit / Cancel); true for Quit.
     bool askToQuit(const std::string& title);
 
-private:
+  private:
     DesktopWindow() = default;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<eng::SdlRenderer> renderer_;

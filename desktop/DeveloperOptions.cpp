@@ -14,7 +14,9 @@ LevelOpener& opener() {
 
 } // namespace
 
-void setLevelOpener(LevelOpener levelOpener) { opener() = std::move(levelOpener); }
+void setLevelOpener(LevelOpener levelOpener) {
+    opener() = std::move(levelOpener);
+}
 
 bool openLevel(int levelNumber) {
     if (!opener()) {

@@ -19,7 +19,8 @@ namespace {
 constexpr int kScriptTouchId = 900;
 
 void merge(eng::Value& into, const eng::Value& from) {
-    for (const auto& [key, value] : from.asDictionary()) into[key] = value;
+    for (const auto& [key, value] : from.asDictionary())
+        into[key] = value;
 }
 
 } // namespace
@@ -60,7 +61,9 @@ void GameDriver::touch(TouchPhase phase, float x, float y) {
     director.handleTouches(enginePhase, {kScriptTouchId}, {pixels});
 }
 
-void GameDriver::backKey() { eng::Director::instance().handleBackKey(); }
+void GameDriver::backKey() {
+    eng::Director::instance().handleBackKey();
+}
 
 bool GameDriver::screenshot(const std::string& path) {
     auto& director = eng::Director::instance();

@@ -24,7 +24,7 @@ eng::Vec2 designToFramePixels(eng::Vec2 design, eng::Size framePixels, float sca
 eng::Value describeScene(const eng::Node* scene, double clock, eng::Vec2 visibleOrigin);
 
 class GameDriver : public ScriptTarget {
-public:
+  public:
     GameDriver();
     ~GameDriver() override;
 
@@ -34,7 +34,7 @@ public:
     bool screenshot(const std::string& path) override;
     bool writeState(const std::string& path) override;
 
-private:
+  private:
     std::unique_ptr<eng::SdlRenderer> shotRenderer_;
     int shotWidth_ = 0;
     int shotHeight_ = 0;

@@ -16,20 +16,22 @@ int HostActivity::count(const std::string& method) const {
 
 void HostActivity::registerIn(eng::HostRegistry& registry) {
     auto provide = [&](const char* method, std::function<void(const std::string&)> body) {
-        registry.registerMethod(kClassPath, method, kSignature,
-                                [this, name = std::string(method), body](const std::vector<eng::NativeArg>& args) {
-                                    const std::string text = args.empty() ? std::string() : args[0].asString();
-                                    calls_.push_back({name, text});
-                                    ++counts_[name];
-                                    body(text);
-                                    return eng::NativeArg();
-                                });
+        registry.registerMethod(
+            kClassPath, method, kSignature,
+            [this, name = std::string(method), body](const std::vector<eng::NativeArg>& args) {
+                const std::string text = args.empty() ? std::string() : args[0].asString();
+                calls_.push_back({name, text});
+                ++counts_[name];
+                body(text);
+                return eng::NativeArg();
+            });
     };
     provide("confirmExit", [this](const std::string& text) { confirmExit(text); });
     provide("openURL", [this](const std::string& text) { openUrl(text); });
-    for (const char* ad : {"showBannerAds", "hideBannerAds", "showInterstitialAds", "showVazuzazoAds",
-                           "hideVazuzazoAds"}) {
-        provide(ad, [this, method = std::string(ad)](const std::string& text) { advertisement(method, text); });
+    for (const char* ad :
+         {"showBannerAds", "hideBannerAds", "showInterstitialAds", "showVazuzazoAds", "hideVazuzazoAds"}) {
+        provide(ad,
+                [this, method = std::string(ad)](const std::string& text) { advertisement(method, text); });
     }
 }
 

@@ -17,7 +17,7 @@ class HostRegistry;
 namespace desktop {
 
 class HostActivity {
-public:
+  public:
     // The class and signature the game calls (one definition, the game's).
     static constexpr const char* kClassPath = NativeUtils::kActivityClass;
     static constexpr const char* kSignature = NativeUtils::kTextSignature;
@@ -45,7 +45,7 @@ public:
     /// How often a method was called.
     int count(const std::string& method) const;
 
-private:
+  private:
     void confirmExit(const std::string& text);
     void openUrl(const std::string& url);
     void advertisement(const std::string& method, const std::string& text);

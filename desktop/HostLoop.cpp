@@ -46,11 +46,14 @@ constexpr double kLongestFrame = 0.25;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-void onStopSignal(int) { stopSignal = 1; }
+void onStopSignal(int) {
+    stopSignal = 1;
+}
 
 void setUpFiles(const Options& options) {
     auto& files = eng::FileUtils::instance();
-    for (const std::string& dir : resourceSearchPaths(options.resourcesDir, executableDirectory(), LUMORA_SOURCE_DIR)) {
+    for (const std::string& dir :
+         resourceSearchPaths(options.resourcesDir, executableDirectory(), LUMORA_SOURCE_DIR)) {
         files.addSearchPath(dir);
     }
     const std::string data = dataDirectory();
@@ -63,13 +66,13 @@ void setUpFiles(const Options& options) {
 
 // Everything that lives from start-up to exit, torn down in reverse order.
 class Host {
-public:
+  public:
     explicit Host(const Options& options) : options_(options) {}
     ~Host() { shutDown(); }
 
     int run(std::optional<std::vector<ScriptCommand>> script);
 
-private:
+  private:
     bool setUpWindow();
     void setUpHostClasses();
     int headlessLoop();
@@ -199,7 +202,8 @@ int Host::windowLoop() {
     while (!quit_) {
         SDL_Event event;
         if (!director.isAnimating() && SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
-        while (!quit_ && SDL_PollEvent(&event)) handleEvent(event);
+        while (!quit_ && SDL_PollEvent(&event))
+            handleEvent(event);
         if (quit_) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = std::min(static_cast<double>(now - last) / frequency, kLongestFrame);
@@ -235,12 +239,23 @@ void Host::handleEvent(const SDL_Event& event) {
         using Change = Lifecycle::WindowChange;
         const bool minimised = (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_MINIMIZED) != 0;
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: lifecycle_->windowChanged(Change::Minimised, minimised); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: lifecycle_->windowChanged(Change::FocusLost, minimised); break;
-        case SDL_WINDOWEVENT_RESTORED: lifecycle_->windowChanged(Change::Restored, minimised); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: lifecycle_->windowChanged(Change::FocusGained, minimised); break;
-        case SDL_WINDOWEVENT_SHOWN: lifecycle_->windowChanged(Change::Shown, minimised); break;
-        default: break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            lifecycle_->windowChanged(Change::Minimised, minimised);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            lifecycle_->windowChanged(Change::FocusLost, minimised);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            lifecycle_->windowChanged(Change::Restored, minimised);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            lifecycle_->windowChanged(Change::FocusGained, minimised);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            lifecycle_->windowChanged(Change::Shown, minimised);
+            break;
+        default:
+            break;
         }
         return;
     }

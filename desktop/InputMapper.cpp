@@ -14,7 +14,8 @@ constexpr int kMouseTouchId = 0;
 } // namespace
 
 bool InputMapper::windowToFrame(const ScreenLayout& layout, float x, float y, eng::Vec2& out) {
-    if (layout.windowWidth <= 0 || layout.windowHeight <= 0 || layout.viewWidth <= 0 || layout.viewHeight <= 0) {
+    if (layout.windowWidth <= 0 || layout.windowHeight <= 0 || layout.viewWidth <= 0 ||
+        layout.viewHeight <= 0) {
         return false;
     }
     const float px = x * static_cast<float>(layout.outputWidth) / static_cast<float>(layout.windowWidth);
@@ -24,7 +25,8 @@ bool InputMapper::windowToFrame(const ScreenLayout& layout, float x, float y, en
     const float w = static_cast<float>(layout.viewWidth);
     const float h = static_cast<float>(layout.viewHeight);
     const bool inside = vx >= 0 && vy >= 0 && vx < w && vy < h;
-    out = {std::clamp(vx, 0.0f, w) * layout.frame.width / w, std::clamp(vy, 0.0f, h) * layout.frame.height / h};
+    out = {std::clamp(vx, 0.0f, w) * layout.frame.width / w,
+           std::clamp(vy, 0.0f, h) * layout.frame.height / h};
     return inside;
 }
 
@@ -54,8 +56,8 @@ bool InputMapper::handle(const SDL_Event& event, const ScreenLayout& layout) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return true;
-        pointer(event.type == SDL_MOUSEBUTTONDOWN ? eng::TouchPhase::Began : eng::TouchPhase::Ended, kMouseKey,
-                static_cast<float>(event.button.x), static_cast<float>(event.button.y), layout);
+        pointer(event.type == SDL_MOUSEBUTTONDOWN ? eng::TouchPhase::Began : eng::TouchPhase::Ended,
+                kMouseKey, static_cast<float>(event.button.x), static_cast<float>(event.button.y), layout);
         return true;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
@@ -83,7 +85,8 @@ bool InputMapper::handle(const SDL_Event& event, const ScreenLayout& layout) {
 void InputMapper::cancelAll() {
     const auto active = std::move(active_);
     active_.clear();
-    for (const auto& [key, touch] : active) sink_(eng::TouchPhase::Cancelled, touch.id, touch.last);
+    for (const auto& [key, touch] : active)
+        sink_(eng::TouchPhase::Cancelled, touch.id, touch.last);
 }
 
 } // namespace desktop

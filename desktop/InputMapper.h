@@ -28,7 +28,7 @@ struct ScreenLayout {
 };
 
 class InputMapper {
-public:
+  public:
     using TouchSink = std::function<void(eng::TouchPhase, int id, eng::Vec2 framePixels)>;
     explicit InputMapper(TouchSink sink) : sink_(std::move(sink)) {}
 
@@ -41,7 +41,7 @@ public:
     /// Ends every touch in progress as cancelled (focus lost, minimised).
     void cancelAll();
 
-private:
+  private:
     void pointer(eng::TouchPhase phase, int64_t key, float x, float y, const ScreenLayout& layout);
 
     TouchSink sink_;

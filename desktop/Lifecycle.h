@@ -8,7 +8,7 @@
 namespace desktop {
 
 class Lifecycle {
-public:
+  public:
     enum class WindowChange { Minimised, FocusLost, Restored, FocusGained, Shown };
 
     Lifecycle(std::function<void()> toBackground, std::function<void()> toForeground)
@@ -18,7 +18,7 @@ public:
     void windowChanged(WindowChange change, bool minimised);
     bool inBackground() const { return background_; }
 
-private:
+  private:
     std::function<void()> toBackground_;
     std::function<void()> toForeground_;
     bool background_ = false;

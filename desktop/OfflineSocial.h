@@ -16,7 +16,7 @@ class HostRegistry;
 namespace desktop {
 
 class OfflineSocialManager {
-public:
+  public:
     static constexpr const char* kClassPath = "com/velmark/game/lumora/social/SocialManager";
     /// login(callback handle, allow interaction)
     static constexpr const char* kLoginSignature = "(JZ)V";
@@ -25,8 +25,8 @@ public:
     /// The session callback's status for a failed login.
     static constexpr int kLoginFailedStatus = 5;
 
-    using LoginAnswer =
-        std::function<void(int64_t handle, int status, const std::string& message, const std::string& userId)>;
+    using LoginAnswer = std::function<void(int64_t handle, int status, const std::string& message,
+                                           const std::string& userId)>;
 
     /// Replaces where login answers go (default: a log line).
     void setLoginAnswer(LoginAnswer answer) { answer_ = std::move(answer); }
@@ -35,7 +35,7 @@ public:
 
     int loginCount() const { return logins_; }
 
-private:
+  private:
     LoginAnswer answer_;
     int logins_ = 0;
 };

@@ -37,7 +37,8 @@ std::vector<std::string> resourceSearchPaths(const std::string& extraDir, const 
         std::error_code error;
         if (!std::filesystem::is_directory(dir, error)) continue;
         bool seen = false;
-        for (const auto& p : paths) seen = seen || std::filesystem::equivalent(p, dir, error);
+        for (const auto& p : paths)
+            seen = seen || std::filesystem::equivalent(p, dir, error);
         if (!seen) paths.push_back(dir);
     }
     return paths;

@@ -22,7 +22,8 @@ std::vector<std::string> splitWords(std::string_view text) {
     std::vector<std::string> words;
     std::istringstream in{std::string(text)};
     std::string word;
-    while (in >> word) words.push_back(word);
+    while (in >> word)
+        words.push_back(word);
     return words;
 }
 

@@ -34,7 +34,7 @@ ScriptParseResult parseScript(std::string_view text, const std::string& name);
 
 /// What the player acts on: the running game (or a recorder in tests).
 class ScriptTarget {
-public:
+  public:
     enum class TouchPhase { Began, Moved, Ended };
     virtual ~ScriptTarget() = default;
     /// Injects one touch at a design-space point.
@@ -48,7 +48,7 @@ public:
 };
 
 class ScriptPlayer {
-public:
+  public:
     ScriptPlayer(std::vector<ScriptCommand> commands, ScriptTarget& target);
 
     /// Runs every command due before the next frame. `clock` is the virtual time now and
@@ -61,7 +61,7 @@ public:
     /// Number of shot or state commands that could not write their file.
     int failures() const { return failures_; }
 
-private:
+  private:
     struct PendingTouch {
         ScriptTarget::TouchPhase phase;
         float x, y;

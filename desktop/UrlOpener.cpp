@@ -16,7 +16,8 @@ namespace desktop {
 
 bool isOpenableUrl(const std::string& url) {
     std::string lower;
-    for (size_t i = 0; i < url.size() && i < 8; ++i) lower += static_cast<char>(std::tolower(url[i]));
+    for (size_t i = 0; i < url.size() && i < 8; ++i)
+        lower += static_cast<char>(std::tolower(url[i]));
     size_t hostStart = 0;
     if (lower.rfind("https://", 0) == 0) {
         hostStart = 8;
@@ -34,7 +35,9 @@ bool isOpenableUrl(const std::string& url) {
 
 UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {}
 
-UrlOpener::~UrlOpener() { reapFinished(); }
+UrlOpener::~UrlOpener() {
+    reapFinished();
+}
 
 bool UrlOpener::open(const std::string& url) {
     reapFinished();

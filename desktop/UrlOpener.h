@@ -12,7 +12,7 @@ namespace desktop {
 bool isOpenableUrl(const std::string& url);
 
 class UrlOpener {
-public:
+  public:
     /// `program` is looked up on PATH; tests pass a stand-in.
     explicit UrlOpener(std::string program = "xdg-open");
     ~UrlOpener();
@@ -27,7 +27,7 @@ public:
     /// Waits for every child started so far (tests).
     void waitAll();
 
-private:
+  private:
     std::string program_;
     std::vector<pid_t> children_;
 };

@@ -1,6 +1,7 @@
 // The whole public surface of the engine layer in one include.
 #pragma once
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Actions.h"
@@ -18,7 +19,6 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture.h"
 #include "engine/core/Touch.h"
-#include "engine/audio/Audio.h"
 #include "engine/host/NativeBridge.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Http.h"

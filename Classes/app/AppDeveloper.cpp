@@ -15,7 +15,8 @@ bool AppDeveloper::openLevel(int levelIndex) {
         return false;
     }
     auto& frames = eng::SpriteFrameCache::instance();
-    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"}) frames.loadAtlas(atlas);
+    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        frames.loadAtlas(atlas);
     readAudioSwitches();
     selectedLevel = levelIndex;
     return changeScene(makeGameScene());

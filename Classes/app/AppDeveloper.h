@@ -2,7 +2,7 @@
 #pragma once
 
 class AppDeveloper {
-public:
+  public:
     /// Opens the level scene for a zero-based level index instead of the running scene (the
     /// sprite sheets are loaded first); false, with a log line, for an index off the map.
     static bool openLevel(int levelIndex);

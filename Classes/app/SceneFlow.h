@@ -9,7 +9,7 @@
 namespace eng {
 class Node;
 class Scene;
-}
+} // namespace eng
 
 /// The loading scene (first scene of a start).
 eng::Ptr<eng::Scene> makeSplashScene();

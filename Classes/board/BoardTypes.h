@@ -50,13 +50,19 @@ constexpr int kBoardCols = 8;
 constexpr float kSquareSize = 75.0f;
 
 /// True for the six jewel colours (red to aqua).
-constexpr bool isColorJewel(int type) { return type >= JEWEL_RED && type <= JEWEL_AQUA; }
+constexpr bool isColorJewel(int type) {
+    return type >= JEWEL_RED && type <= JEWEL_AQUA;
+}
 /// True for the three treasure items.
-constexpr bool isTreasureItem(int type) { return type >= JEWEL_RING && type <= JEWEL_CUP; }
+constexpr bool isTreasureItem(int type) {
+    return type >= JEWEL_RING && type <= JEWEL_CUP;
+}
 /// True for both stone levels.
-constexpr bool isStone(int type) { return type == JEWEL_STONE_LVL1 || type == JEWEL_STONE_LVL2; }
+constexpr bool isStone(int type) {
+    return type == JEWEL_STONE_LVL1 || type == JEWEL_STONE_LVL2;
+}
 /// True for the specials that go off when hit or swapped together (not the ice bomb).
 constexpr bool isFiringSpecial(int special) {
-    return special == SPECIAL_BOMB || special == SPECIAL_THUNDER_HORIZONTAL || special == SPECIAL_THUNDER_VERTICAL ||
-           special == SPECIAL_COLORS;
+    return special == SPECIAL_BOMB || special == SPECIAL_THUNDER_HORIZONTAL ||
+           special == SPECIAL_THUNDER_VERTICAL || special == SPECIAL_COLORS;
 }

@@ -16,7 +16,7 @@ class Touch;
 }
 
 class Cell : public eng::Layer {
-public:
+  public:
     /// A new cell with every field zero or null; follow it with `init`.
     static eng::Ptr<Cell> create();
 
@@ -70,9 +70,10 @@ public:
     /// Runs `fn` on this cell `delay` seconds from now, through the action system.
     void afterDelay(float delay, std::function<void()> fn);
 
-private:
+  private:
     enum class BreakKind { Ice1, Ice2, Stone2, Stone1, Glue, SpecialBurst, ColorsBurst, ColourBreak };
-    /// The scene layer with `tag` (animation or detached-jewel layer), reached through jewelLayer and boardLayer.
+    /// The scene layer with `tag` (animation or detached-jewel layer), reached through jewelLayer and
+    /// boardLayer.
     eng::Node* sceneLayer(int tag) const;
     /// A break animation at the cell, with a floating score label of `labelType` unless `withLabel` is false.
     void playBreakAnimation(BreakKind kind, float delay, int score, bool withLabel, JEWEL_TYPE labelType);
@@ -83,8 +84,7 @@ private:
     /// Hands the jewel sprite to the detached-jewel layer until the cell's refresh removes it.
     void detachJewelSprite();
 
-public:
-
+  public:
     // ===== Pictures (owner: Classes/game/CellVisuals.cpp) =====
     /// Replaces the background picture by the one of `bgType` (none for BG_NONE).
     void updateBackground();

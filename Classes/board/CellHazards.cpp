@@ -20,7 +20,9 @@ void keepEntrance(Cell& cell, eng::Vec2 drawnAt) {
     cell.jewelSprite->setPosition(drawnAt);
 }
 
-eng::Vec2 drawnPosition(const Cell& cell) { return cell.jewelSprite ? cell.jewelSprite->position() : eng::Vec2{}; }
+eng::Vec2 drawnPosition(const Cell& cell) {
+    return cell.jewelSprite ? cell.jewelSprite->position() : eng::Vec2{};
+}
 
 } // namespace
 

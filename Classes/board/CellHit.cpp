@@ -22,14 +22,10 @@ struct BreakAnimation {
 
 // Indexed by Cell::BreakKind; the colour break's prefix carries a "%s" for the colour word.
 constexpr BreakAnimation kBreaks[] = {
-    {"anim_jewel_ice_1_broken_", 5, 13, 0.08f, 1.0f},
-    {"anim_jewel_ice_2_broken_", 1, 5, 0.1f, 0.25f},
-    {"anim_jewel_stone_2_broken_", 1, 6, 0.1f, 0.25f},
-    {"anim_jewel_stone_1_broken_", 1, 13, 0.08f, 0.9f},
-    {"anim_jewel_glue_broken_", 1, 14, 0.06f, 0.35f},
-    {"anim_special_jewels_broken_", 1, 5, 0.07f, 1.1f},
-    {"anim_jewel_colors_", 1, 6, 0.1f, 0.9f},
-    {"anim_jewel_%s_broken_", 1, 9, 0.07f, 1.0f},
+    {"anim_jewel_ice_1_broken_", 5, 13, 0.08f, 1.0f},  {"anim_jewel_ice_2_broken_", 1, 5, 0.1f, 0.25f},
+    {"anim_jewel_stone_2_broken_", 1, 6, 0.1f, 0.25f}, {"anim_jewel_stone_1_broken_", 1, 13, 0.08f, 0.9f},
+    {"anim_jewel_glue_broken_", 1, 14, 0.06f, 0.35f},  {"anim_special_jewels_broken_", 1, 5, 0.07f, 1.1f},
+    {"anim_jewel_colors_", 1, 6, 0.1f, 0.9f},          {"anim_jewel_%s_broken_", 1, 9, 0.07f, 1.0f},
 };
 
 const char* colourWord(JEWEL_TYPE type) {
@@ -46,20 +42,25 @@ std::string breakPrefix(const BreakAnimation& anim, JEWEL_TYPE colour) {
 
 eng::Ptr<eng::Action> playFrames(const std::string& prefix, int first, int last, float secondsPerFrame) {
     std::vector<std::string> names;
-    for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + ".png");
+    for (int i = first; i <= last; ++i)
+        names.push_back(prefix + std::to_string(i) + ".png");
     return eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(names, secondsPerFrame));
 }
 
 // Removes the node that runs it (the end of every break animation, flying piece and label).
 eng::Ptr<eng::Action> finish(Cell* cell) {
-    return eng::CallbackWithNode::create([keep = eng::Ptr<Cell>(cell)](eng::Node* node) { keep->onActionCompleted(node); });
+    return eng::CallbackWithNode::create(
+        [keep = eng::Ptr<Cell>(cell)](eng::Node* node) { keep->onActionCompleted(node); });
 }
 
 const char* treasurePicture(JEWEL_TYPE item) {
     switch (item) {
-    case JEWEL_CROWN: return "jewel_crown.png";
-    case JEWEL_CUP: return "jewel_cup.png";
-    default: return "jewel_ring.png";
+    case JEWEL_CROWN:
+        return "jewel_crown.png";
+    case JEWEL_CUP:
+        return "jewel_cup.png";
+    default:
+        return "jewel_ring.png";
     }
 }
 
@@ -76,9 +77,13 @@ eng::Node* Cell::sceneLayer(int tag) const {
     return scene != nullptr ? scene->childByTag(tag) : nullptr;
 }
 
-void Cell::hit(float delay, int score) { hit(delay, score, false); }
+void Cell::hit(float delay, int score) {
+    hit(delay, score, false);
+}
 
-void Cell::hitNear(float delay, int score) { hit(delay, score, true); }
+void Cell::hitNear(float delay, int score) {
+    hit(delay, score, true);
+}
 
 void Cell::hit(float delay, int score, bool near) {
     (void)near;
@@ -109,7 +114,8 @@ void Cell::hit(float delay, int score, bool near) {
         afterDelay(delay, [self] { self->onLockBreakSound(); });
         if (isTreasureItem(jewelType)) return;
         break;
-    default: break;
+    default:
+        break;
     }
     // Past the ice: a clock's seconds go with its jewel (hitCell hands them on). A blow that the
     // ice stops keeps them, as no caller of a near hit would give them back.
@@ -162,9 +168,9 @@ void Cell::hit(float delay, int score, bool near) {
         if (jewelSprite) {
             eng::Ptr<JewelSprite> sprite = jewelSprite;
             detachJewelSprite();
-            sprite->runAction(eng::Sequence::create({eng::Delay::create(delay), eng::Callback::create([keep = eng::Ptr<Cell>(this)] {
-                                                         keep->onJewelsAnimCompleted();
-                                                     })}));
+            sprite->runAction(eng::Sequence::create(
+                {eng::Delay::create(delay),
+                 eng::Callback::create([keep = eng::Ptr<Cell>(this)] { keep->onJewelsAnimCompleted(); })}));
         }
         if (!reachesBackground) return;
         break;
@@ -179,7 +185,8 @@ void Cell::hit(float delay, int score, bool near) {
         launchFlyingPiece("bg_stone1.png", delay, 1.2f);
         bgType = BG_NONE;
         break;
-    default: return;
+    default:
+        return;
     }
     afterDelay(delay, [self] { self->updateBackground(); });
     afterDelay(delay, [self] { self->onStoneBGSound(); });
@@ -199,17 +206,20 @@ void Cell::playBreakAnimation(BreakKind kind, float delay, int score, bool withL
     if (layer == nullptr) return;
     const BreakAnimation& anim = kBreaks[static_cast<int>(kind)];
     std::string prefix = breakPrefix(anim, labelType);
-    eng::Ptr<eng::Sprite> sprite = eng::Sprite::createFromFrame(prefix + std::to_string(anim.firstFrame) + ".png");
+    eng::Ptr<eng::Sprite> sprite =
+        eng::Sprite::createFromFrame(prefix + std::to_string(anim.firstFrame) + ".png");
     sprite->setPosition(position());
     sprite->setScale(0);
     layer->addChild(sprite);
     if (withLabel) layer->addChild(createScoreLabel(score, labelType, delay));
 
-    eng::Ptr<eng::Action> frames = playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame);
+    eng::Ptr<eng::Action> frames =
+        playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame);
     if (kind == BreakKind::ColorsBurst) {
         // Two copies of the burst, the second a frame behind, read as one richer sparkle.
         eng::Ptr<eng::Action> echo = eng::Sequence::create(
-            {eng::Delay::create(0.1f), playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame)});
+            {eng::Delay::create(0.1f),
+             playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame)});
         frames = eng::Spawn::create({frames, echo});
     }
     sprite->runAction(eng::Sequence::create(
@@ -252,9 +262,21 @@ void Cell::launchTreasureFlight(JEWEL_TYPE item, float delay, int score) {
     }));
 }
 
-void Cell::onIceBreakSound() { playEffect("ice_break.mp3"); }
-void Cell::onStoneBreakSound() { playEffect("stone_break.mp3"); }
-void Cell::onLockBreakSound() { playEffect("lock.mp3"); }
-void Cell::onTreasureItemDropSound() { playEffect("treasure_item.mp3"); }
-void Cell::onGlueSound() { playEffect("glue.mp3"); }
-void Cell::onStoneBGSound() { playEffect("stone_bg.mp3"); }
+void Cell::onIceBreakSound() {
+    playEffect("ice_break.mp3");
+}
+void Cell::onStoneBreakSound() {
+    playEffect("stone_break.mp3");
+}
+void Cell::onLockBreakSound() {
+    playEffect("lock.mp3");
+}
+void Cell::onTreasureItemDropSound() {
+    playEffect("treasure_item.mp3");
+}
+void Cell::onGlueSound() {
+    playEffect("glue.mp3");
+}
+void Cell::onStoneBGSound() {
+    playEffect("stone_bg.mp3");
+}

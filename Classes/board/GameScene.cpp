@@ -33,7 +33,9 @@ eng::Ptr<GameScene> GameScene::create() {
     return scene;
 }
 
-eng::Ptr<eng::Scene> GameScene::scene() { return sceneWithLayer(create()); }
+eng::Ptr<eng::Scene> GameScene::scene() {
+    return sceneWithLayer(create());
+}
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
@@ -53,8 +55,8 @@ bool GameScene::init() {
     background->setPosition(0, 0);
     addChild(background, 0);
 
-    eng::Ptr<eng::MenuItem> pause = eng::MenuItem::withImages("pause.png", "pause.png", "pause.png",
-                                                              [this](eng::MenuItem* item) { onPauseSelected(item); });
+    eng::Ptr<eng::MenuItem> pause = eng::MenuItem::withImages(
+        "pause.png", "pause.png", "pause.png", [this](eng::MenuItem* item) { onPauseSelected(item); });
     pause->setPosition(50, 40);
     eng::Ptr<eng::Menu> menu = eng::Menu::create({pause});
     menu->setPosition(0, 0);
@@ -89,7 +91,9 @@ bool GameScene::init() {
     return true;
 }
 
-GameScene::~GameScene() { SocialCallbackManager::sharedObject()->clearActiveScene(this); }
+GameScene::~GameScene() {
+    SocialCallbackManager::sharedObject()->clearActiveScene(this);
+}
 
 void GameScene::gameBoardAnimateCompleted() {
     gameState = 1;

@@ -15,13 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/io/Value.h"
-#include "social/SocialScene.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
+#include "social/SocialScene.h"
 
 class GameScene : public eng::Layer, public SocialScene {
-public:
+  public:
     /// A new engine scene holding one level scene for `selectedLevel`, or null when set-up fails.
     static eng::Ptr<eng::Scene> scene();
     static eng::Ptr<GameScene> create();
@@ -58,7 +58,7 @@ public:
     /// Ice bombs of the level in all; those the file places are subtracted when the board is shown.
     int iceBombsLeft = 0;
 
-private:
+  private:
     void readLevelSetting(const eng::Value& setting);
     void placeLevelCell(const std::string& key, const eng::Value& entry, const std::string& nameForLog);
     /// A colour of the first `colorCount` that leaves (row, col) without a line of three.
@@ -66,8 +66,7 @@ private:
     /// Length of the longest row or column line that a jewel of `type` at (row, col) would join.
     int longestLineThrough(JEWEL_TYPE type, int row, int col) const;
 
-public:
-
+  public:
     // ===== Board set-up, frame update, swap input, matching, specials, gravity (owner: Classes/board) =====
     // --- set-up and frame (GameScene.cpp, GameSceneBoard.cpp) ---
     /// The building steps of a level scene; false only when the layer itself cannot start.

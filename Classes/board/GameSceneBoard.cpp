@@ -52,15 +52,22 @@ void GameScene::setupBoard() {
             if (!above) pieces.push_back({"border.png", 0, {x0 + w / 2, y0 + h + 4}, 1});
             if (!below) pieces.push_back({"border.png", 0, {x0 + w / 2, y0 - 4}, 1});
             // Outer corners where two borders meet.
-            if (!above && !left) pieces.push_back({"edge.png", 180, {x0 - 8 + ew / 2, y0 + h + 8 - eh / 2}, 2});
+            if (!above && !left)
+                pieces.push_back({"edge.png", 180, {x0 - 8 + ew / 2, y0 + h + 8 - eh / 2}, 2});
             if (!below && !left) pieces.push_back({"edge.png", 90, {x0 - 8 + ew / 2, y0 - 8 + eh / 2}, 2});
-            if (!above && !right) pieces.push_back({"edge.png", -90, {x0 + w + 8 - ew / 2, y0 + h + 8 - eh / 2}, 2});
-            if (!below && !right) pieces.push_back({"edge.png", 0, {x0 + w + 8 - ew / 2, y0 - 8 + eh / 2}, 2});
+            if (!above && !right)
+                pieces.push_back({"edge.png", -90, {x0 + w + 8 - ew / 2, y0 + h + 8 - eh / 2}, 2});
+            if (!below && !right)
+                pieces.push_back({"edge.png", 0, {x0 + w + 8 - ew / 2, y0 - 8 + eh / 2}, 2});
             // Inner corners where the frame turns round a diagonal neighbour.
-            if (!above && exists(row + 1, col - 1)) pieces.push_back({"edge.png", 90, {x0 + ew / 2, y0 + h + 10}, 2});
-            if (!above && exists(row + 1, col + 1)) pieces.push_back({"edge.png", 0, {x0 + w - ew / 2, y0 + h + 10}, 2});
-            if (!below && exists(row - 1, col - 1)) pieces.push_back({"edge.png", 180, {x0 + ew - 10, y0 - 10}, 2});
-            if (!below && exists(row - 1, col + 1)) pieces.push_back({"edge.png", -90, {x0 + w - 10, y0 - 10}, 2});
+            if (!above && exists(row + 1, col - 1))
+                pieces.push_back({"edge.png", 90, {x0 + ew / 2, y0 + h + 10}, 2});
+            if (!above && exists(row + 1, col + 1))
+                pieces.push_back({"edge.png", 0, {x0 + w - ew / 2, y0 + h + 10}, 2});
+            if (!below && exists(row - 1, col - 1))
+                pieces.push_back({"edge.png", 180, {x0 + ew - 10, y0 - 10}, 2});
+            if (!below && exists(row - 1, col + 1))
+                pieces.push_back({"edge.png", -90, {x0 + w - 10, y0 - 10}, 2});
 
             for (const FramePiece& piece : pieces) {
                 eng::Ptr<eng::Sprite> sprite = eng::Sprite::createFromFrameOrFile(piece.picture);

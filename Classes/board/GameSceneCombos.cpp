@@ -26,7 +26,9 @@ bool isThunder(JEWEL_SPECIAL_TYPE special) {
 }
 
 // An ice bomb has no power when swapped: it combines like a plain jewel.
-bool isPlain(JEWEL_SPECIAL_TYPE special) { return special == SPECIAL_NONE || special == SPECIAL_ICE_BOMB; }
+bool isPlain(JEWEL_SPECIAL_TYPE special) {
+    return special == SPECIAL_NONE || special == SPECIAL_ICE_BOMB;
+}
 
 // What a swapped cell brings to the table.
 enum class Kind { Plain, Bomb, Thunder, Colors, Other };
@@ -62,7 +64,8 @@ constexpr const char* kBoltDown = "anim_jewel_thunder_action_v_2.png";
 
 std::vector<std::string> numberedFrames(const std::string& prefix, int first, int last) {
     std::vector<std::string> names;
-    for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + ".png");
+    for (int i = first; i <= last; ++i)
+        names.push_back(prefix + std::to_string(i) + ".png");
     return names;
 }
 
@@ -102,7 +105,8 @@ std::vector<Cell*> recruitColourPartners(GameScene& scene, Cell* partner, JEWEL_
         for (int col = 0; col < kBoardCols; ++col) {
             Cell* cell = scene.cellAt(row, col);
             if (cell == nullptr || cell->jewelType != colour || !isColorJewel(cell->jewelType)) continue;
-            const bool alreadyPowered = power == SPECIAL_BOMB ? cell->specialType == SPECIAL_BOMB : isThunder(cell->specialType);
+            const bool alreadyPowered =
+                power == SPECIAL_BOMB ? cell->specialType == SPECIAL_BOMB : isThunder(cell->specialType);
             if (alreadyPowered) {
                 listed.push_back(cell); // the partner itself comes round a second time here
                 continue;
@@ -111,7 +115,8 @@ std::vector<Cell*> recruitColourPartners(GameScene& scene, Cell* partner, JEWEL_
             if (power == SPECIAL_BOMB)
                 cell->specialType = SPECIAL_BOMB;
             else
-                cell->specialType = lrand48() % 2 == 1 ? SPECIAL_THUNDER_VERTICAL : SPECIAL_THUNDER_HORIZONTAL;
+                cell->specialType =
+                    lrand48() % 2 == 1 ? SPECIAL_THUNDER_VERTICAL : SPECIAL_THUNDER_HORIZONTAL;
             cell->updateJewels();
             listed.push_back(cell);
         }
@@ -131,10 +136,17 @@ bool GameScene::checkSpecialMatches(Cell* first, Cell* second) {
         Cell* colours = a == Kind::Colors ? first : second;
         Cell* partner = a == Kind::Colors ? second : first;
         switch (kindOf(partner)) {
-        case Kind::Plain: combineJewelColors(colours, partner); break;
-        case Kind::Bomb: combineBombColors(colours, partner); break;
-        case Kind::Thunder: combineThunderColors(colours, partner); break;
-        default: return false;
+        case Kind::Plain:
+            combineJewelColors(colours, partner);
+            break;
+        case Kind::Bomb:
+            combineBombColors(colours, partner);
+            break;
+        case Kind::Thunder:
+            combineThunderColors(colours, partner);
+            break;
+        default:
+            return false;
         }
     } else if (a == Kind::Bomb && b == Kind::Bomb) {
         combineDoubleBomb(first, second);
@@ -164,10 +176,14 @@ void GameScene::combineDoubleThunder(Cell* a, Cell* b) {
     hitSwappedCell(*this, a, false);
     hitSwappedCell(*this, b, false);
     // Cell a lies on one of the lines: it is struck again only if a layer is left to take it.
-    for (int col = c - 1; col >= c0; --col) hitLineCell(*this, r, col, c - col);
-    for (int col = c + 1; col <= c1; ++col) hitLineCell(*this, r, col, col - c);
-    for (int row = r - 1; row >= r0; --row) hitLineCell(*this, row, c, r - row);
-    for (int row = r + 1; row <= r1; ++row) hitLineCell(*this, row, c, row - r);
+    for (int col = c - 1; col >= c0; --col)
+        hitLineCell(*this, r, col, c - col);
+    for (int col = c + 1; col <= c1; ++col)
+        hitLineCell(*this, r, col, col - c);
+    for (int row = r - 1; row >= r0; --row)
+        hitLineCell(*this, row, c, r - row);
+    for (int row = r + 1; row <= r1; ++row)
+        hitLineCell(*this, row, c, row - r);
 
     onThunder2Sound();
     refreshScoreDisplay(*this);
@@ -306,7 +322,6 @@ void GameScene::combineDoulbeColors(Cell* a, Cell* b) {
     onColorsSound();
     refreshScoreDisplay(*this);
 }
-
 
 void GameScene::combineThunderColors(Cell* x, Cell* t) {
     std::vector<Cell*> thunders = recruitColourPartners(*this, t, SPECIAL_THUNDER_HORIZONTAL);

@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kSpawnHeight = 1136;
 
-bool isLocked(const Cell* cell) { return cell->fgType == FG_LOCK1 || cell->fgType == FG_LOCK2; }
+bool isLocked(const Cell* cell) {
+    return cell->fgType == FG_LOCK1 || cell->fgType == FG_LOCK2;
+}
 
 } // namespace
 
@@ -75,7 +77,9 @@ void GameScene::jewelsShiftLoop() {
     onShiftLoopCompleted();
 }
 
-void GameScene::onShiftLoopCompleted() { fillJewels(); }
+void GameScene::onShiftLoopCompleted() {
+    fillJewels();
+}
 
 namespace {
 
@@ -97,7 +101,8 @@ bool GameScene::checkShiftCell(Cell* cell) {
     while (c->canShift()) {
         // Straight down, through any holes, to the next square.
         Cell* below = nullptr;
-        for (int row = c->row - 1; row >= 0 && below == nullptr; --row) below = cellAt(row, c->col);
+        for (int row = c->row - 1; row >= 0 && below == nullptr; --row)
+            below = cellAt(row, c->col);
         if (below != nullptr && below->jewelType == JEWEL_EMPTY) {
             swapJewelsWithoutAction(c, below);
             c = below;
@@ -134,7 +139,8 @@ void GameScene::fillJewels() {
             bool openToTop = true;
             for (int above = row + 1; above < kBoardRows && openToTop; ++above) {
                 Cell* upper = cellAt(above, col);
-                if (upper != nullptr && (upper->jewelType != JEWEL_EMPTY || isLocked(upper))) openToTop = false;
+                if (upper != nullptr && (upper->jewelType != JEWEL_EMPTY || isLocked(upper)))
+                    openToTop = false;
             }
             if (!openToTop) continue;
             JEWEL_TYPE colour = static_cast<JEWEL_TYPE>(colorList[lrand48() % colorCount]);
@@ -150,7 +156,9 @@ void GameScene::fillJewels() {
         onFillLoopCompleted();
 }
 
-void GameScene::fillJewelsLoop() { jewelsShiftLoop(); }
+void GameScene::fillJewelsLoop() {
+    jewelsShiftLoop();
+}
 
 void GameScene::onFillLoopCompleted() {
     if (detachedJewelLayer) detachedJewelLayer->removeAllChildren(true);

@@ -18,7 +18,9 @@ namespace {
 constexpr int kEffectZ = 5;
 constexpr int kIceOverlayZ = 1;
 
-bool isIced(const Cell* cell) { return cell->fgType == FG_ICE1 || cell->fgType == FG_ICE2; }
+bool isIced(const Cell* cell) {
+    return cell->fgType == FG_ICE1 || cell->fgType == FG_ICE2;
+}
 
 void addOnce(std::vector<Cell*>& list, Cell* cell) {
     if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
@@ -30,7 +32,8 @@ bool contains(const std::vector<Cell*>& list, const Cell* cell) {
 
 std::vector<std::string> numberedFrames(const std::string& prefix, int first, int last) {
     std::vector<std::string> names;
-    for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + ".png");
+    for (int i = first; i <= last; ++i)
+        names.push_back(prefix + std::to_string(i) + ".png");
     return names;
 }
 
@@ -60,8 +63,8 @@ void GameScene::checkExplodeIceBombs() {
                 blast->setScale(1.2f);
                 animationLayer->addChild(blast, kEffectZ);
                 blast->runAction(eng::Sequence::create({
-                    eng::PlayFrames::create(
-                        eng::FrameAnimation::fromFrameNames(numberedFrames("anim_jewel_ice_bomb_blast_", 2, 14), 0.1f)),
+                    eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(
+                        numberedFrames("anim_jewel_ice_bomb_blast_", 2, 14), 0.1f)),
                     eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); }),
                 }));
             }
@@ -72,12 +75,14 @@ void GameScene::checkExplodeIceBombs() {
             const int around[8][2] = {{-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}, {1, 0}, {1, -1}, {1, 1}};
             for (const auto& offset : around) {
                 Cell* neighbour = cellAt(row + offset[0], col + offset[1]);
-                if (neighbour != nullptr && neighbour->fgType == FG_NONE && neighbour->jewelType != JEWEL_GLUE)
+                if (neighbour != nullptr && neighbour->fgType == FG_NONE &&
+                    neighbour->jewelType != JEWEL_GLUE)
                     addOnce(toFreeze, neighbour);
             }
         }
     }
-    for (Cell* cell : toFreeze) cell->freeze();
+    for (Cell* cell : toFreeze)
+        cell->freeze();
 }
 
 void GameScene::checkTransformGlue() {
@@ -87,16 +92,18 @@ void GameScene::checkTransformGlue() {
         for (int col = 0; col < kBoardCols; ++col) {
             Cell* glue = cellAt(row, col);
             if (glue == nullptr || glue->jewelType != JEWEL_GLUE) continue;
-            for (Cell* neighbour : {cellAt(row - 1, col), cellAt(row, col - 1), cellAt(row, col + 1), cellAt(row + 1, col)}) {
+            for (Cell* neighbour :
+                 {cellAt(row - 1, col), cellAt(row, col - 1), cellAt(row, col + 1), cellAt(row + 1, col)}) {
                 if (neighbour == nullptr || contains(plainCandidates, neighbour) ||
                     contains(specialCandidates, neighbour) || !neighbour->canTransfromGlue())
                     continue;
-                (neighbour->specialType != SPECIAL_NONE ? specialCandidates : plainCandidates).push_back(neighbour);
+                (neighbour->specialType != SPECIAL_NONE ? specialCandidates : plainCandidates)
+                    .push_back(neighbour);
             }
         }
     }
     // Specials are spared while a plain jewel can take the glue; the first found is taken.
-    Cell* chosen = !plainCandidates.empty()    ? plainCandidates.front()
+    Cell* chosen = !plainCandidates.empty()     ? plainCandidates.front()
                    : !specialCandidates.empty() ? specialCandidates.front()
                                                 : nullptr;
     if (chosen == nullptr) return;
@@ -137,7 +144,8 @@ void GameScene::addIceForegroundOnAnimationLayer() {
             Cell* cell = cellAt(row, col);
             if (cell == nullptr || !isIced(cell)) continue;
             if (cell->fgSprite) cell->fgSprite->setVisible(false);
-            eng::Ptr<eng::Sprite> ice = eng::Sprite::createFromFrame(cell->fgType == FG_ICE1 ? "fg_ice1.png" : "fg_ice2.png");
+            eng::Ptr<eng::Sprite> ice =
+                eng::Sprite::createFromFrame(cell->fgType == FG_ICE1 ? "fg_ice1.png" : "fg_ice2.png");
             ice->setPosition(cell->position());
             overlay->addChild(ice);
         }
@@ -147,7 +155,8 @@ void GameScene::addIceForegroundOnAnimationLayer() {
 
 void GameScene::removeIceForegroundOnAnimationLayer() {
     if (animationLayer) {
-        if (eng::Node* overlay = animationLayer->childByTag(kIceOverlayTag)) overlay->removeFromParentAndCleanup(true);
+        if (eng::Node* overlay = animationLayer->childByTag(kIceOverlayTag))
+            overlay->removeFromParentAndCleanup(true);
     }
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
@@ -178,7 +187,8 @@ JEWEL_TYPE chooseItemKind(const GameScene& g, const int onBoard[3]) {
     const int start = static_cast<int>(lrand48() % 3);
     for (int step = 0; step < 3; ++step) {
         const int kind = (start + step) % 3;
-        if (required[kind] - collected[kind] - onBoard[kind] > 0) return static_cast<JEWEL_TYPE>(JEWEL_RING + kind);
+        if (required[kind] - collected[kind] - onBoard[kind] > 0)
+            return static_cast<JEWEL_TYPE>(JEWEL_RING + kind);
     }
     return JEWEL_EMPTY;
 }
@@ -188,7 +198,8 @@ JEWEL_TYPE chooseItemKind(const GameScene& g, const int onBoard[3]) {
 void GameScene::placeHazardsInRefill(std::vector<Cell*>& newCells) {
     // Treasure items: at once when none is on the board, after the pacing while one is, never
     // while two are, and never more than are still due.
-    const bool itemsDue = ringsRequired > ringsCollected || crownsRequired > crownsCollected || cupsRequired > cupsCollected;
+    const bool itemsDue =
+        ringsRequired > ringsCollected || crownsRequired > crownsCollected || cupsRequired > cupsCollected;
     if (goalKind == 2 && itemsDue && !newCells.empty()) {
         int onBoard[3] = {0, 0, 0};
         for (int row = 0; row < kBoardRows; ++row)
@@ -202,7 +213,8 @@ void GameScene::placeHazardsInRefill(std::vector<Cell*>& newCells) {
             takeRandomCell(newCells)->transformCollectedItem(item);
             restartItemPacing();
         } else if (total == 1) {
-            const bool paced = limitedByMoves ? movesSinceItem >= itemIntervalMoves : itemTimer >= itemIntervalSeconds;
+            const bool paced =
+                limitedByMoves ? movesSinceItem >= itemIntervalMoves : itemTimer >= itemIntervalSeconds;
             if (paced) {
                 restartItemPacing();
                 JEWEL_TYPE item = chooseItemKind(*this, onBoard);

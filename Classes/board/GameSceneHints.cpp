@@ -8,9 +8,13 @@
 
 namespace {
 
-bool firesWhenSwapped(const Cell* cell) { return isFiringSpecial(cell->specialType); }
+bool firesWhenSwapped(const Cell* cell) {
+    return isFiringSpecial(cell->specialType);
+}
 
-bool movableAndMatchable(const Cell* cell) { return cell && cell->canSwap() && cell->canMatch(); }
+bool movableAndMatchable(const Cell* cell) {
+    return cell && cell->canSwap() && cell->canMatch();
+}
 
 } // namespace
 
@@ -73,7 +77,9 @@ std::optional<GameScene::SwapPair> GameScene::getSwapCells(Cell* x) {
     return std::nullopt;
 }
 
-bool GameScene::checkMatch(Cell* cell) { return getSwapCells(cell).has_value(); }
+bool GameScene::checkMatch(Cell* cell) {
+    return getSwapCells(cell).has_value();
+}
 
 bool GameScene::checkNoMoreMatch() {
     for (int row = 0; row < kBoardRows; ++row)
@@ -122,8 +128,9 @@ void GameScene::shuffleJewelBoard() {
     auto banner = eng::Sprite::createFromFrame("no_more_match_txt.png");
     banner->setPosition(320, visibleOrgin.y / 2 + 480 - 10);
     banner->runAction(eng::Sequence::create(
-        {eng::Delay::create(0.15f), eng::ScaleTo::create(0.15f, 1.2f), eng::MoveBy::create(0.6f, eng::Vec2(0, 20)),
-         eng::FadeOut::create(0.3f), eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); })}));
+        {eng::Delay::create(0.15f), eng::ScaleTo::create(0.15f, 1.2f),
+         eng::MoveBy::create(0.6f, eng::Vec2(0, 20)), eng::FadeOut::create(0.3f),
+         eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); })}));
     boardLayer->addChild(banner, 3);
     forEachJewelSprite([](JewelSprite* sprite) { sprite->runAction(eng::ScaleTo::create(0.5f, 0)); });
     afterDelay(1.2f, [this] { onShuffleBoard(); });

@@ -18,7 +18,9 @@ bool joinsRun(const Cell* neighbour, JEWEL_TYPE type) {
            neighbour->fgType != FG_ICE2 && neighbour->specialType != SPECIAL_COLORS;
 }
 
-bool isTreasureCell(const Cell* cell) { return isTreasureItem(cell->jewelType); }
+bool isTreasureCell(const Cell* cell) {
+    return isTreasureItem(cell->jewelType);
+}
 
 } // namespace
 
@@ -37,7 +39,8 @@ std::vector<Cell*> GameScene::checkCellsOnRow(Cell* cell) {
     std::vector<Cell*> run{cell};
     for (int col = cell->col - 1; col >= 0 && joinsRun(cellAt(cell->row, col), cell->jewelType); --col)
         run.push_back(cellAt(cell->row, col));
-    for (int col = cell->col + 1; col < kBoardCols && joinsRun(cellAt(cell->row, col), cell->jewelType); ++col)
+    for (int col = cell->col + 1; col < kBoardCols && joinsRun(cellAt(cell->row, col), cell->jewelType);
+         ++col)
         run.push_back(cellAt(cell->row, col));
     return run;
 }
@@ -46,7 +49,8 @@ std::vector<Cell*> GameScene::checkCellsOnCol(Cell* cell) {
     std::vector<Cell*> run{cell};
     for (int row = cell->row - 1; row >= 0 && joinsRun(cellAt(row, cell->col), cell->jewelType); --row)
         run.push_back(cellAt(row, cell->col));
-    for (int row = cell->row + 1; row < kBoardRows && joinsRun(cellAt(row, cell->col), cell->jewelType); ++row)
+    for (int row = cell->row + 1; row < kBoardRows && joinsRun(cellAt(row, cell->col), cell->jewelType);
+         ++row)
         run.push_back(cellAt(row, cell->col));
     return run;
 }
@@ -172,8 +176,8 @@ bool GameScene::checkMatchesOnBoard() {
         for (int col = 0; col < kBoardCols; ++col) {
             Cell* cell = cellAt(row, col);
             if (cell == nullptr || cell->jewelType == JEWEL_EMPTY || isTreasureItem(cell->jewelType) ||
-                cell->jewelType == JEWEL_GLUE || isStone(cell->jewelType) || cell->specialType == SPECIAL_COLORS ||
-                cell->fgType == FG_ICE1 || cell->fgType == FG_ICE2)
+                cell->jewelType == JEWEL_GLUE || isStone(cell->jewelType) ||
+                cell->specialType == SPECIAL_COLORS || cell->fgType == FG_ICE1 || cell->fgType == FG_ICE2)
                 continue;
             if (checkMatchByCell(cell)) found = true;
         }

@@ -16,13 +16,18 @@ constexpr int kEffectPoints = 50;
 constexpr float kThunderStep = 0.08f;
 constexpr int kEffectZ = 5;
 
-bool isIced(const Cell* cell) { return cell->fgType == FG_ICE1 || cell->fgType == FG_ICE2; }
+bool isIced(const Cell* cell) {
+    return cell->fgType == FG_ICE1 || cell->fgType == FG_ICE2;
+}
 
-bool isBlocker(JEWEL_TYPE type) { return type == JEWEL_GLUE || isStone(type); }
+bool isBlocker(JEWEL_TYPE type) {
+    return type == JEWEL_GLUE || isStone(type);
+}
 
 std::vector<std::string> numberedFrames(const std::string& prefix, int first, int last) {
     std::vector<std::string> names;
-    for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + ".png");
+    for (int i = first; i <= last; ++i)
+        names.push_back(prefix + std::to_string(i) + ".png");
     return names;
 }
 
@@ -37,11 +42,20 @@ bool GameScene::isHittable(const Cell* cell) const {
 void GameScene::hitCell(Cell* cell, float delay, int points, bool near) {
     if (near) hitNear(cell, delay);
     switch (cell->specialType) {
-    case SPECIAL_BOMB: hitBomb(cell, delay); return;
-    case SPECIAL_THUNDER_HORIZONTAL: hitThunderHorizontal(cell, delay); return;
-    case SPECIAL_THUNDER_VERTICAL: hitThunderVertical(cell, delay); return;
-    case SPECIAL_COLORS: hitColors(cell, delay); return;
-    default: break;
+    case SPECIAL_BOMB:
+        hitBomb(cell, delay);
+        return;
+    case SPECIAL_THUNDER_HORIZONTAL:
+        hitThunderHorizontal(cell, delay);
+        return;
+    case SPECIAL_THUNDER_VERTICAL:
+        hitThunderVertical(cell, delay);
+        return;
+    case SPECIAL_COLORS:
+        hitColors(cell, delay);
+        return;
+    default:
+        break;
     }
     int bonusTime = cell->bonusTime;
     bool heldJewel = cell->jewelType != JEWEL_EMPTY;
@@ -73,7 +87,8 @@ void GameScene::hitNear(Cell* cell, float delay) {
         if (neighbour == nullptr || !(isBlocker(neighbour->jewelType) || isIced(neighbour))) continue;
         if (neighbour->jewelType == JEWEL_GLUE) glueHitThisTurn = true;
         // The first of two hits on a stone or on thick ice scores nothing.
-        int points = (neighbour->jewelType == JEWEL_STONE_LVL1 || neighbour->fgType == FG_ICE2) ? 0 : kEffectPoints;
+        int points =
+            (neighbour->jewelType == JEWEL_STONE_LVL1 || neighbour->fgType == FG_ICE2) ? 0 : kEffectPoints;
         score += points;
         neighbour->hitNear(delay, points);
     }
@@ -94,12 +109,14 @@ eng::Ptr<eng::Sprite> effectSprite(eng::Layer* layer, const std::string& frame, 
 
 void GameScene::hitBomb(Cell* cell, float delay) {
     maxHitDelay = std::max(maxHitDelay, delay);
-    eng::Ptr<eng::Sprite> blast = effectSprite(animationLayer.get(), "anim_jewel_bomb_action_1.png", cell->position());
+    eng::Ptr<eng::Sprite> blast =
+        effectSprite(animationLayer.get(), "anim_jewel_bomb_action_1.png", cell->position());
     blast->setAnchorPoint({0.5f, 0.5f});
     blast->runAction(eng::Sequence::create({
         eng::Delay::create(delay),
         eng::ScaleTo::create(0, 1.4f),
-        eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(numberedFrames("anim_jewel_bomb_action_", 2, 17), 0.05f)),
+        eng::PlayFrames::create(
+            eng::FrameAnimation::fromFrameNames(numberedFrames("anim_jewel_bomb_action_", 2, 17), 0.05f)),
         eng::RemoveSelf::create(),
     }));
     afterDelay(delay, [this] { onBombSound(); });
@@ -122,7 +139,8 @@ void GameScene::hitBomb(Cell* cell, float delay) {
 namespace {
 
 // A thunder bolt leaving the cell: appears after `delay`, travels `cells` squares along `unit`.
-void launchBolt(eng::Layer* layer, const std::string& frame, eng::Vec2 from, eng::Vec2 unit, int cells, float delay) {
+void launchBolt(eng::Layer* layer, const std::string& frame, eng::Vec2 from, eng::Vec2 unit, int cells,
+                float delay) {
     if (cells <= 0) return;
     eng::Ptr<eng::Sprite> bolt = effectSprite(layer, frame, from);
     bolt->runAction(eng::Sequence::create({
@@ -139,19 +157,23 @@ void GameScene::hitThunderHorizontal(Cell* cell, float delay) {
     auto [c0, c1] = getStartEndColumn(cell->row);
     float reach = std::max(cell->col - c0, c1 - cell->col) * kThunderStep + delay;
     if (maxHitDelay < reach) maxHitDelay = reach;
-    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_h_1.png", cell->position(), {-1, 0}, cell->col - c0, delay);
-    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_h_2.png", cell->position(), {1, 0}, c1 - cell->col, delay);
+    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_h_1.png", cell->position(), {-1, 0},
+               cell->col - c0, delay);
+    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_h_2.png", cell->position(), {1, 0},
+               c1 - cell->col, delay);
     afterDelay(delay, [this] { onThunder1Sound(); });
     score += kEffectPoints;
     if (isCountBG(cell)) afterDelay(delay, [this] { increaseHitStones(); });
     cell->hit(delay, kEffectPoints);
     for (int col = cell->col - 1; col >= c0; --col) {
         Cell* target = cellAt(cell->row, col);
-        if (isHittable(target)) hitCell(target, delay + (cell->col - col) * kThunderStep, kEffectPoints, false);
+        if (isHittable(target))
+            hitCell(target, delay + (cell->col - col) * kThunderStep, kEffectPoints, false);
     }
     for (int col = cell->col + 1; col <= c1; ++col) {
         Cell* target = cellAt(cell->row, col);
-        if (isHittable(target)) hitCell(target, delay + (col - cell->col) * kThunderStep, kEffectPoints, false);
+        if (isHittable(target))
+            hitCell(target, delay + (col - cell->col) * kThunderStep, kEffectPoints, false);
     }
     afterDelay(delay, [this] {
         updateScoreText();
@@ -163,19 +185,23 @@ void GameScene::hitThunderVertical(Cell* cell, float delay) {
     auto [r0, r1] = getStartEndRow(cell->col);
     float reach = std::max(cell->row - r0, r1 - cell->row) * kThunderStep + delay;
     if (maxHitDelay < reach) maxHitDelay = reach;
-    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_v_1.png", cell->position(), {0, 1}, r1 - cell->row, delay);
-    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_v_2.png", cell->position(), {0, -1}, cell->row - r0, delay);
+    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_v_1.png", cell->position(), {0, 1},
+               r1 - cell->row, delay);
+    launchBolt(animationLayer.get(), "anim_jewel_thunder_action_v_2.png", cell->position(), {0, -1},
+               cell->row - r0, delay);
     afterDelay(delay, [this] { onThunder1Sound(); });
     score += kEffectPoints;
     if (isCountBG(cell)) afterDelay(delay, [this] { increaseHitStones(); });
     cell->hit(delay, kEffectPoints);
     for (int row = cell->row - 1; row >= r0; --row) {
         Cell* target = cellAt(row, cell->col);
-        if (isHittable(target)) hitCell(target, delay + (cell->row - row) * kThunderStep, kEffectPoints, false);
+        if (isHittable(target))
+            hitCell(target, delay + (cell->row - row) * kThunderStep, kEffectPoints, false);
     }
     for (int row = cell->row + 1; row <= r1; ++row) {
         Cell* target = cellAt(row, cell->col);
-        if (isHittable(target)) hitCell(target, delay + (row - cell->row) * kThunderStep, kEffectPoints, false);
+        if (isHittable(target))
+            hitCell(target, delay + (row - cell->row) * kThunderStep, kEffectPoints, false);
     }
     afterDelay(delay, [this] {
         updateScoreText();
@@ -204,8 +230,18 @@ void GameScene::hitColors(Cell* cell, float delay) {
     });
 }
 
-void GameScene::onBombSound() { playEffect("bomb.mp3"); }
-void GameScene::onThunder1Sound() { playEffect("thunder1.mp3"); }
-void GameScene::onThunder2Sound() { playEffect("thunder2.mp3"); }
-void GameScene::onThunder3Sound() { playEffect("thunder2.mp3"); }
-void GameScene::onColorsSound() { playEffect("colors.mp3"); }
+void GameScene::onBombSound() {
+    playEffect("bomb.mp3");
+}
+void GameScene::onThunder1Sound() {
+    playEffect("thunder1.mp3");
+}
+void GameScene::onThunder2Sound() {
+    playEffect("thunder2.mp3");
+}
+void GameScene::onThunder3Sound() {
+    playEffect("thunder2.mp3");
+}
+void GameScene::onColorsSound() {
+    playEffect("colors.mp3");
+}

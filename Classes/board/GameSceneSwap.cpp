@@ -113,7 +113,9 @@ void GameScene::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     startSwap(*this, selectedCell.get(), target);
 }
 
-void GameScene::onTouchesEnded(const std::vector<eng::Touch*>& touches) { (void)touches; }
+void GameScene::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    (void)touches;
+}
 
 void GameScene::swapJewels(Cell* a, Cell* b, float duration) {
     exchangeOccupants(a, b, true);
@@ -183,7 +185,9 @@ void GameScene::onJewelsSwapCompleted(eng::Node* node) {
     selectedCell = nullptr;
 }
 
-void GameScene::onProcessingCompleted() { processing = false; }
+void GameScene::onProcessingCompleted() {
+    processing = false;
+}
 
 void GameScene::swapJewelsWithoutAction(Cell* a, Cell* b) {
     exchangeOccupants(a, b, true);
@@ -193,7 +197,9 @@ void GameScene::swapJewelsWithoutAction(Cell* a, Cell* b) {
         b->jewelSprite->addSwapPoint({static_cast<float>(b->row), static_cast<float>(b->col)});
 }
 
-void GameScene::swap(Cell* a, Cell* b) { exchangeOccupants(a, b, false); }
+void GameScene::swap(Cell* a, Cell* b) {
+    exchangeOccupants(a, b, false);
+}
 
 bool GameScene::collectTreasureItem(Cell* cell, float delay) {
     // An item leaves only from an uncovered square with no background stone; anywhere else the

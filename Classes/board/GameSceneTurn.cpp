@@ -6,7 +6,9 @@
 
 namespace {
 
-bool firesWhenHit(const Cell* cell) { return cell->jewelType != JEWEL_EMPTY && isFiringSpecial(cell->specialType); }
+bool firesWhenHit(const Cell* cell) {
+    return cell->jewelType != JEWEL_EMPTY && isFiringSpecial(cell->specialType);
+}
 
 // A cell may take a bonus special: a plain colour jewel, or an ice bomb (which the bonus replaces).
 bool takesBonusSpecial(const Cell* cell) {
@@ -30,12 +32,15 @@ void GameScene::showBanner(const std::string& frame, float y, const BannerMotion
     banner->runAction(eng::Sequence::create(
         {eng::Delay::create(motion.wait), eng::ScaleTo::create(motion.growSeconds, motion.grownScale),
          eng::ScaleTo::create(motion.settleSeconds, motion.settledScale),
-         eng::MoveBy::create(motion.riseSeconds, eng::Vec2(0, motion.rise)), eng::FadeOut::create(motion.fadeSeconds),
+         eng::MoveBy::create(motion.riseSeconds, eng::Vec2(0, motion.rise)),
+         eng::FadeOut::create(motion.fadeSeconds),
          eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); })}));
     boardLayer->addChild(banner, 3);
 }
 
-const char* GameScene::praiseFor(int gained) { return gained >= 500 ? praisePicture(gained) : nullptr; }
+const char* GameScene::praiseFor(int gained) {
+    return gained >= 500 ? praisePicture(gained) : nullptr;
+}
 
 void GameScene::onTurnSettled() {
     if (!hazardsDoneThisTurn) {
@@ -74,7 +79,8 @@ void GameScene::onTurnSettled() {
     }
 
     if (const char* picture = praiseFor(score - scoreAtSwap)) {
-        showBanner(picture, visibleOrgin.y / 2 + 410, BannerMotion{0.05f, 0.15f, 1.5f, 0.15f, 1.2f, 0.8f, 70, 0.4f});
+        showBanner(picture, visibleOrgin.y / 2 + 410,
+                   BannerMotion{0.05f, 0.15f, 1.5f, 0.15f, 1.2f, 0.8f, 70, 0.4f});
         playEffect("combo.mp3");
     }
     onProcessingCompleted();
@@ -93,7 +99,8 @@ void GameScene::endLevelByGoals() {
 bool GameScene::checkLevelCompleted() {
     if (goalKind == 0) return score >= star1Score;
     if (goalKind == 2)
-        return ringsCollected == ringsRequired && cupsCollected == cupsRequired && crownsCollected == crownsRequired;
+        return ringsCollected == ringsRequired && cupsCollected == cupsRequired &&
+               crownsCollected == crownsRequired;
     for (int row = 0; row < kBoardRows; ++row)
         for (int col = 0; col < kBoardCols; ++col)
             if (Cell* cell = cellAt(row, col); cell && cell->bgType != BG_NONE) return false;
@@ -119,8 +126,10 @@ void GameScene::finalTry() {
 
     int bonus = 0;
     if (goalKind != 0) {
-        if (movesLeft > 0) bonus = movesLeft;
-        else if (timeLeft > 0) bonus = timeLeft / 5;
+        if (movesLeft > 0)
+            bonus = movesLeft;
+        else if (timeLeft > 0)
+            bonus = timeLeft / 5;
     }
     if (bonus > 0) {
         playEffect("move_bonus.mp3");
@@ -147,7 +156,8 @@ bool GameScene::findAndHitSpecialJewel() {
 Cell* GameScene::pickBonusCell() {
     bool anySuitable = false;
     for (int row = 0; row < kBoardRows && !anySuitable; ++row)
-        for (int col = 0; col < kBoardCols && !anySuitable; ++col) anySuitable = takesBonusSpecial(cellAt(row, col));
+        for (int col = 0; col < kBoardCols && !anySuitable; ++col)
+            anySuitable = takesBonusSpecial(cellAt(row, col));
     // Without this check the draws below would never end on a board that has no plain jewel left.
     if (!anySuitable) return nullptr;
     for (;;) {
@@ -194,8 +204,10 @@ void GameScene::decreaseMoves() {
 }
 
 void GameScene::onBonusJewelsActionCompleted() {
-    if (score >= star1Score) showLevelCompletedPopup();
-    else showLevelFailedPopup();
+    if (score >= star1Score)
+        showLevelCompletedPopup();
+    else
+        showLevelFailedPopup();
 }
 
 void GameScene::levelFailed() {

@@ -6,7 +6,9 @@
 #include "board/BoardTypes.h"
 #include "engine/core/Actions.h"
 
-JewelSprite::JewelSprite() { swapPath.reserve(25); }
+JewelSprite::JewelSprite() {
+    swapPath.reserve(25);
+}
 
 eng::Ptr<JewelSprite> JewelSprite::create(const std::string& frameName) {
     eng::Ptr<JewelSprite> sprite(new JewelSprite());
@@ -16,9 +18,13 @@ eng::Ptr<JewelSprite> JewelSprite::create(const std::string& frameName) {
     return sprite;
 }
 
-void JewelSprite::addSwapPoint(GridPoint point) { swapPath.push_back(point); }
+void JewelSprite::addSwapPoint(GridPoint point) {
+    swapPath.push_back(point);
+}
 
-void JewelSprite::resetSwap() { swapPath.clear(); }
+void JewelSprite::resetSwap() {
+    swapPath.clear();
+}
 
 float JewelSprite::runSwapActions() {
     lastMoveDuration = 0;

@@ -17,7 +17,7 @@ struct GridPoint {
 };
 
 class JewelSprite : public eng::Sprite {
-public:
+  public:
     /// A sprite showing the atlas frame `frameName` (a placeholder when it is missing).
     static eng::Ptr<JewelSprite> create(const std::string& frameName);
 
@@ -43,6 +43,6 @@ public:
     static constexpr float kSlideSecondsPerStep = 0.21f;
     static constexpr float kSpawnSecondsPerSquare = 0.1f;
 
-protected:
+  protected:
     JewelSprite();
 };

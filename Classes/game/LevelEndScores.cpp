@@ -10,8 +10,9 @@
 void GameScene::showHighscoresOfMe() {
     if (!popupLayer || popupName != "completed") return;
     const float y = visibleCenterY();
-    auto row = makeOwnScoreRow(levelHighscore(selectedLevel), eng::Vec2(150, y - 310), eng::Vec2(420, y - 310),
-                               [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
+    auto row =
+        makeOwnScoreRow(levelHighscore(selectedLevel), eng::Vec2(150, y - 310), eng::Vec2(420, y - 310),
+                        [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
     if (!row) return;
     popupLayer->removeChildByTag(kScoreRowTag, true);
     popupLayer->addChild(row, 4, kScoreRowTag);

@@ -5,7 +5,7 @@
 #include "engine/ui/Menu.h"
 
 class ClippedMenu : public eng::Menu {
-public:
+  public:
     /// An empty clipped menu (fill it with addItem), or null when set-up fails.
     static eng::Ptr<ClippedMenu> create();
     /// The rectangle, in world coordinates, inside which touches may press buttons.
@@ -14,7 +14,7 @@ public:
 
     bool onTouchBegan(eng::Touch* touch) override;
 
-private:
+  private:
     ClippedMenu() = default;
     eng::Rect validTouchRect_;
 };

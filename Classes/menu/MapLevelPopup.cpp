@@ -88,7 +88,8 @@ void MapScene::showLevelPopup() {
     const Thresholds t = readThresholds(selectedLevel);
     const PopupTarget shown = popupTargetFor(levelHighscore(selectedLevel), t.star1, t.star2, t.star3);
     for (int j = 0; j < 3; ++j) {
-        auto star = eng::Sprite::createFromFrame(j < shown.stars ? "map_level_star_on.png" : "map_level_star_off.png");
+        auto star = eng::Sprite::createFromFrame(j < shown.stars ? "map_level_star_on.png"
+                                                                 : "map_level_star_off.png");
         star->setPosition(bx + 150.0f * (j - 1), j == 1 ? by + 230 : by + 210);
         levelPopupLayer->addChild(star, 2);
     }
@@ -96,8 +97,9 @@ void MapScene::showLevelPopup() {
     target->setPosition(350, by + 93);
     levelPopupLayer->addChild(target, 2);
 
-    auto close = eng::MenuItem::withImages("map_button_close.png", "map_button_close.png", "map_button_close.png",
-                                           [this](eng::MenuItem* item) { onPopupLevelClose(item); });
+    auto close =
+        eng::MenuItem::withImages("map_button_close.png", "map_button_close.png", "map_button_close.png",
+                                  [this](eng::MenuItem* item) { onPopupLevelClose(item); });
     close->setPosition(bx + bw / 2 - 50, by + bh / 2 - 30);
     auto play = eng::MenuItem::withImages("map_button_play.png", "map_button_play.png", "map_button_play.png",
                                           [this](eng::MenuItem* item) { onPopupLevelPlay(item); });
@@ -152,4 +154,6 @@ void MapScene::onPopupLevelPlay(eng::MenuItem* item) {
     runPressAnimation(item, 1.2f, 0.9f, [this] { onPopupLevelPlayAnimatedCompleted(); });
 }
 
-void MapScene::onPopupLevelPlayAnimatedCompleted() { toGameScene(); }
+void MapScene::onPopupLevelPlayAnimatedCompleted() {
+    toGameScene();
+}

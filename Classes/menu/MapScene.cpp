@@ -51,9 +51,13 @@ std::vector<Vec2> readLevelPositions() {
 
 } // namespace
 
-eng::Ptr<eng::Scene> makeMapScene() { return MapScene::scene(); }
+eng::Ptr<eng::Scene> makeMapScene() {
+    return MapScene::scene();
+}
 
-eng::Ptr<eng::Scene> MapScene::scene() { return sceneWithLayer(create()); }
+eng::Ptr<eng::Scene> MapScene::scene() {
+    return sceneWithLayer(create());
+}
 
 Ptr<MapScene> MapScene::create() {
     Ptr<MapScene> layer(new MapScene());
@@ -61,9 +65,13 @@ Ptr<MapScene> MapScene::create() {
     return layer;
 }
 
-MapScene::~MapScene() { SocialCallbackManager::sharedObject()->clearActiveScene(this); }
+MapScene::~MapScene() {
+    SocialCallbackManager::sharedObject()->clearActiveScene(this);
+}
 
-float MapScene::lowestMapY() { return -(20603 - visibleOrgin.y); }
+float MapScene::lowestMapY() {
+    return -(20603 - visibleOrgin.y);
+}
 
 bool MapScene::init() {
     if (!eng::Layer::init()) return false;
@@ -85,8 +93,8 @@ bool MapScene::init() {
         }
     }
 
-    auto back = buttonMenu("map_button_back.png", Vec2(575, 55), [this](eng::MenuItem* item) { onBackSelected(item); },
-                           0.8f);
+    auto back = buttonMenu(
+        "map_button_back.png", Vec2(575, 55), [this](eng::MenuItem* item) { onBackSelected(item); }, 0.8f);
     addChild(back, 10);
 
     levelPositions_ = readLevelPositions();
@@ -99,8 +107,10 @@ bool MapScene::init() {
         mapLayer->addChild(pedestal, 1);
         if (static_cast<int>(i) == unlockedLevel) {
             const float wanted = 480 - pos.y + visibleOrgin.y / 2;
-            if (wanted > lowest && wanted < 0) mapLayer->setPosition(0, wanted);
-            else if (wanted < lowest) mapLayer->setPosition(0, lowest);
+            if (wanted > lowest && wanted < 0)
+                mapLayer->setPosition(0, wanted);
+            else if (wanted < lowest)
+                mapLayer->setPosition(0, lowest);
         }
     }
 
@@ -121,13 +131,13 @@ bool MapScene::init() {
     mapLayer->addChild(eng::Layer::create(), 3); // the friends' pictures go here once logged in
     addChild(mapLayer, 0);
     SocialCallbackManager::sharedObject()->setActiveScene(this, SCENE_MAP);
-    if (SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive()) updateScene();
+    if (SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive())
+        updateScene();
 
     connectIndicator = makeConnectIndicator();
-    connectIndicator->setVisible(SocialCallbackManager::isNetworkReady() &&
-                                 SocialCallbackManager::isFacebookSessionActive() &&
-                                 SocialCallbackManager::sharedObject()->getSIDHighscoresStatus() !=
-                                     FETCH_HIGHSCORES_DONE);
+    connectIndicator->setVisible(
+        SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive() &&
+        SocialCallbackManager::sharedObject()->getSIDHighscoresStatus() != FETCH_HIGHSCORES_DONE);
     addChild(connectIndicator, 2);
 
     startMusic(kMenuMusic);
@@ -257,9 +267,13 @@ void MapScene::onBackSelected(eng::MenuItem* item) {
     runPressAnimation(item, 1.3f, 1.0f, [this] { backToMenuScene(); });
 }
 
-void MapScene::backToMenuScene() { goToMenuScene(); }
+void MapScene::backToMenuScene() {
+    goToMenuScene();
+}
 
-void MapScene::toGameScene() { goToGameScene(); }
+void MapScene::toGameScene() {
+    goToGameScene();
+}
 
 void MapScene::onBackKey() {
     if (popupShown) {

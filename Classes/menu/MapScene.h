@@ -11,7 +11,7 @@
 #include "social/SocialScene.h"
 
 class MapScene : public eng::Layer, public SocialScene {
-public:
+  public:
     /// A new engine scene holding the map layer, or null when set-up fails.
     static eng::Ptr<eng::Scene> scene();
     static eng::Ptr<MapScene> create();
@@ -70,7 +70,7 @@ public:
     bool updating = false;
     eng::Ptr<eng::Sprite> connectIndicator;
 
-private:
+  private:
     MapScene() = default;
     void addLevelMenu();
     void startUpdate();

@@ -4,7 +4,8 @@
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 
-eng::Ptr<eng::Menu> buttonMenu(const std::string& picture, eng::Vec2 pos, ButtonHandler handler, float scale) {
+eng::Ptr<eng::Menu> buttonMenu(const std::string& picture, eng::Vec2 pos, ButtonHandler handler,
+                               float scale) {
     return buttonMenu(picture, picture, pos, std::move(handler), scale);
 }
 
@@ -28,7 +29,8 @@ eng::Ptr<eng::Sprite> makeConnectIndicator() {
     indicator->setPosition(60, 55);
     indicator->setScale(0.8f);
     std::vector<std::string> frames;
-    for (int i = 2; i <= 8; ++i) frames.push_back("connect_indicator_" + std::to_string(i) + ".png");
+    for (int i = 2; i <= 8; ++i)
+        frames.push_back("connect_indicator_" + std::to_string(i) + ".png");
     frames.push_back("connect_indicator_1.png");
     indicator->runAction(eng::RepeatForever::create(
         eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(frames, 0.2f))));

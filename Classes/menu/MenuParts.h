@@ -15,7 +15,8 @@ using ButtonHandler = std::function<void(eng::MenuItem*)>;
 inline constexpr int kPopupMenuPriority = eng::Menu::kHandlerPriority - 1;
 
 /// A menu at the origin holding one button whose three pictures are `picture`, at `pos`.
-eng::Ptr<eng::Menu> buttonMenu(const std::string& picture, eng::Vec2 pos, ButtonHandler handler, float scale = 1.0f);
+eng::Ptr<eng::Menu> buttonMenu(const std::string& picture, eng::Vec2 pos, ButtonHandler handler,
+                               float scale = 1.0f);
 /// The same with a separate pressed picture.
 eng::Ptr<eng::Menu> buttonMenu(const std::string& normal, const std::string& pressed, eng::Vec2 pos,
                                ButtonHandler handler, float scale = 1.0f);

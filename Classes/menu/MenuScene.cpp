@@ -18,9 +18,13 @@
 using eng::Ptr;
 using eng::Vec2;
 
-eng::Ptr<eng::Scene> makeMenuScene() { return MenuScene::scene(); }
+eng::Ptr<eng::Scene> makeMenuScene() {
+    return MenuScene::scene();
+}
 
-eng::Ptr<eng::Scene> MenuScene::scene() { return sceneWithLayer(create()); }
+eng::Ptr<eng::Scene> MenuScene::scene() {
+    return sceneWithLayer(create());
+}
 
 Ptr<MenuScene> MenuScene::create() {
     Ptr<MenuScene> layer(new MenuScene());
@@ -28,7 +32,9 @@ Ptr<MenuScene> MenuScene::create() {
     return layer;
 }
 
-MenuScene::~MenuScene() { SocialCallbackManager::sharedObject()->clearActiveScene(this); }
+MenuScene::~MenuScene() {
+    SocialCallbackManager::sharedObject()->clearActiveScene(this);
+}
 
 bool MenuScene::init() {
     if (!eng::Layer::init()) return false;
@@ -44,9 +50,8 @@ bool MenuScene::init() {
     title->setPosition(320, visibleOrgin.y + 860);
     addChild(title);
 
-    addChild(buttonMenu("menu_button_play.png", Vec2(170, 310), [this](eng::MenuItem* item) {
-                 onMenuPlayPressed(item);
-             }),
+    addChild(buttonMenu("menu_button_play.png", Vec2(170, 310),
+                        [this](eng::MenuItem* item) { onMenuPlayPressed(item); }),
              2);
     auto connect = buttonMenu("menu_button_connect.png", Vec2(175, 200),
                               [this](eng::MenuItem* item) { onMenuConnectPressed(item); });
@@ -56,18 +61,19 @@ bool MenuScene::init() {
                              [this](eng::MenuItem* item) { onInvitePressed(item); });
     invite->setVisible(false);
     addChild(invite, 2, kInviteMenuTag);
-    auto settings = buttonMenu("menu_button_settings.png", Vec2(575, 55),
-                               [this](eng::MenuItem* item) { onMenuSettingPressed(item); }, 0.8f);
+    auto settings = buttonMenu(
+        "menu_button_settings.png", Vec2(575, 55),
+        [this](eng::MenuItem* item) { onMenuSettingPressed(item); }, 0.8f);
     addChild(settings, 2);
-    auto like = buttonMenu("menu_button_like.png", Vec2(475, 55),
-                           [this](eng::MenuItem* item) { onLikePagePressed(item); }, 0.79f);
+    auto like = buttonMenu(
+        "menu_button_like.png", Vec2(475, 55), [this](eng::MenuItem* item) { onLikePagePressed(item); },
+        0.79f);
     addChild(like, 2);
 
     connectIndicator = makeConnectIndicator();
-    connectIndicator->setVisible(SocialCallbackManager::isNetworkReady() &&
-                                 SocialCallbackManager::isFacebookSessionActive() &&
-                                 SocialCallbackManager::sharedObject()->getSIDHighscoresStatus() !=
-                                     FETCH_HIGHSCORES_DONE);
+    connectIndicator->setVisible(
+        SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive() &&
+        SocialCallbackManager::sharedObject()->getSIDHighscoresStatus() != FETCH_HIGHSCORES_DONE);
     addChild(connectIndicator, 2);
 
     nameLabel = eng::TextLabel::create("Guest User", "Helvetica", 24);
@@ -101,9 +107,13 @@ void MenuScene::showConnectButton(bool showConnect) {
     if (Node* invite = childByTag(kInviteMenuTag)) invite->setVisible(!showConnect);
 }
 
-bool MenuScene::isSettingsOpen() const { return settingsLayer && settingsLayer->parent() && settingsLayer->isVisible(); }
+bool MenuScene::isSettingsOpen() const {
+    return settingsLayer && settingsLayer->parent() && settingsLayer->isVisible();
+}
 
-bool MenuScene::isAboutOpen() const { return aboutLayer && aboutLayer->parent(); }
+bool MenuScene::isAboutOpen() const {
+    return aboutLayer && aboutLayer->parent();
+}
 
 // --- main buttons ----------------------------------------------------------------------------
 
@@ -258,9 +268,12 @@ void MenuScene::describeState(eng::Value& out) const {
     out["scene"] = "menu";
     out["popupShown"] = popupShown;
     const char* popup = "none";
-    if (isAboutOpen()) popup = "about";
-    else if (isSettingsOpen()) popup = "settings";
-    else if (connectingLayer) popup = "connecting";
+    if (isAboutOpen())
+        popup = "about";
+    else if (isSettingsOpen())
+        popup = "settings";
+    else if (connectingLayer)
+        popup = "connecting";
     out["popup"] = popup;
     out["soundOn"] = soundOn;
     out["musicOn"] = musicOn;

@@ -12,7 +12,7 @@
 #include "social/SocialScene.h"
 
 class MenuScene : public eng::Layer, public SocialScene {
-public:
+  public:
     /// A new engine scene holding the menu layer, or null when set-up fails.
     static eng::Ptr<eng::Scene> scene();
     static eng::Ptr<MenuScene> create();
@@ -76,7 +76,7 @@ public:
     eng::Ptr<eng::Menu> aboutCloseMenu;
     eng::Ptr<eng::Sprite> connectIndicator;
 
-private:
+  private:
     MenuScene() = default;
     void buildSettingsPopup();
     void showConnectButton(bool showConnect);

@@ -28,7 +28,8 @@ void MenuScrollView::onTouchEnded(eng::Touch* touch) {
         if (menuContent_->onTouchBegan(copy.get())) {
             passedTouch_ = copy;
             menuContent_->runAction(eng::Sequence::create(
-                {eng::Delay::create(0.1f), eng::CallbackWithNode::create([this](eng::Node* node) { menuTouchEnded(node); })}));
+                {eng::Delay::create(0.1f),
+                 eng::CallbackWithNode::create([this](eng::Node* node) { menuTouchEnded(node); })}));
         }
     }
     eng::ScrollView::onTouchEnded(touch);

@@ -6,7 +6,7 @@
 #include "engine/ui/ScrollView.h"
 
 class MenuScrollView : public eng::ScrollView {
-public:
+  public:
     /// A view of `viewSize` over `container`, or null when set-up fails.
     static eng::Ptr<MenuScrollView> create(eng::Size viewSize, eng::Ptr<eng::Node> container);
     /// The menu that taps are passed to (not owned).
@@ -22,10 +22,10 @@ public:
     /// A touch that moved less than this many units is a tap.
     static constexpr float kTapDistance = 10;
 
-protected:
+  protected:
     void registerTouchHandler() override;
 
-private:
+  private:
     MenuScrollView() = default;
 
     eng::Vec2 touchStart_;

@@ -37,7 +37,8 @@ void MenuScene::buildSettingsPopup() {
     logoutMenu = buttonMenu("menu_settings_logout.png", Vec2(320, y + 10),
                             [this](eng::MenuItem* item) { onFBLogOutMenuPressed(item); });
     logoutMenu->setVisible(SocialCallbackManager::isFacebookSessionActive() &&
-                           SocialCallbackManager::sharedObject()->getSIDHighscoresStatus() == FETCH_HIGHSCORES_DONE);
+                           SocialCallbackManager::sharedObject()->getSIDHighscoresStatus() ==
+                               FETCH_HIGHSCORES_DONE);
     moreGamesMenu = buttonMenu("menu_settings_more_games.png", Vec2(320, y - 70),
                                [this](eng::MenuItem* item) { onMoregamesMenuPressed(item); });
     aboutMenu = buttonMenu("menu_settings_about_us.png", Vec2(320, y - 160),

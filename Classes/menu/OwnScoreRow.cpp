@@ -16,10 +16,12 @@ eng::Ptr<eng::TextLabel> whiteText(const std::string& text, float size, eng::Vec
 
 } // namespace
 
-eng::Ptr<eng::Layer> makeOwnScoreRow(int best, eng::Vec2 rowPos, eng::Vec2 connectPos, ButtonHandler onConnect) {
+eng::Ptr<eng::Layer> makeOwnScoreRow(int best, eng::Vec2 rowPos, eng::Vec2 connectPos,
+                                     ButtonHandler onConnect) {
     if (best <= 0) return nullptr;
     auto row = eng::Layer::create();
-    auto item = eng::MenuItem::withImages("map_user_score.png", "map_user_score.png", "map_user_score.png", nullptr);
+    auto item =
+        eng::MenuItem::withImages("map_user_score.png", "map_user_score.png", "map_user_score.png", nullptr);
     item->addChild(whiteText("Me", 28, eng::Vec2(85, 90)));
     item->addChild(whiteText("?", 26, eng::Vec2(133, 150)));
     item->addChild(whiteText(std::to_string(best), 28, eng::Vec2(85, 40)));

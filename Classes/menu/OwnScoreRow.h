@@ -7,7 +7,8 @@
 
 /// The row at `rowPos` and its Connect button at `connectPos`, or null when `best` is not above 0
 /// (a level never completed shows no row).
-eng::Ptr<eng::Layer> makeOwnScoreRow(int best, eng::Vec2 rowPos, eng::Vec2 connectPos, ButtonHandler onConnect);
+eng::Ptr<eng::Layer> makeOwnScoreRow(int best, eng::Vec2 rowPos, eng::Vec2 connectPos,
+                                     ButtonHandler onConnect);
 
 /// Tag of the row (and of the friends' list that replaces it) among the popup's children.
 inline constexpr int kScoreRowTag = 10;

@@ -21,15 +21,21 @@ void SocialCallbackManager::clearActiveScene(SocialScene* scene) {
     activeSceneType_ = SCENE_NONE;
 }
 
-bool SocialCallbackManager::isNetworkReady() { return false; }
+bool SocialCallbackManager::isNetworkReady() {
+    return false;
+}
 
 void SocialCallbackManager::showNoNetworkMessage() {
     eng::messageBox("Cannot connect internet. Please try again later.", "Connection Error!");
 }
 
-bool SocialCallbackManager::isFacebookSessionActive() { return false; }
+bool SocialCallbackManager::isFacebookSessionActive() {
+    return false;
+}
 
-const SocialUser* SocialCallbackManager::getUserDetails() { return nullptr; }
+const SocialUser* SocialCallbackManager::getUserDetails() {
+    return nullptr;
+}
 
 void SocialCallbackManager::loginFacebook() {
     eng::log("SOCIAL - login requested: %s", kNotAvailableMessage);
@@ -38,12 +44,22 @@ void SocialCallbackManager::loginFacebook() {
 
 void SocialCallbackManager::logoutFacebook() {}
 
-void SocialCallbackManager::inviteFBFriends() { eng::log("SOCIAL - invite: %s", kNotAvailableMessage); }
+void SocialCallbackManager::inviteFBFriends() {
+    eng::log("SOCIAL - invite: %s", kNotAvailableMessage);
+}
 
-void SocialCallbackManager::openFBPage() { eng::log("SOCIAL - open page: %s", kNotAvailableMessage); }
+void SocialCallbackManager::openFBPage() {
+    eng::log("SOCIAL - open page: %s", kNotAvailableMessage);
+}
 
-void SocialCallbackManager::postLevelScore(int level) { (void)level; }
+void SocialCallbackManager::postLevelScore(int level) {
+    (void)level;
+}
 
-void SocialCallbackManager::shareFBHighscores(int points) { (void)points; }
+void SocialCallbackManager::shareFBHighscores(int points) {
+    (void)points;
+}
 
-void SocialCallbackManager::updateHighscoresAtLevel(int level, int score) { (void)level, (void)score; }
+void SocialCallbackManager::updateHighscoresAtLevel(int level, int score) {
+    (void)level, (void)score;
+}

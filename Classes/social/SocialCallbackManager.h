@@ -9,7 +9,11 @@
 
 enum SCENE_TYPE { SCENE_NONE = 0, SCENE_MENU = 1, SCENE_MAP = 2, SCENE_GAME = 3 };
 enum FETCH_USER_STATUS { FETCH_USER_NONE = 0, FETCH_USER_FETCHING = 1, FETCH_USER_DONE = 2 };
-enum FETCH_HIGHSCORES_STATUS { FETCH_HIGHSCORES_NONE = 0, FETCH_HIGHSCORES_FETCHING = 1, FETCH_HIGHSCORES_DONE = 2 };
+enum FETCH_HIGHSCORES_STATUS {
+    FETCH_HIGHSCORES_NONE = 0,
+    FETCH_HIGHSCORES_FETCHING = 1,
+    FETCH_HIGHSCORES_DONE = 2
+};
 
 /// The logged-in player's details as the scenes show them.
 struct SocialUser {
@@ -18,7 +22,7 @@ struct SocialUser {
 };
 
 class SocialCallbackManager {
-public:
+  public:
     /// The process-wide coordinator, created on first use and never destroyed.
     static SocialCallbackManager* sharedObject();
 
@@ -55,7 +59,7 @@ public:
     /// The message a login fails with while no provider exists.
     static constexpr const char* kNotAvailableMessage = "Social network is not available on this device.";
 
-private:
+  private:
     SocialCallbackManager() = default;
 
     SocialScene* activeScene_ = nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 
 class SocialScene {
-public:
+  public:
     virtual ~SocialScene() = default;
     /// The result of a social-network login.
     virtual void loginedFacebook(bool success, const std::string& message) { (void)success, (void)message; }

@@ -38,16 +38,22 @@ void NullAudio::setBackgroundMusicVolume(float volume) {
     calls_.push_back({"setBackgroundMusicVolume", "", volume});
 }
 
-void NullAudio::preloadEffect(const std::string& file) { calls_.push_back({"preloadEffect", file}); }
+void NullAudio::preloadEffect(const std::string& file) {
+    calls_.push_back({"preloadEffect", file});
+}
 
 int NullAudio::playEffect(const std::string& file) {
     calls_.push_back({"playEffect", file});
     return nextEffectId_++;
 }
 
-void NullAudio::stopAllEffects() { calls_.push_back({"stopAllEffects", ""}); }
+void NullAudio::stopAllEffects() {
+    calls_.push_back({"stopAllEffects", ""});
+}
 
-void NullAudio::setEffectsVolume(float volume) { calls_.push_back({"setEffectsVolume", "", volume}); }
+void NullAudio::setEffectsVolume(float volume) {
+    calls_.push_back({"setEffectsVolume", "", volume});
+}
 
 std::vector<std::string> NullAudio::effectsPlayed() const {
     std::vector<std::string> files;
@@ -69,7 +75,9 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     effectsVolume_ = 1.0f;
 }
 
-NullAudio* Audio::nullAudio() { return dynamic_cast<NullAudio*>(backend_.get()); }
+NullAudio* Audio::nullAudio() {
+    return dynamic_cast<NullAudio*>(backend_.get());
+}
 
 void Audio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);

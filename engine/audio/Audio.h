@@ -10,7 +10,7 @@
 namespace eng {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void preloadBackgroundMusic(const std::string& file) = 0;
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
@@ -38,7 +38,7 @@ struct AudioCall {
 
 /// Plays nothing, records every call, and tracks whether music would be playing.
 class NullAudio : public AudioBackend {
-public:
+  public:
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic(bool release) override;
@@ -59,7 +59,7 @@ public:
     const std::string& currentMusic() const { return music_; }
     void clearCalls() { calls_.clear(); }
 
-private:
+  private:
     std::vector<AudioCall> calls_;
     std::string music_;
     bool playing_ = false;
@@ -68,7 +68,7 @@ private:
 };
 
 class Audio {
-public:
+  public:
     /// The process-wide audio interface.
     static Audio& instance();
 
@@ -81,7 +81,9 @@ public:
     /// Loads a tune ahead of playing it.
     void preloadBackgroundMusic(const std::string& file) { backend_->preloadBackgroundMusic(file); }
     /// Starts a tune, replacing the one playing.
-    void playBackgroundMusic(const std::string& file, bool loop = true) { backend_->playBackgroundMusic(file, loop); }
+    void playBackgroundMusic(const std::string& file, bool loop = true) {
+        backend_->playBackgroundMusic(file, loop);
+    }
     /// Stops the tune; `release` also frees its data.
     void stopBackgroundMusic(bool release = false) { backend_->stopBackgroundMusic(release); }
     void pauseBackgroundMusic() { backend_->pauseBackgroundMusic(); }
@@ -100,7 +102,7 @@ public:
     void setEffectsVolume(float volume);
     float effectsVolume() const { return effectsVolume_; }
 
-private:
+  private:
     Audio();
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.0f;

@@ -14,7 +14,7 @@ namespace eng {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     /// Tolerance used when deciding that a duration has been reached.
     static constexpr double kTimeEpsilon = 1e-6;
     /// The duration reported by actions that never end.
@@ -38,11 +38,11 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
-protected:
+  protected:
     Action() = default;
     void setDone(bool done) { done_ = done; }
 
-private:
+  private:
     friend class ActionManager;
     Node* target_ = nullptr;
     uint64_t runSerial_ = 0; // the tick in which it was run (not stepped in that tick)
@@ -54,7 +54,7 @@ private:
 /// An action of fixed duration described by progress 0..1 (tweens, delays, instants, frame
 /// animations). Subclasses implement onStart() and apply(progress).
 class TimedAction : public Action {
-public:
+  public:
     void start(Node* target) override;
     double step(double dt) override;
     double duration() const override { return duration_; }
@@ -66,10 +66,10 @@ public:
     /// Shows the state at `progress` (0..1; exactly 1 on the last step).
     virtual void apply(float progress) = 0;
 
-protected:
+  protected:
     explicit TimedAction(double duration);
 
-private:
+  private:
     double duration_;
     double elapsed_ = 0;
 };

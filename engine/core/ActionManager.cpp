@@ -104,7 +104,8 @@ void ActionManager::update(double dt) {
 
 void ActionManager::removeAll() {
     std::vector<Ptr<Node>> nodes(nodes_.begin(), nodes_.end());
-    for (const Ptr<Node>& node : nodes) stopAll(node.get());
+    for (const Ptr<Node>& node : nodes)
+        stopAll(node.get());
     for (const Ptr<Node>& node : nodes) {
         if (node.get() != steppingNode_) {
             node->actions_.clear();
@@ -114,7 +115,9 @@ void ActionManager::removeAll() {
     std::erase_if(nodes_, [](Node* n) { return !n->inActionList_; });
 }
 
-size_t ActionManager::nodeCount() const { return nodes_.size(); }
+size_t ActionManager::nodeCount() const {
+    return nodes_.size();
+}
 
 void ActionManager::forget(Node* target) {
     auto it = std::find(nodes_.begin(), nodes_.end(), target);

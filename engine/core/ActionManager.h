@@ -16,7 +16,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     /// Starts `action` on `target`; nullptr when it is null or already running somewhere.
     Action* run(Node* target, Ptr<Action> action);
     void stop(Node* target, Action* action);
@@ -36,7 +36,7 @@ public:
     /// Called by ~Node.
     void forget(Node* target);
 
-private:
+  private:
     void track(Node* target);
     void sweep(Node* target);
 

@@ -14,22 +14,22 @@ namespace eng {
 
 /// Waits.
 class Delay : public TimedAction {
-public:
+  public:
     static Ptr<Delay> create(float seconds);
     void apply(float) override {}
 
-protected:
+  protected:
     explicit Delay(double seconds) : TimedAction(seconds) {}
 };
 
 /// Moves to an absolute position.
 class MoveTo : public TimedAction {
-public:
+  public:
     static Ptr<MoveTo> create(float seconds, Vec2 to);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     MoveTo(double seconds, Vec2 to) : TimedAction(seconds), to_(to) {}
     Vec2 from_;
     Vec2 to_;
@@ -37,12 +37,12 @@ protected:
 
 /// Moves by an offset from where the node is when the action starts.
 class MoveBy : public TimedAction {
-public:
+  public:
     static Ptr<MoveBy> create(float seconds, Vec2 delta);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     MoveBy(double seconds, Vec2 delta) : TimedAction(seconds), delta_(delta) {}
     Vec2 from_;
     Vec2 delta_;
@@ -50,79 +50,79 @@ protected:
 
 /// Scales to absolute factors.
 class ScaleTo : public TimedAction {
-public:
+  public:
     static Ptr<ScaleTo> create(float seconds, float scale);
     static Ptr<ScaleTo> create(float seconds, float scaleX, float scaleY);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     ScaleTo(double seconds, float sx, float sy) : TimedAction(seconds), toX_(sx), toY_(sy) {}
     float fromX_ = 1, fromY_ = 1, toX_, toY_;
 };
 
 /// Multiplies the scale at start by factors.
 class ScaleBy : public TimedAction {
-public:
+  public:
     static Ptr<ScaleBy> create(float seconds, float factor);
     static Ptr<ScaleBy> create(float seconds, float factorX, float factorY);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     ScaleBy(double seconds, float fx, float fy) : TimedAction(seconds), byX_(fx), byY_(fy) {}
     float fromX_ = 1, fromY_ = 1, byX_, byY_;
 };
 
 /// Changes opacity to a value (FadeIn: to 255, FadeOut: to 0).
 class FadeTo : public TimedAction {
-public:
+  public:
     static Ptr<FadeTo> create(float seconds, uint8_t opacity);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     FadeTo(double seconds, uint8_t to) : TimedAction(seconds), to_(to) {}
     uint8_t from_ = 255;
     uint8_t to_;
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static Ptr<FadeIn> create(float seconds);
 
-protected:
+  protected:
     explicit FadeIn(double seconds) : FadeTo(seconds, 255) {}
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static Ptr<FadeOut> create(float seconds);
 
-protected:
+  protected:
     explicit FadeOut(double seconds) : FadeTo(seconds, 0) {}
 };
 
 /// Turns to an absolute angle (degrees) the short way round.
 class RotateTo : public TimedAction {
-public:
+  public:
     static Ptr<RotateTo> create(float seconds, float degrees);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     RotateTo(double seconds, float to) : TimedAction(seconds), to_(to) {}
     float from_ = 0, delta_ = 0, to_;
 };
 
 /// Turns by an angle (degrees, clockwise positive).
 class RotateBy : public TimedAction {
-public:
+  public:
     static Ptr<RotateBy> create(float seconds, float degrees);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     RotateBy(double seconds, float by) : TimedAction(seconds), by_(by) {}
     float from_ = 0, by_;
 };
@@ -136,12 +136,12 @@ struct BezierPath {
 
 /// Follows a cubic curve given in absolute positions.
 class BezierTo : public TimedAction {
-public:
+  public:
     static Ptr<BezierTo> create(float seconds, BezierPath path);
     void onStart() override;
     void apply(float progress) override;
 
-protected:
+  protected:
     BezierTo(double seconds, BezierPath path, bool relative)
         : TimedAction(seconds), path_(path), relative_(relative) {}
     Vec2 from_;
@@ -151,74 +151,74 @@ protected:
 
 /// Follows a cubic curve given relative to the start position.
 class BezierBy : public BezierTo {
-public:
+  public:
     static Ptr<BezierBy> create(float seconds, BezierPath path);
 
-protected:
+  protected:
     BezierBy(double seconds, BezierPath path) : BezierTo(seconds, path, true) {}
 };
 
 /// Calls a function (on the step that reaches it; never inline in runAction).
 class Callback : public TimedAction {
-public:
+  public:
     static Ptr<Callback> create(std::function<void()> fn);
     void apply(float progress) override;
 
-protected:
+  protected:
     explicit Callback(std::function<void()> fn) : TimedAction(0), fn_(std::move(fn)) {}
     std::function<void()> fn_;
 };
 
 /// Calls a function with the node the action runs on.
 class CallbackWithNode : public TimedAction {
-public:
+  public:
     static Ptr<CallbackWithNode> create(std::function<void(Node*)> fn);
     void apply(float progress) override;
 
-protected:
+  protected:
     explicit CallbackWithNode(std::function<void(Node*)> fn) : TimedAction(0), fn_(std::move(fn)) {}
     std::function<void(Node*)> fn_;
 };
 
 /// Makes the node visible.
 class Show : public TimedAction {
-public:
+  public:
     static Ptr<Show> create();
     void apply(float progress) override;
 
-protected:
+  protected:
     Show() : TimedAction(0) {}
 };
 
 /// Makes the node invisible.
 class Hide : public TimedAction {
-public:
+  public:
     static Ptr<Hide> create();
     void apply(float progress) override;
 
-protected:
+  protected:
     Hide() : TimedAction(0) {}
 };
 
 /// Removes the node from its parent, with clean-up (it stays alive until the step returns).
 class RemoveSelf : public TimedAction {
-public:
+  public:
     static Ptr<RemoveSelf> create();
     void apply(float progress) override;
 
-protected:
+  protected:
     RemoveSelf() : TimedAction(0) {}
 };
 
 /// Speeds a tween up from rest: progress^rate.
 class EaseIn : public TimedAction {
-public:
+  public:
     static Ptr<EaseIn> create(Ptr<TimedAction> inner, float rate);
     void onStart() override;
     void apply(float progress) override;
     void stop() override;
 
-protected:
+  protected:
     EaseIn(Ptr<TimedAction> inner, float rate);
     Ptr<TimedAction> inner_;
     float rate_;
@@ -226,17 +226,17 @@ protected:
 
 /// Slows a tween down to rest: progress^(1/rate).
 class EaseOut : public EaseIn {
-public:
+  public:
     static Ptr<EaseOut> create(Ptr<TimedAction> inner, float rate);
     void apply(float progress) override;
 
-protected:
+  protected:
     EaseOut(Ptr<TimedAction> inner, float rate) : EaseIn(std::move(inner), rate) {}
 };
 
 /// Runs actions one after another; each starts at the exact instant the previous one ended.
 class Sequence : public Action {
-public:
+  public:
     static Ptr<Sequence> create(std::vector<Ptr<Action>> actions);
     static Ptr<Sequence> create(std::initializer_list<Ptr<Action>> actions);
     void start(Node* target) override;
@@ -244,7 +244,7 @@ public:
     void stop() override;
     double duration() const override;
 
-protected:
+  protected:
     explicit Sequence(std::vector<Ptr<Action>> actions);
     std::vector<Ptr<Action>> actions_;
     size_t current_ = 0;
@@ -252,7 +252,7 @@ protected:
 
 /// Runs actions side by side; ends when the longest ends.
 class Spawn : public Action {
-public:
+  public:
     static Ptr<Spawn> create(std::vector<Ptr<Action>> actions);
     static Ptr<Spawn> create(std::initializer_list<Ptr<Action>> actions);
     void start(Node* target) override;
@@ -260,21 +260,21 @@ public:
     void stop() override;
     double duration() const override;
 
-protected:
+  protected:
     explicit Spawn(std::vector<Ptr<Action>> actions);
     std::vector<Ptr<Action>> actions_;
 };
 
 /// Runs an action `times` times back to back (restarting it each time).
 class Repeat : public Action {
-public:
+  public:
     static Ptr<Repeat> create(Ptr<Action> inner, unsigned times);
     void start(Node* target) override;
     double step(double dt) override;
     void stop() override;
     double duration() const override;
 
-protected:
+  protected:
     Repeat(Ptr<Action> inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
     Ptr<Action> inner_;
     unsigned times_;
@@ -283,14 +283,14 @@ protected:
 
 /// Runs an action again and again, carrying leftover time into each new round.
 class RepeatForever : public Action {
-public:
+  public:
     static Ptr<RepeatForever> create(Ptr<Action> inner);
     void start(Node* target) override;
     double step(double dt) override;
     void stop() override;
     double duration() const override { return kForever; }
 
-protected:
+  protected:
     explicit RepeatForever(Ptr<Action> inner) : inner_(std::move(inner)) {}
     Ptr<Action> inner_;
 };

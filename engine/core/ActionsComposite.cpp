@@ -24,7 +24,8 @@ constexpr int kMaxRoundsPerStep = 100000;
 
 // --- Sequence -------------------------------------------------------------------------------
 
-Sequence::Sequence(std::vector<Ptr<Action>> actions) : actions_(withoutNulls(std::move(actions), "Sequence")) {}
+Sequence::Sequence(std::vector<Ptr<Action>> actions)
+    : actions_(withoutNulls(std::move(actions), "Sequence")) {}
 
 Ptr<Sequence> Sequence::create(std::vector<Ptr<Action>> actions) {
     return Ptr<Sequence>(new Sequence(std::move(actions)));
@@ -73,7 +74,9 @@ double Sequence::duration() const {
 
 Spawn::Spawn(std::vector<Ptr<Action>> actions) : actions_(withoutNulls(std::move(actions), "Spawn")) {}
 
-Ptr<Spawn> Spawn::create(std::vector<Ptr<Action>> actions) { return Ptr<Spawn>(new Spawn(std::move(actions))); }
+Ptr<Spawn> Spawn::create(std::vector<Ptr<Action>> actions) {
+    return Ptr<Spawn>(new Spawn(std::move(actions)));
+}
 
 Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<Action>> actions) {
     return create(std::vector<Ptr<Action>>(actions));
@@ -81,7 +84,8 @@ Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<Action>> actions) {
 
 void Spawn::start(Node* target) {
     Action::start(target);
-    for (Ptr<Action>& a : actions_) a->start(target);
+    for (Ptr<Action>& a : actions_)
+        a->start(target);
 }
 
 double Spawn::step(double dt) {

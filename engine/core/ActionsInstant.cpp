@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Ptr<Callback> Callback::create(std::function<void()> fn) { return Ptr<Callback>(new Callback(std::move(fn))); }
+Ptr<Callback> Callback::create(std::function<void()> fn) {
+    return Ptr<Callback>(new Callback(std::move(fn)));
+}
 
 void Callback::apply(float) {
     if (fn_) fn_();
@@ -20,16 +22,28 @@ void CallbackWithNode::apply(float) {
     if (fn_) fn_(target());
 }
 
-Ptr<Show> Show::create() { return Ptr<Show>(new Show()); }
+Ptr<Show> Show::create() {
+    return Ptr<Show>(new Show());
+}
 
-void Show::apply(float) { target()->setVisible(true); }
+void Show::apply(float) {
+    target()->setVisible(true);
+}
 
-Ptr<Hide> Hide::create() { return Ptr<Hide>(new Hide()); }
+Ptr<Hide> Hide::create() {
+    return Ptr<Hide>(new Hide());
+}
 
-void Hide::apply(float) { target()->setVisible(false); }
+void Hide::apply(float) {
+    target()->setVisible(false);
+}
 
-Ptr<RemoveSelf> RemoveSelf::create() { return Ptr<RemoveSelf>(new RemoveSelf()); }
+Ptr<RemoveSelf> RemoveSelf::create() {
+    return Ptr<RemoveSelf>(new RemoveSelf());
+}
 
-void RemoveSelf::apply(float) { target()->removeFromParentAndCleanup(true); }
+void RemoveSelf::apply(float) {
+    target()->removeFromParentAndCleanup(true);
+}
 
 } // namespace eng

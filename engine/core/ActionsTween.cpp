@@ -8,9 +8,13 @@
 namespace eng {
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 
 Vec2 cubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
     const float u = 1 - t;
@@ -19,19 +23,33 @@ Vec2 cubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
 
 } // namespace
 
-Ptr<Delay> Delay::create(float seconds) { return Ptr<Delay>(new Delay(seconds)); }
+Ptr<Delay> Delay::create(float seconds) {
+    return Ptr<Delay>(new Delay(seconds));
+}
 
-Ptr<MoveTo> MoveTo::create(float seconds, Vec2 to) { return Ptr<MoveTo>(new MoveTo(seconds, to)); }
+Ptr<MoveTo> MoveTo::create(float seconds, Vec2 to) {
+    return Ptr<MoveTo>(new MoveTo(seconds, to));
+}
 
-void MoveTo::onStart() { from_ = target()->position(); }
+void MoveTo::onStart() {
+    from_ = target()->position();
+}
 
-void MoveTo::apply(float t) { target()->setPosition(t >= 1 ? to_ : lerp(from_, to_, t)); }
+void MoveTo::apply(float t) {
+    target()->setPosition(t >= 1 ? to_ : lerp(from_, to_, t));
+}
 
-Ptr<MoveBy> MoveBy::create(float seconds, Vec2 delta) { return Ptr<MoveBy>(new MoveBy(seconds, delta)); }
+Ptr<MoveBy> MoveBy::create(float seconds, Vec2 delta) {
+    return Ptr<MoveBy>(new MoveBy(seconds, delta));
+}
 
-void MoveBy::onStart() { from_ = target()->position(); }
+void MoveBy::onStart() {
+    from_ = target()->position();
+}
 
-void MoveBy::apply(float t) { target()->setPosition(from_ + delta_ * t); }
+void MoveBy::apply(float t) {
+    target()->setPosition(from_ + delta_ * t);
+}
 
 Ptr<ScaleTo> ScaleTo::create(float seconds, float scale) {
     return Ptr<ScaleTo>(new ScaleTo(seconds, scale, scale));
@@ -73,16 +91,22 @@ Ptr<FadeTo> FadeTo::create(float seconds, uint8_t opacity) {
     return Ptr<FadeTo>(new FadeTo(seconds, opacity));
 }
 
-void FadeTo::onStart() { from_ = target()->opacity(); }
+void FadeTo::onStart() {
+    from_ = target()->opacity();
+}
 
 void FadeTo::apply(float t) {
     const float value = lerp(static_cast<float>(from_), static_cast<float>(to_), t);
     target()->setOpacity(static_cast<uint8_t>(std::lround(value)));
 }
 
-Ptr<FadeIn> FadeIn::create(float seconds) { return Ptr<FadeIn>(new FadeIn(seconds)); }
+Ptr<FadeIn> FadeIn::create(float seconds) {
+    return Ptr<FadeIn>(new FadeIn(seconds));
+}
 
-Ptr<FadeOut> FadeOut::create(float seconds) { return Ptr<FadeOut>(new FadeOut(seconds)); }
+Ptr<FadeOut> FadeOut::create(float seconds) {
+    return Ptr<FadeOut>(new FadeOut(seconds));
+}
 
 Ptr<RotateTo> RotateTo::create(float seconds, float degrees) {
     return Ptr<RotateTo>(new RotateTo(seconds, degrees));
@@ -95,21 +119,29 @@ void RotateTo::onStart() {
     if (delta_ < -180) delta_ += 360;
 }
 
-void RotateTo::apply(float t) { target()->setRotation(from_ + delta_ * t); }
+void RotateTo::apply(float t) {
+    target()->setRotation(from_ + delta_ * t);
+}
 
 Ptr<RotateBy> RotateBy::create(float seconds, float degrees) {
     return Ptr<RotateBy>(new RotateBy(seconds, degrees));
 }
 
-void RotateBy::onStart() { from_ = target()->rotation(); }
+void RotateBy::onStart() {
+    from_ = target()->rotation();
+}
 
-void RotateBy::apply(float t) { target()->setRotation(from_ + by_ * t); }
+void RotateBy::apply(float t) {
+    target()->setRotation(from_ + by_ * t);
+}
 
 Ptr<BezierTo> BezierTo::create(float seconds, BezierPath path) {
     return Ptr<BezierTo>(new BezierTo(seconds, path, false));
 }
 
-void BezierTo::onStart() { from_ = target()->position(); }
+void BezierTo::onStart() {
+    from_ = target()->position();
+}
 
 void BezierTo::apply(float t) {
     const Vec2 base = relative_ ? from_ : Vec2();

@@ -15,7 +15,8 @@ namespace {
 
 void collectBackKeyLayers(Node* node, std::vector<Ptr<Layer>>& out) {
     if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isBackKeyEnabled()) out.emplace_back(layer);
-    for (const Ptr<Node>& child : node->children()) collectBackKeyLayers(child.get(), out);
+    for (const Ptr<Node>& child : node->children())
+        collectBackKeyLayers(child.get(), out);
 }
 
 } // namespace
@@ -27,7 +28,9 @@ Director& Director::instance() {
     return *director;
 }
 
-Director::Director() { updateViewport(); }
+Director::Director() {
+    updateViewport();
+}
 
 void Director::runScene(Ptr<Scene> scene) {
     if (!scene) {
@@ -84,9 +87,13 @@ void Director::tick(double dt) {
     inTick_ = false;
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0)) {
@@ -108,7 +115,8 @@ void Director::deliverPosted() {
         std::lock_guard<std::mutex> lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+        fn();
 }
 
 void Director::setFrameSize(Size pixels) {
@@ -187,7 +195,8 @@ void Director::reset() {
     contentScale_ = 1;
     clearColor_ = Color4{0, 0, 0, 255};
     updateViewport();
-    for (auto& hook : resetHooks_) hook();
+    for (auto& hook : resetHooks_)
+        hook();
 }
 
 } // namespace eng

@@ -32,7 +32,7 @@ enum class ResolutionPolicy {
 };
 
 class Director {
-public:
+  public:
     static Director& instance();
 
     // --- scenes -----------------------------------------------------------------------------
@@ -109,7 +109,7 @@ public:
     /// True while tick() runs.
     bool isInTick() const { return inTick_; }
 
-private:
+  private:
     Director();
     void applyPendingScene();
     void deliverPosted();

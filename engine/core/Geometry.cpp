@@ -7,9 +7,13 @@
 
 namespace eng {
 
-float Vec2::length() const { return std::sqrt(x * x + y * y); }
+float Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
-float Vec2::distance(Vec2 other) const { return (*this - other).length(); }
+float Vec2::distance(Vec2 other) const {
+    return (*this - other).length();
+}
 
 bool Rect::contains(Vec2 p) const {
     return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
@@ -32,9 +36,13 @@ Color4 Color4::fromColor3(Color3 c, float opacity) {
     return {c.r, c.g, c.b, static_cast<uint8_t>(std::lround(clamped * 255.0f))};
 }
 
-AffineTransform AffineTransform::translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+AffineTransform AffineTransform::translation(Vec2 t) {
+    return {1, 0, 0, 1, t.x, t.y};
+}
 
-AffineTransform AffineTransform::scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+AffineTransform AffineTransform::scaling(float sx, float sy) {
+    return {sx, 0, 0, sy, 0, 0};
+}
 
 AffineTransform AffineTransform::rotation(float degrees) {
     const double radians = degrees * std::numbers::pi / 180.0;
@@ -45,8 +53,8 @@ AffineTransform AffineTransform::rotation(float degrees) {
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& n) const {
-    return {a * n.a + c * n.b,       b * n.a + d * n.b,       a * n.c + c * n.d,
-            b * n.c + d * n.d,       a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
+    return {a * n.a + c * n.b, b * n.a + d * n.b,        a * n.c + c * n.d,
+            b * n.c + d * n.d, a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
 }
 
 AffineTransform AffineTransform::inverted() const {
@@ -56,7 +64,9 @@ AffineTransform AffineTransform::inverted() const {
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
-Vec2 AffineTransform::apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+Vec2 AffineTransform::apply(Vec2 p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
 
 Rect AffineTransform::apply(const Rect& r) const {
     const Vec2 p[4] = {apply(Vec2(r.minX(), r.minY())), apply(Vec2(r.maxX(), r.minY())),

@@ -29,7 +29,9 @@ struct Vec2 {
     float distance(Vec2 other) const;
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Size {
     float width = 0;

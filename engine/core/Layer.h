@@ -10,7 +10,7 @@
 namespace eng {
 
 class Layer : public Node, public TouchTarget, public MultiTouchTarget {
-public:
+  public:
     static Ptr<Layer> create();
     ~Layer() override;
     bool init() override;
@@ -34,13 +34,13 @@ public:
     void onExit() override;
     Node* touchNode() override { return this; }
 
-protected:
+  protected:
     Layer() = default;
     /// Registers with the dispatcher in the current mode (override to change how).
     virtual void registerTouchHandler();
     virtual void unregisterTouchHandler();
 
-private:
+  private:
     bool touchEnabled_ = false;
     bool singleTouch_ = false;
     bool swallow_ = false;

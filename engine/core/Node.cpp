@@ -18,11 +18,17 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
-Scheduler& scheduler() { return Director::instance().scheduler(); }
-ActionManager& actionManager() { return Director::instance().actionManager(); }
+Scheduler& scheduler() {
+    return Director::instance().scheduler();
+}
+ActionManager& actionManager() {
+    return Director::instance().actionManager();
+}
 
 // A copy of the child list, so a lifecycle call may add or remove siblings safely.
-std::vector<Ptr<Node>> snapshot(const std::vector<Ptr<Node>>& children) { return children; }
+std::vector<Ptr<Node>> snapshot(const std::vector<Ptr<Node>>& children) {
+    return children;
+}
 
 } // namespace
 
@@ -35,9 +41,11 @@ Ptr<Node> Node::create() {
 
 Node::~Node() {
     if (inActionList_) actionManager().forget(this);
-    for (Ptr<Action>& action : actions_) action->stop();
+    for (Ptr<Action>& action : actions_)
+        action->stop();
     if (hasSchedules_) scheduler().unscheduleAll(this);
-    for (Ptr<Node>& child : children_) child->parent_ = nullptr;
+    for (Ptr<Node>& child : children_)
+        child->parent_ = nullptr;
 }
 
 void Node::setPosition(Vec2 pos) {
@@ -189,41 +197,63 @@ const AffineTransform& Node::nodeToParentTransform() const {
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
-Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect(Vec2(), contentSize_)); }
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(Vec2(), contentSize_));
+}
 
-Rect Node::worldBoundingBox() const { return nodeToWorldTransform().apply(Rect(Vec2(), contentSize_)); }
+Rect Node::worldBoundingBox() const {
+    return nodeToWorldTransform().apply(Rect(Vec2(), contentSize_));
+}
 
 // --- actions --------------------------------------------------------------------------------
 
-Action* Node::runAction(Ptr<Action> action) { return actionManager().run(this, std::move(action)); }
+Action* Node::runAction(Ptr<Action> action) {
+    return actionManager().run(this, std::move(action));
+}
 
-void Node::stopAction(Action* action) { actionManager().stop(this, action); }
+void Node::stopAction(Action* action) {
+    actionManager().stop(this, action);
+}
 
 void Node::stopAllActions() {
     if (!actions_.empty()) actionManager().stopAll(this);
 }
 
-void Node::stopActionByTag(int tag) { actionManager().stopByTag(this, tag); }
+void Node::stopActionByTag(int tag) {
+    actionManager().stopByTag(this, tag);
+}
 
-Action* Node::actionByTag(int tag) const { return actionManager().byTag(this, tag); }
+Action* Node::actionByTag(int tag) const {
+    return actionManager().byTag(this, tag);
+}
 
-size_t Node::numberOfRunningActions() const { return actionManager().count(this); }
+size_t Node::numberOfRunningActions() const {
+    return actionManager().count(this);
+}
 
 // --- scheduling -----------------------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
     hasSchedules_ = true;
-    scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, schedulerPausedState());
+    scheduler().scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, schedulerPausedState());
 }
 
 void Node::unscheduleUpdate() {
@@ -285,7 +315,8 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (Ptr<Node>& child : snapshot(children_)) child->cleanup();
+    for (Ptr<Node>& child : snapshot(children_))
+        child->cleanup();
 }
 
 bool Node::isVisibleInTree() const {

@@ -19,7 +19,7 @@ class Renderer;
 class Value;
 
 class Node : public Ref {
-public:
+  public:
     /// A plain node (a group); null only if init() fails.
     static Ptr<Node> create();
     ~Node() override;
@@ -178,10 +178,10 @@ public:
     /// Adds this node's state for the scripted driver's JSON dump (default: nothing).
     virtual void describeState(Value& out) const;
 
-protected:
+  protected:
     Node();
 
-private:
+  private:
     friend class ActionManager;
 
     void insertChild(Ptr<Node> child);

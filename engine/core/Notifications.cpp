@@ -45,7 +45,8 @@ void NotificationCenter::post(const std::string& name, Ref* object) {
 
 void NotificationCenter::clear() {
     if (posting_ > 0) {
-        for (Entry& e : entries_) e.removed = true;
+        for (Entry& e : entries_)
+            e.removed = true;
     } else {
         entries_.clear();
     }

@@ -12,7 +12,7 @@
 namespace eng {
 
 class NotificationCenter {
-public:
+  public:
     using Observer = std::function<void(Ref* object)>;
 
     /// Adds an observer; an owner has at most one observer per name (a second one replaces it).
@@ -24,7 +24,7 @@ public:
     /// Drops every observer (tests, reset).
     void clear();
 
-private:
+  private:
     struct Entry {
         const void* owner;
         std::string name;

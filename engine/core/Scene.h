@@ -6,12 +6,12 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     /// An empty scene sized to the design area.
     static Ptr<Scene> create();
     bool init() override;
 
-protected:
+  protected:
     Scene() = default;
 };
 

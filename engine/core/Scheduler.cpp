@@ -12,8 +12,7 @@ namespace {
 
 constexpr double kEpsilon = Action::kTimeEpsilon;
 
-template <typename List>
-void setPaused(List& list, const Ref* owner, bool paused) {
+template <typename List> void setPaused(List& list, const Ref* owner, bool paused) {
     for (auto& e : list)
         if (e.owner == owner) e.paused = paused;
 }
@@ -53,8 +52,9 @@ void Scheduler::unscheduleUpdate(Ref* owner) {
 void Scheduler::schedule(Ref* owner, const std::string& key, Callback fn, float interval, unsigned repeats,
                          float delay, bool paused) {
     unschedule(owner, key);
-    TimerEntry entry{owner,  key,     std::move(fn), std::max(0.0, double(interval)), std::max(0.0, double(delay)),
-                     0.0,    repeats, paused,        false};
+    TimerEntry entry{
+        owner,   key,    std::move(fn), std::max(0.0, double(interval)), std::max(0.0, double(delay)), 0.0,
+        repeats, paused, false};
     if (inTick_)
         pendingTimers_.push_back(std::move(entry));
     else
@@ -165,7 +165,8 @@ void Scheduler::mergePending() {
         updates_.insert(at, std::move(e));
     }
     pendingUpdates_.clear();
-    for (TimerEntry& t : pendingTimers_) timers_.push_back(std::move(t));
+    for (TimerEntry& t : pendingTimers_)
+        timers_.push_back(std::move(t));
     pendingTimers_.clear();
 }
 
@@ -173,8 +174,10 @@ void Scheduler::removeAll() {
     pendingUpdates_.clear();
     pendingTimers_.clear();
     if (inTick_) {
-        for (UpdateEntry& e : updates_) e.removed = true;
-        for (TimerEntry& t : timers_) t.removed = true;
+        for (UpdateEntry& e : updates_)
+            e.removed = true;
+        for (TimerEntry& t : timers_)
+            t.removed = true;
         needsSweep_ = true;
         return;
     }

@@ -13,7 +13,7 @@
 namespace eng {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float dt)>;
     /// `repeats` value for a timer that never ends.
     static constexpr unsigned kForever = 0;
@@ -43,7 +43,7 @@ public:
     /// Drops everything (tests, reset).
     void removeAll();
 
-private:
+  private:
     struct UpdateEntry {
         Ref* owner;
         int priority;

@@ -17,7 +17,9 @@ void Touch::moveTo(Vec2 design, Vec2 screen) {
     screen_ = screen;
 }
 
-bool acceptsInput(Node* node) { return !node || (node->isRunning() && node->isVisibleInTree()); }
+bool acceptsInput(Node* node) {
+    return !node || (node->isRunning() && node->isVisibleInTree());
+}
 
 void TouchDispatcher::insertTargeted(TouchTarget* handler, int priority, bool swallow) {
     std::erase_if(targeted_, [handler](const Targeted& t) { return t.handler == handler; });
@@ -97,7 +99,8 @@ void TouchDispatcher::setViewport(Size framePixels, float scale) {
 Touch* TouchDispatcher::touchFor(TouchPhase phase, int id, Vec2 pixels) {
     const Vec2 screen(pixels.x / scale_, pixels.y / scale_);
     const Vec2 design(screen.x, (frame_.height - pixels.y) / scale_);
-    auto it = std::find_if(active_.begin(), active_.end(), [id](const Ptr<Touch>& t) { return t->id() == id; });
+    auto it =
+        std::find_if(active_.begin(), active_.end(), [id](const Ptr<Touch>& t) { return t->id() == id; });
     if (phase == TouchPhase::Began) {
         Ptr<Touch> touch = make<Touch>(id, design, screen);
         if (it != active_.end())
@@ -111,9 +114,11 @@ Touch* TouchDispatcher::touchFor(TouchPhase phase, int id, Vec2 pixels) {
     return it->get();
 }
 
-void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<int>& ids, const std::vector<Vec2>& pixels) {
+void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<int>& ids,
+                                    const std::vector<Vec2>& pixels) {
     if (!enabled_) return;
-    if (ids.size() != pixels.size()) log("handleTouches: %zu ids for %zu points; extra ignored", ids.size(), pixels.size());
+    if (ids.size() != pixels.size())
+        log("handleTouches: %zu ids for %zu points; extra ignored", ids.size(), pixels.size());
     const size_t n = std::min(ids.size(), pixels.size());
     std::vector<Ptr<Touch>> touches;
     touches.reserve(n);
@@ -166,7 +171,8 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Ptr<Touch>>& 
             if (swallows) swallowed = true;
         }
         if (ending) {
-            for (Targeted& t : targeted_) std::erase(t.claimed, id);
+            for (Targeted& t : targeted_)
+                std::erase(t.claimed, id);
         }
         if (!swallowed) forStandard.push_back(touch.get());
     }
@@ -178,10 +184,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Ptr<Touch>>& 
             if (!acceptsInput(node)) continue;
             Ptr<Node> hold = keepAlive(node);
             switch (phase) {
-            case TouchPhase::Began: handler->onTouchesBegan(forStandard); break;
-            case TouchPhase::Moved: handler->onTouchesMoved(forStandard); break;
-            case TouchPhase::Ended: handler->onTouchesEnded(forStandard); break;
-            case TouchPhase::Cancelled: handler->onTouchesCancelled(forStandard); break;
+            case TouchPhase::Began:
+                handler->onTouchesBegan(forStandard);
+                break;
+            case TouchPhase::Moved:
+                handler->onTouchesMoved(forStandard);
+                break;
+            case TouchPhase::Ended:
+                handler->onTouchesEnded(forStandard);
+                break;
+            case TouchPhase::Cancelled:
+                handler->onTouchesCancelled(forStandard);
+                break;
             }
         }
     }
@@ -192,8 +206,10 @@ void TouchDispatcher::reset() {
     pending_.clear();
     active_.clear();
     if (dispatching_ > 0) {
-        for (Targeted& t : targeted_) t.removed = true;
-        for (Standard& s : standard_) s.removed = true;
+        for (Targeted& t : targeted_)
+            t.removed = true;
+        for (Standard& s : standard_)
+            s.removed = true;
         return;
     }
     targeted_.clear();

@@ -20,9 +20,10 @@ class Node;
 
 /// One finger. Held by the dispatcher from began to ended; keep a Ptr to use it later.
 class Touch : public Ref {
-public:
-    Touch(int id, Vec2 design, Vec2 screen) : id_(id), location_(design), previous_(design),
-        start_(design), screen_(screen), previousScreen_(screen), startScreen_(screen) {}
+  public:
+    Touch(int id, Vec2 design, Vec2 screen)
+        : id_(id), location_(design), previous_(design), start_(design), screen_(screen),
+          previousScreen_(screen), startScreen_(screen) {}
 
     int id() const { return id_; }
     /// Where the finger is, in design units (origin bottom left).
@@ -36,7 +37,7 @@ public:
     /// Moves the touch (dispatcher; tests may build touches by hand).
     void moveTo(Vec2 design, Vec2 screen);
 
-private:
+  private:
     int id_;
     Vec2 location_, previous_, start_;
     Vec2 screen_, previousScreen_, startScreen_;
@@ -46,10 +47,13 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 /// A single-touch (targeted) handler.
 class TouchTarget {
-public:
+  public:
     virtual ~TouchTarget() = default;
     /// Return true to claim the touch (then moves and the end come here).
-    virtual bool onTouchBegan(Touch* touch) { (void)touch; return false; }
+    virtual bool onTouchBegan(Touch* touch) {
+        (void)touch;
+        return false;
+    }
     virtual void onTouchMoved(Touch* touch) { (void)touch; }
     virtual void onTouchEnded(Touch* touch) { (void)touch; }
     virtual void onTouchCancelled(Touch* touch) { (void)touch; }
@@ -59,7 +63,7 @@ public:
 
 /// A multi-touch (standard) handler.
 class MultiTouchTarget {
-public:
+  public:
     virtual ~MultiTouchTarget() = default;
     virtual void onTouchesBegan(const std::vector<Touch*>& touches) { (void)touches; }
     virtual void onTouchesMoved(const std::vector<Touch*>& touches) { (void)touches; }
@@ -70,7 +74,7 @@ public:
 };
 
 class TouchDispatcher {
-public:
+  public:
     /// Registers a single-touch handler (re-registering updates priority and swallowing).
     void addTargetedHandler(TouchTarget* handler, int priority, bool swallow);
     void removeTargetedHandler(TouchTarget* handler);
@@ -91,7 +95,7 @@ public:
     /// Drops every handler and touch (tests, reset).
     void reset();
 
-private:
+  private:
     struct Targeted {
         TouchTarget* handler;
         int priority;

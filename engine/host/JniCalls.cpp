@@ -74,7 +74,8 @@ struct StringRefs {
     JNIEnv* env;
     std::vector<jstring> refs;
     ~StringRefs() {
-        for (jstring ref : refs) env->DeleteLocalRef(ref);
+        for (jstring ref : refs)
+            env->DeleteLocalRef(ref);
     }
 };
 
@@ -107,9 +108,9 @@ std::string jstringToString(JNIEnv* env, jstring text) {
 
 namespace bridge {
 
-std::optional<NativeArg> callThroughJni(JNIEnv* env, const std::string& classPath,
-                                        const std::string& method, const std::string& signature,
-                                        const Signature& kinds, const std::vector<NativeArg>& args) {
+std::optional<NativeArg> callThroughJni(JNIEnv* env, const std::string& classPath, const std::string& method,
+                                        const std::string& signature, const Signature& kinds,
+                                        const std::vector<NativeArg>& args) {
     using Kind = NativeArg::Kind;
     LocalRef<jclass> type(env, env->FindClass(classPath.c_str()));
     if (!type) {
@@ -126,10 +127,18 @@ std::optional<NativeArg> callThroughJni(JNIEnv* env, const std::string& classPat
     std::vector<jvalue> values(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
         switch (kinds.parameters[i]) {
-        case Kind::Bool: values[i].z = args[i].asBool() ? JNI_TRUE : JNI_FALSE; break;
-        case Kind::Int: values[i].i = args[i].asInt(); break;
-        case Kind::Long: values[i].j = args[i].asLong(); break;
-        case Kind::Double: values[i].d = args[i].asDouble(); break;
+        case Kind::Bool:
+            values[i].z = args[i].asBool() ? JNI_TRUE : JNI_FALSE;
+            break;
+        case Kind::Int:
+            values[i].i = args[i].asInt();
+            break;
+        case Kind::Long:
+            values[i].j = args[i].asLong();
+            break;
+        case Kind::Double:
+            values[i].d = args[i].asDouble();
+            break;
         case Kind::String: {
             const jstring text = newJavaString(env, args[i].asString());
             if (!text) {
@@ -141,24 +150,32 @@ std::optional<NativeArg> callThroughJni(JNIEnv* env, const std::string& classPat
             values[i].l = text;
             break;
         }
-        case Kind::None: break;
+        case Kind::None:
+            break;
         }
     }
 
     NativeArg result;
     switch (kinds.result) {
-    case Kind::None: env->CallStaticVoidMethodA(type.get(), id, values.data()); break;
+    case Kind::None:
+        env->CallStaticVoidMethodA(type.get(), id, values.data());
+        break;
     case Kind::Bool:
         result = NativeArg(env->CallStaticBooleanMethodA(type.get(), id, values.data()) == JNI_TRUE);
         break;
-    case Kind::Int: result = NativeArg(static_cast<int>(env->CallStaticIntMethodA(type.get(), id, values.data()))); break;
+    case Kind::Int:
+        result = NativeArg(static_cast<int>(env->CallStaticIntMethodA(type.get(), id, values.data())));
+        break;
     case Kind::Long:
         result = NativeArg(static_cast<long>(env->CallStaticLongMethodA(type.get(), id, values.data())));
         break;
-    case Kind::Double: result = NativeArg(env->CallStaticDoubleMethodA(type.get(), id, values.data())); break;
+    case Kind::Double:
+        result = NativeArg(env->CallStaticDoubleMethodA(type.get(), id, values.data()));
+        break;
     case Kind::String: {
         LocalRef<jobject> text(env, env->CallStaticObjectMethodA(type.get(), id, values.data()));
-        if (!env->ExceptionCheck()) result = NativeArg(jstringToString(env, static_cast<jstring>(text.get())));
+        if (!env->ExceptionCheck())
+            result = NativeArg(jstringToString(env, static_cast<jstring>(text.get())));
         break;
     }
     }

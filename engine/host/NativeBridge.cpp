@@ -40,10 +40,18 @@ std::optional<Signature> parseSignature(std::string_view text) {
     const auto kindAt = [&](size_t& i, bool result) -> std::optional<NativeArg::Kind> {
         if (i >= text.size()) return std::nullopt;
         switch (text[i]) {
-        case 'Z': ++i; return NativeArg::Kind::Bool;
-        case 'I': ++i; return NativeArg::Kind::Int;
-        case 'J': ++i; return NativeArg::Kind::Long;
-        case 'D': ++i; return NativeArg::Kind::Double;
+        case 'Z':
+            ++i;
+            return NativeArg::Kind::Bool;
+        case 'I':
+            ++i;
+            return NativeArg::Kind::Int;
+        case 'J':
+            ++i;
+            return NativeArg::Kind::Long;
+        case 'D':
+            ++i;
+            return NativeArg::Kind::Double;
         case 'V':
             if (!result) return std::nullopt;
             ++i;
@@ -52,7 +60,8 @@ std::optional<Signature> parseSignature(std::string_view text) {
             if (text.substr(i, kString.size()) != kString) return std::nullopt;
             i += kString.size();
             return NativeArg::Kind::String;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     };
     if (text.empty() || text.front() != '(') return std::nullopt;
@@ -101,7 +110,9 @@ void HostRegistry::unregisterClass(const std::string& classPath) {
     std::erase_if(methods_, [&](const auto& entry) { return std::get<0>(entry.first) == classPath; });
 }
 
-void HostRegistry::clear() { methods_.clear(); }
+void HostRegistry::clear() {
+    methods_.clear();
+}
 
 const HostMethod* HostRegistry::find(const std::string& classPath, const std::string& method,
                                      const std::string& signature) const {
@@ -126,8 +137,7 @@ JNIEnv* NativeBridge::env() const {
     return static_cast<JNIEnv*>(env);
 }
 
-std::optional<NativeArg> NativeBridge::callStatic(const std::string& classPath,
-                                                  const std::string& method,
+std::optional<NativeArg> NativeBridge::callStatic(const std::string& classPath, const std::string& method,
                                                   const std::string& signature,
                                                   const std::vector<NativeArg>& args) {
     const auto kinds = bridge::parseSignature(signature);
@@ -142,8 +152,10 @@ std::optional<NativeArg> NativeBridge::callStatic(const std::string& classPath,
     bool fits = args.size() == kinds->parameters.size();
     for (size_t i = 0; fits && i < args.size(); ++i) {
         auto arg = bridge::convertTo(args[i], kinds->parameters[i]);
-        if (!arg) fits = false;
-        else converted.push_back(std::move(*arg));
+        if (!arg)
+            fits = false;
+        else
+            converted.push_back(std::move(*arg));
     }
     if (!fits) {
         log("NativeBridge: arguments do not match %s.%s%s", classPath.c_str(), method.c_str(),
@@ -163,8 +175,8 @@ std::optional<NativeArg> NativeBridge::callStatic(const std::string& classPath,
     if (kinds->result == NativeArg::Kind::None) return NativeArg();
     auto checked = bridge::convertTo(result, kinds->result);
     if (!checked)
-        log("NativeBridge: %s.%s returned a value that does not match %s", classPath.c_str(),
-            method.c_str(), signature.c_str());
+        log("NativeBridge: %s.%s returned a value that does not match %s", classPath.c_str(), method.c_str(),
+            signature.c_str());
     return checked;
 }
 
@@ -175,14 +187,13 @@ bool NativeBridge::callStaticVoid(const std::string& classPath, const std::strin
 
 namespace {
 
-std::optional<NativeArg> callExpecting(NativeBridge& self, NativeArg::Kind kind,
-                                       const std::string& classPath, const std::string& method,
-                                       const std::string& signature,
+std::optional<NativeArg> callExpecting(NativeBridge& self, NativeArg::Kind kind, const std::string& classPath,
+                                       const std::string& method, const std::string& signature,
                                        std::initializer_list<NativeArg> args) {
     const auto kinds = bridge::parseSignature(signature);
     if (kinds && kinds->result != kind) {
-        log("NativeBridge: %s.%s%s does not return the type asked for", classPath.c_str(),
-            method.c_str(), signature.c_str());
+        log("NativeBridge: %s.%s%s does not return the type asked for", classPath.c_str(), method.c_str(),
+            signature.c_str());
         return std::nullopt;
     }
     return self.callStatic(classPath, method, signature, args);

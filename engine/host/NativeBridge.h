@@ -21,7 +21,7 @@ namespace eng {
 
 /// One argument or result of a host call: none, string, int (I), long (J), boolean (Z), double (D).
 class NativeArg {
-public:
+  public:
     enum class Kind { None, String, Int, Long, Bool, Double };
 
     NativeArg() = default;
@@ -44,7 +44,7 @@ public:
 
     bool operator==(const NativeArg&) const = default;
 
-private:
+  private:
     std::variant<std::monostate, std::string, int32_t, int64_t, bool, double> data_;
 };
 
@@ -53,12 +53,12 @@ using HostMethod = std::function<NativeArg(const std::vector<NativeArg>& args)>;
 
 /// In-process implementations of host methods, keyed by class path, method name and signature.
 class HostRegistry {
-public:
+  public:
     static HostRegistry& instance();
 
     /// Provides a method (replaces an earlier one with the same key).
-    void registerMethod(const std::string& classPath, const std::string& method,
-                        const std::string& signature, HostMethod implementation);
+    void registerMethod(const std::string& classPath, const std::string& method, const std::string& signature,
+                        HostMethod implementation);
     /// Withdraws one method; withdrawing every method of a class.
     void unregisterMethod(const std::string& classPath, const std::string& method,
                           const std::string& signature);
@@ -69,12 +69,12 @@ public:
     const HostMethod* find(const std::string& classPath, const std::string& method,
                            const std::string& signature) const;
 
-private:
+  private:
     std::map<std::tuple<std::string, std::string, std::string>, HostMethod> methods_;
 };
 
 class NativeBridge {
-public:
+  public:
     static NativeBridge& instance();
 
     /// Switches to JNI (called from JNI_OnLoad); nullptr switches back to the registry.
@@ -84,8 +84,8 @@ public:
     JNIEnv* env() const;
 
     /// Calls a static method returning V; false on lookup failure or bad arguments.
-    bool callStaticVoid(const std::string& classPath, const std::string& method,
-                        const std::string& signature, std::initializer_list<NativeArg> args = {});
+    bool callStaticVoid(const std::string& classPath, const std::string& method, const std::string& signature,
+                        std::initializer_list<NativeArg> args = {});
     /// Calls a static method returning Z, I or Ljava/lang/String;; nullopt on lookup failure.
     std::optional<bool> callStaticBool(const std::string& classPath, const std::string& method,
                                        const std::string& signature,
@@ -93,24 +93,21 @@ public:
     std::optional<int> callStaticInt(const std::string& classPath, const std::string& method,
                                      const std::string& signature,
                                      std::initializer_list<NativeArg> args = {});
-    std::optional<std::string> callStaticString(const std::string& classPath,
-                                                const std::string& method,
+    std::optional<std::string> callStaticString(const std::string& classPath, const std::string& method,
                                                 const std::string& signature,
                                                 std::initializer_list<NativeArg> args = {});
 
     /// The general form: result of the kind the signature returns, nullopt on failure.
     std::optional<NativeArg> callStatic(const std::string& classPath, const std::string& method,
-                                        const std::string& signature,
-                                        const std::vector<NativeArg>& args);
+                                        const std::string& signature, const std::vector<NativeArg>& args);
 
-private:
+  private:
     JavaVM* vm_ = nullptr;
 };
 
 /// Holds one JNI local reference and deletes it when it goes out of scope.
-template <typename T>
-class LocalRef {
-public:
+template <typename T> class LocalRef {
+  public:
     LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
     ~LocalRef() {
         if (env_ && ref_) env_->DeleteLocalRef(ref_);
@@ -120,7 +117,7 @@ public:
     T get() const { return ref_; }
     explicit operator bool() const { return ref_ != nullptr; }
 
-private:
+  private:
     JNIEnv* env_;
     T ref_;
 };

@@ -24,8 +24,8 @@ std::optional<Signature> parseSignature(std::string_view text);
 std::optional<NativeArg> convertTo(const NativeArg& arg, NativeArg::Kind kind);
 
 /// Calls through JNI; nullopt on lookup failure (silently) or when the call threw (one log line).
-std::optional<NativeArg> callThroughJni(JNIEnv* env, const std::string& classPath,
-                                        const std::string& method, const std::string& signature,
-                                        const Signature& kinds, const std::vector<NativeArg>& args);
+std::optional<NativeArg> callThroughJni(JNIEnv* env, const std::string& classPath, const std::string& method,
+                                        const std::string& signature, const Signature& kinds,
+                                        const std::vector<NativeArg>& args);
 
 } // namespace eng::bridge

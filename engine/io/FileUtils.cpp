@@ -23,7 +23,8 @@ std::string normalizedDirectory(const std::string& dir) {
     fs::path absolute = fs::absolute(fs::path(dir), error);
     if (error) absolute = fs::path(dir);
     std::string text = absolute.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
     return text;
 }
 
@@ -41,8 +42,7 @@ bool isRegularFile(const fs::path& path) {
 bool isInside(const std::string& path, const std::string& root) {
     if (root.empty()) return false;
     if (root == "/") return true;
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-           path[root.size()] == '/';
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -82,10 +82,13 @@ void FileUtils::addSearchPath(const std::string& dir, bool front) {
 
 void FileUtils::setSearchPaths(std::vector<std::string> dirs) {
     searchPaths_.clear();
-    for (const std::string& dir : dirs) addSearchPath(dir);
+    for (const std::string& dir : dirs)
+        addSearchPath(dir);
 }
 
-std::vector<std::string> FileUtils::searchPaths() const { return searchPaths_; }
+std::vector<std::string> FileUtils::searchPaths() const {
+    return searchPaths_;
+}
 
 bool FileUtils::isInsideAllowedRoots(const std::string& absolutePath) const {
     for (const std::string& root : searchPaths_)
@@ -152,7 +155,9 @@ bool FileUtils::setWritableDirectory(const std::string& dir) {
 namespace {
 
 // Temporaries are hidden files next to the target: ".<name>.tmp-<pid>-<n>".
-std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
 
 fs::path directoryOf(const fs::path& target) {
     const fs::path dir = target.parent_path();
@@ -203,8 +208,8 @@ std::string FileUtils::sanitizeFileName(std::string_view text) {
     std::string name;
     name.reserve(text.size());
     for (const char c : text) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '-' || c == '.';
         name += kept ? c : '_';
     }
     for (char& c : name) {

@@ -12,7 +12,7 @@
 namespace eng {
 
 class FileUtils {
-public:
+  public:
     /// The process-wide instance.
     static FileUtils& instance();
 
@@ -48,7 +48,7 @@ public:
     /// every other byte becomes '_', leading dots become '_'; empty text gives "_".
     static std::string sanitizeFileName(std::string_view text);
 
-private:
+  private:
     FileUtils() = default;
     bool isInsideAllowedRoots(const std::string& absolutePath) const;
 

@@ -147,11 +147,12 @@ void HttpClient::send(HttpRequest request) {
     ++pending_;
 
     // Refusals are answered like any other failure: later, through deliverCompleted().
-    const bool headerInjection = std::any_of(
-        job->request.headers.begin(), job->request.headers.end(),
-        [](const std::string& h) { return h.find_first_of("\r\n") != std::string::npos; });
+    const bool headerInjection =
+        std::any_of(job->request.headers.begin(), job->request.headers.end(),
+                    [](const std::string& h) { return h.find_first_of("\r\n") != std::string::npos; });
     if (!hasAllowedScheme(job->request.url) || !multi_ || headerInjection) {
-        job->fail(headerInjection ? "header line holds a line break" : "only http and https URLs are allowed");
+        job->fail(headerInjection ? "header line holds a line break"
+                                  : "only http and https URLs are allowed");
         completed_.push_back(std::move(job));
         return;
     }
@@ -212,7 +213,8 @@ void HttpClient::workerLoop() {
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (std::unique_ptr<Job>& job : active) curl_multi_remove_handle(multi, job->easy);
+    for (std::unique_ptr<Job>& job : active)
+        curl_multi_remove_handle(multi, job->easy);
 }
 
 size_t HttpClient::deliverCompleted() {
@@ -271,8 +273,8 @@ std::string percentEncode(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                                  (byte >= '0' && byte <= '9');
+        const bool alphanumeric =
+            (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
         if (alphanumeric || c == '-' || c == '_' || c == '.' || c == '~') {
             out += c;
         } else {

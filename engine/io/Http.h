@@ -45,7 +45,7 @@ struct HttpRequest {
 };
 
 class HttpClient {
-public:
+  public:
     /// The process-wide client (its worker starts with the first request).
     static HttpClient& instance();
 
@@ -75,7 +75,7 @@ public:
 
     struct Job;
 
-private:
+  private:
     void startWorkerLocked();
     void workerLoop();
     void finish(std::unique_ptr<Job> job);

@@ -1,5 +1,6 @@
-// PNG through libpng's simplified API (palette files read as indices and their colour map), JPEG through libjpeg with a longjmp error handler that
-// never leaves objects with destructors behind (the jumping frames hold only plain data).
+// PNG through libpng's simplified API (palette files read as indices and their colour map), JPEG through
+// libjpeg with a longjmp error handler that never leaves objects with destructors behind (the jumping frames
+// hold only plain data).
 #include "engine/io/Image.h"
 
 #include "engine/io/Log.h"
@@ -241,7 +242,8 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name,
         const size_t entries = image.colormap_entries < 256 ? image.colormap_entries : 256;
         for (size_t i = 0; i < entries; ++i) {
             const uint8_t* c = &colormap[i * 4];
-            palette_[i] = (uint32_t{c[0]} << 24) | (uint32_t{c[1]} << 16) | (uint32_t{c[2]} << 8) | uint32_t{c[3]};
+            palette_[i] =
+                (uint32_t{c[0]} << 24) | (uint32_t{c[1]} << 16) | (uint32_t{c[2]} << 8) | uint32_t{c[3]};
         }
     }
     width_ = static_cast<int>(image.width);

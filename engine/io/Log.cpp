@@ -32,13 +32,17 @@ void log(const char* format, ...) {
     }
 }
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+    currentSink() = std::move(sink);
+}
 
 LogCapture::LogCapture() : previous_(currentSink()) {
     currentSink() = [this](const std::string& line) { lines_.push_back(line); };
 }
 
-LogCapture::~LogCapture() { currentSink() = std::move(previous_); }
+LogCapture::~LogCapture() {
+    currentSink() = std::move(previous_);
+}
 
 bool LogCapture::contains(const std::string& text) const {
     for (const std::string& line : lines_)

@@ -17,7 +17,7 @@ void setLogSink(LogSink sink);
 
 /// Collects every log line while it is alive (tests); restores the previous sink when destroyed.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -28,7 +28,7 @@ public:
     /// True when some captured line contains the text.
     bool contains(const std::string& text) const;
 
-private:
+  private:
     std::vector<std::string> lines_;
     LogSink previous_;
 };

@@ -23,7 +23,9 @@ void messageBox(const std::string& text, const std::string& title) {
     }
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) { currentHandler() = std::move(handler); }
+void setMessageBoxHandler(MessageBoxHandler handler) {
+    currentHandler() = std::move(handler);
+}
 
 MessageBoxRecorder::MessageBoxRecorder() : previous_(currentHandler()) {
     currentHandler() = [this](const std::string& text, const std::string& title) {
@@ -31,6 +33,8 @@ MessageBoxRecorder::MessageBoxRecorder() : previous_(currentHandler()) {
     };
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { currentHandler() = std::move(previous_); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    currentHandler() = std::move(previous_);
+}
 
 } // namespace eng

@@ -19,7 +19,7 @@ void setMessageBoxHandler(MessageBoxHandler handler);
 
 /// Records every message box while alive (tests); restores the previous handler when destroyed.
 class MessageBoxRecorder {
-public:
+  public:
     struct Message {
         std::string text;
         std::string title;
@@ -32,7 +32,7 @@ public:
     /// Every message shown since construction, in order.
     const std::vector<Message>& messages() const { return messages_; }
 
-private:
+  private:
     std::vector<Message> messages_;
     MessageBoxHandler previous_;
 };

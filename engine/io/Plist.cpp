@@ -22,12 +22,16 @@ constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 std::string_view trimmed(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-bool isBlank(const char* text) { return trimmed(text).empty(); }
+bool isBlank(const char* text) {
+    return trimmed(text).empty();
+}
 
 std::optional<std::string> decodeBase64(std::string_view text) {
     std::string out;
@@ -58,7 +62,8 @@ std::string encodeBase64(std::string_view bytes) {
     for (; i + 2 < bytes.size(); i += 3) {
         const uint32_t n = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
                            uint8_t(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6) out += kBase64[(n >> shift) & 63];
+        for (int shift = 18; shift >= 0; shift -= 6)
+            out += kBase64[(n >> shift) & 63];
     }
     if (i < bytes.size()) {
         uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
@@ -72,7 +77,7 @@ std::string encodeBase64(std::string_view bytes) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::string& name) : name_(name) {}
 
     std::optional<Value> read(const pugi::xml_node& node, int depth) {
@@ -95,8 +100,7 @@ public:
         return refuse("unsupported element <%s>", node.name());
     }
 
-    template <typename... Args>
-    std::nullopt_t refuse(const char* format, Args... args) {
+    template <typename... Args> std::nullopt_t refuse(const char* format, Args... args) {
         char reason[256];
         if constexpr (sizeof...(Args) == 0) {
             std::snprintf(reason, sizeof reason, "%s", format);
@@ -107,7 +111,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     // The concatenated character data of a leaf element; a child element makes it malformed.
     std::optional<std::string> textOf(const pugi::xml_node& node) {
         std::string text;
@@ -141,8 +145,8 @@ private:
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
             magnitude > limit)
             return refuse("<integer> \"%s\" is not a 64-bit integer", text.c_str());
-        const int64_t value = negative ? static_cast<int64_t>(0 - magnitude)
-                                       : static_cast<int64_t>(magnitude);
+        const int64_t value =
+            negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
         return Value(value);
     }
 
@@ -235,21 +239,35 @@ bool isXmlSafeText(std::string_view text) {
 void appendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
 }
 
-void appendIndent(std::string& out, int depth) { out.append(static_cast<size_t>(depth), '\t'); }
+void appendIndent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth), '\t');
+}
 
 void appendValue(std::string& out, const Value& value, int depth) {
     switch (value.type()) {
-    case Value::Type::Null: break;
-    case Value::Type::Bool: out += value.asBool() ? "<true/>" : "<false/>"; break;
-    case Value::Type::Integer: out += "<integer>" + std::to_string(value.asInt()) + "</integer>"; break;
+    case Value::Type::Null:
+        break;
+    case Value::Type::Bool:
+        out += value.asBool() ? "<true/>" : "<false/>";
+        break;
+    case Value::Type::Integer:
+        out += "<integer>" + std::to_string(value.asInt()) + "</integer>";
+        break;
     case Value::Type::Real: {
         const double real = value.asReal();
         char text[40];
@@ -378,11 +396,10 @@ std::optional<Value> readPlistFile(const std::string& name) {
 }
 
 std::string writePlist(const Value& value) {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                      "<plist version=\"1.0\">\n";
     if (value.isNull()) {
         log("Plist: a null value cannot be written; an empty dictionary is written instead");
         out += "<dict/>";

@@ -13,13 +13,20 @@ namespace {
 
 const char* typeName(Value::Type type) {
     switch (type) {
-    case Value::Type::Null: return "null";
-    case Value::Type::Bool: return "bool";
-    case Value::Type::Integer: return "int";
-    case Value::Type::Real: return "real";
-    case Value::Type::String: return "string";
-    case Value::Type::Array: return "array";
-    case Value::Type::Dictionary: return "dictionary";
+    case Value::Type::Null:
+        return "null";
+    case Value::Type::Bool:
+        return "bool";
+    case Value::Type::Integer:
+        return "int";
+    case Value::Type::Real:
+        return "real";
+    case Value::Type::String:
+        return "string";
+    case Value::Type::Array:
+        return "array";
+    case Value::Type::Dictionary:
+        return "dictionary";
     }
     return "?";
 }
@@ -81,8 +88,8 @@ const Value* Settings::lookup(const std::string& key, Value::Type wanted, const 
     const Value* value = values_.find(key);
     if (!value) return nullptr;
     if (value->type() != wanted) {
-        log("Settings: key %s holds a %s, not a %s; using the default", key.c_str(),
-            typeName(value->type()), wantedName);
+        log("Settings: key %s holds a %s, not a %s; using the default", key.c_str(), typeName(value->type()),
+            wantedName);
         return nullptr;
     }
     return value;
@@ -144,7 +151,9 @@ bool Settings::flush() {
     return false;
 }
 
-void Settings::reload() { load(); }
+void Settings::reload() {
+    load();
+}
 
 void Settings::setFile(const std::string& path) {
     path_ = path;

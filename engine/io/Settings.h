@@ -23,7 +23,7 @@ struct SettingKey {
 };
 
 class Settings {
-public:
+  public:
     /// The process-wide store.
     static Settings& instance();
 
@@ -57,7 +57,7 @@ public:
     /// The file the store reads and writes.
     std::string file();
 
-private:
+  private:
     Settings() = default;
     void ensureLoaded();
     void load();

@@ -11,11 +11,21 @@ void appendJsonString(std::string& out, const std::string& text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char escaped[8];
@@ -31,9 +41,15 @@ void appendJsonString(std::string& out, const std::string& text) {
 
 void appendJson(std::string& out, const Value& value) {
     switch (value.type()) {
-    case Value::Type::Null: out += "null"; break;
-    case Value::Type::Bool: out += value.asBool() ? "true" : "false"; break;
-    case Value::Type::Integer: out += std::to_string(value.asInt()); break;
+    case Value::Type::Null:
+        out += "null";
+        break;
+    case Value::Type::Bool:
+        out += value.asBool() ? "true" : "false";
+        break;
+    case Value::Type::Integer:
+        out += std::to_string(value.asInt());
+        break;
     case Value::Type::Real: {
         const double real = value.asReal();
         if (!std::isfinite(real)) {
@@ -45,7 +61,9 @@ void appendJson(std::string& out, const Value& value) {
         out += text;
         break;
     }
-    case Value::Type::String: appendJsonString(out, value.asString()); break;
+    case Value::Type::String:
+        appendJsonString(out, value.asString());
+        break;
     case Value::Type::Array: {
         out += '[';
         bool first = true;

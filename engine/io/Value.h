@@ -13,7 +13,7 @@
 namespace eng {
 
 class Value {
-public:
+  public:
     enum class Type { Null, Bool, Integer, Real, String, Array, Dictionary };
     using Array = std::vector<Value>;
     using Entry = std::pair<std::string, Value>;
@@ -71,7 +71,7 @@ public:
 
     bool operator==(const Value& other) const = default;
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Array, Dictionary> data_;
 };
 

@@ -9,7 +9,7 @@
 namespace eng {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     void beginFrame(Size design, Color4 clear) override;
     void drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4],
                   Color4 tint) override;
@@ -32,7 +32,7 @@ public:
     };
     const std::vector<Quad>& recorded() const { return recorded_; }
 
-private:
+  private:
     size_t quads_ = 0;
     size_t frames_ = 0;
     bool recording_ = false;

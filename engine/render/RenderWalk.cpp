@@ -20,7 +20,8 @@ void visit(Node& node, Renderer& renderer, const AffineTransform& parentWorld, f
     for (; i < node.children().size() && node.children()[i]->zOrder() < 0; ++i)
         visit(*node.children()[i], renderer, world, passed);
     node.draw(renderer, world, opacity);
-    for (; i < node.children().size(); ++i) visit(*node.children()[i], renderer, world, passed);
+    for (; i < node.children().size(); ++i)
+        visit(*node.children()[i], renderer, world, passed);
     node.afterChildren(renderer, world);
 }
 

@@ -9,7 +9,7 @@ namespace eng {
 class Texture;
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     /// Starts a frame showing the design area `design`, cleared to `clear`.

@@ -20,7 +20,7 @@
 namespace boardtest {
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Director::instance().reset();
         auto audio = std::make_unique<eng::NullAudio>();
@@ -39,16 +39,21 @@ protected:
             int last;
         };
         static const Run runs[] = {
-            {"anim_jewel_ice_1_broken_", 13}, {"anim_jewel_ice_2_broken_", 5},  {"anim_jewel_stone_2_broken_", 6},
-            {"anim_jewel_stone_1_broken_", 13}, {"anim_jewel_glue_broken_", 14}, {"anim_special_jewels_broken_", 5},
-            {"anim_jewel_colors_", 6},          {"anim_jewel_bomb_action_", 17},
+            {"anim_jewel_ice_1_broken_", 13},  {"anim_jewel_ice_2_broken_", 5},
+            {"anim_jewel_stone_2_broken_", 6}, {"anim_jewel_stone_1_broken_", 13},
+            {"anim_jewel_glue_broken_", 14},   {"anim_special_jewels_broken_", 5},
+            {"anim_jewel_colors_", 6},         {"anim_jewel_bomb_action_", 17},
         };
         auto& frames = eng::SpriteFrameCache::instance();
-        auto add = [&frames](const std::string& name) { frames.addFrame(name, eng::SpriteFrame::createPlaceholder(name)); };
+        auto add = [&frames](const std::string& name) {
+            frames.addFrame(name, eng::SpriteFrame::createPlaceholder(name));
+        };
         for (const Run& run : runs)
-            for (int i = 1; i <= run.last; ++i) add(run.prefix + std::to_string(i) + ".png");
+            for (int i = 1; i <= run.last; ++i)
+                add(run.prefix + std::to_string(i) + ".png");
         for (const char* colour : {"red", "green", "blue", "yellow", "violet", "aqua"})
-            for (int i = 1; i <= 9; ++i) add(std::string("anim_jewel_") + colour + "_broken_" + std::to_string(i) + ".png");
+            for (int i = 1; i <= 9; ++i)
+                add(std::string("anim_jewel_") + colour + "_broken_" + std::to_string(i) + ".png");
     }
 
     void TearDown() override {
@@ -65,8 +70,9 @@ protected:
     }
 
     /// The same from explicit cell entries (to give squares backgrounds and covers).
-    void buildFromEntries(const std::vector<lumora_test::CellEntry>& entries, const std::vector<std::string>& paint,
-               const std::vector<std::pair<std::string, int>>& setting = defaultSetting()) {
+    void buildFromEntries(const std::vector<lumora_test::CellEntry>& entries,
+                          const std::vector<std::string>& paint,
+                          const std::vector<std::pair<std::string, int>>& setting = defaultSetting()) {
         level = std::make_unique<lumora_test::LevelFixture>(setting, entries);
         GameScene& g = game();
         g.eng::Layer::init();
@@ -100,7 +106,9 @@ protected:
         }
     }
 
-    static std::vector<std::pair<std::string, int>> defaultSetting() { return {{"moves", 20}, {"numOfColors", 6}}; }
+    static std::vector<std::pair<std::string, int>> defaultSetting() {
+        return {{"moves", 20}, {"numOfColors", 6}};
+    }
 
     GameScene& game() { return level->scene(); }
     Cell* cell(int row, int col) { return level->cell(row, col); }
@@ -109,7 +117,8 @@ protected:
     void advance(double seconds, double dt = 1.0 / 60) {
         eng::Director& director = eng::Director::instance();
         const double until = director.clock() + seconds;
-        while (director.clock() < until - 1e-9) director.tick(dt);
+        while (director.clock() < until - 1e-9)
+            director.tick(dt);
     }
 
     /// Occupants of a row, left to right, as LevelFixture letters ('.' a hole, '?' unknown).
@@ -122,14 +131,17 @@ protected:
                 out += '.';
                 continue;
             }
-            out += c->jewelType >= 0 && c->jewelType < static_cast<int>(letters.size()) ? letters[c->jewelType] : '?';
+            out += c->jewelType >= 0 && c->jewelType < static_cast<int>(letters.size())
+                       ? letters[c->jewelType]
+                       : '?';
         }
         return out;
     }
 
     size_t countEffect(const std::string& file) const {
         size_t n = 0;
-        for (const std::string& played : sounds->effectsPlayed()) n += played == file;
+        for (const std::string& played : sounds->effectsPlayed())
+            n += played == file;
         return n;
     }
 
@@ -143,11 +155,14 @@ protected:
 /// Ten rows of two alternating colours: a board without a single run, to paint shapes onto.
 inline std::vector<std::string> checker() {
     std::vector<std::string> rows;
-    for (int i = 0; i < kBoardRows; ++i) rows.push_back(i % 2 == 0 ? "GBGBGBGB" : "BGBGBGBG");
+    for (int i = 0; i < kBoardRows; ++i)
+        rows.push_back(i % 2 == 0 ? "GBGBGBGB" : "BGBGBGBG");
     return rows;
 }
 
 /// A full 8 x 10 board of dealt colours.
-inline std::vector<std::string> fullBoard() { return std::vector<std::string>(kBoardRows, "00000000"); }
+inline std::vector<std::string> fullBoard() {
+    return std::vector<std::string>(kBoardRows, "00000000");
+}
 
 } // namespace boardtest

@@ -28,12 +28,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CentreCase{"FullBoard", fullBoard(), 0, 0},
                       CentreCase{"ColumnsOneToSix", {".000000."}, 0, 337},
                       CentreCase{"ColumnsZeroToSix", {"0000000."}, 37, 337},
-                      CentreCase{"RowsTwoToSeven", {"00000000", "0", "0", "0", "0", "00000000", "", ""}, 0, 0}),
+                      CentreCase{
+                          "RowsTwoToSeven", {"00000000", "0", "0", "0", "0", "00000000", "", ""}, 0, 0}),
     [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
 size_t piecesNamed(GameScene& g, float rotation, int z) {
     size_t n = 0;
-    for (const auto& child : g.borderLayer->children()) n += child->rotation() == rotation && child->zOrder() == z;
+    for (const auto& child : g.borderLayer->children())
+        n += child->rotation() == rotation && child->zOrder() == z;
     return n;
 }
 
@@ -42,7 +44,8 @@ TEST_F(BoardTest, LoneSquareGetsFourBordersAndFourOuterCorners) {
     EXPECT_EQ(game().borderLayer->childCount(), 8u);
     EXPECT_EQ(piecesNamed(game(), 90, 1), 2u);
     EXPECT_EQ(piecesNamed(game(), 0, 1), 2u);
-    for (float rotation : {180.0f, 90.0f, -90.0f, 0.0f}) EXPECT_EQ(piecesNamed(game(), rotation, 2), 1u) << rotation;
+    for (float rotation : {180.0f, 90.0f, -90.0f, 0.0f})
+        EXPECT_EQ(piecesNamed(game(), rotation, 2), 1u) << rotation;
 }
 
 TEST_F(BoardTest, FrameTurnsRoundADiagonalNeighbour) {

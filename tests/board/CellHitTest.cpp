@@ -46,17 +46,20 @@ TEST_P(LayerTest, TheTopLayerTakesTheBlow) {
 INSTANTIATE_TEST_SUITE_P(
     Layers, LayerTest,
     ::testing::Values(
-        LayerCase{"ThickIceTwice", FG_ICE2, JEWEL_RED, BG_STONE1, 2, FG_NONE, JEWEL_RED, BG_STONE1, "ice_break.mp3"},
-        LayerCase{"LockedJewelGoesWithTheLock", FG_LOCK1, JEWEL_BLUE, BG_STONE2, 1, FG_NONE, JEWEL_EMPTY, BG_STONE2,
-                  "lock.mp3"},
+        LayerCase{"ThickIceTwice", FG_ICE2, JEWEL_RED, BG_STONE1, 2, FG_NONE, JEWEL_RED, BG_STONE1,
+                  "ice_break.mp3"},
+        LayerCase{"LockedJewelGoesWithTheLock", FG_LOCK1, JEWEL_BLUE, BG_STONE2, 1, FG_NONE, JEWEL_EMPTY,
+                  BG_STONE2, "lock.mp3"},
         LayerCase{"DoubleLock", FG_LOCK2, JEWEL_BLUE, BG_NONE, 1, FG_LOCK1, JEWEL_EMPTY, BG_NONE, "lock.mp3"},
-        LayerCase{"LockedTreasureStays", FG_LOCK1, JEWEL_CROWN, BG_NONE, 1, FG_NONE, JEWEL_CROWN, BG_NONE, "lock.mp3"},
-        LayerCase{"StoneFirstHit", FG_NONE, JEWEL_STONE_LVL1, BG_STONE1, 1, FG_NONE, JEWEL_STONE_LVL2, BG_STONE1,
-                  "stone_break.mp3"},
+        LayerCase{"LockedTreasureStays", FG_LOCK1, JEWEL_CROWN, BG_NONE, 1, FG_NONE, JEWEL_CROWN, BG_NONE,
+                  "lock.mp3"},
+        LayerCase{"StoneFirstHit", FG_NONE, JEWEL_STONE_LVL1, BG_STONE1, 1, FG_NONE, JEWEL_STONE_LVL2,
+                  BG_STONE1, "stone_break.mp3"},
         LayerCase{"StoneSecondHit", FG_NONE, JEWEL_STONE_LVL1, BG_STONE1, 2, FG_NONE, JEWEL_EMPTY, BG_STONE1,
                   "stone_break.mp3"},
         LayerCase{"Glue", FG_NONE, JEWEL_GLUE, BG_STONE1, 1, FG_NONE, JEWEL_EMPTY, BG_STONE1, "glue.mp3"},
-        LayerCase{"ItemOnStoneStays", FG_NONE, JEWEL_RING, BG_STONE2, 1, FG_NONE, JEWEL_RING, BG_STONE1, "stone_bg.mp3"},
+        LayerCase{"ItemOnStoneStays", FG_NONE, JEWEL_RING, BG_STONE2, 1, FG_NONE, JEWEL_RING, BG_STONE1,
+                  "stone_bg.mp3"},
         LayerCase{"ItemWithoutStoneFlies", FG_NONE, JEWEL_CUP, BG_NONE, 1, FG_NONE, JEWEL_EMPTY, BG_NONE,
                   "treasure_item.mp3"},
         LayerCase{"JewelOnTwoHitStone", FG_NONE, JEWEL_GREEN, BG_STONE2, 1, FG_NONE, JEWEL_EMPTY, BG_STONE1,
@@ -67,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 size_t effectsAt(GameScene& g, const Cell* c) {
     size_t n = 0;
     for (const auto& child : g.animationLayer->children())
-        n += dynamic_cast<eng::Sprite*>(child.get()) != nullptr && child->position().distance(c->position()) < 0.5f;
+        n += dynamic_cast<eng::Sprite*>(child.get()) != nullptr &&
+             child->position().distance(c->position()) < 0.5f;
     return n;
 }
 

@@ -40,7 +40,8 @@ TEST_P(SlideTest, SlidesOnlyIntoSquaresNothingReachesFromAbove) {
         EXPECT_EQ(cell(c.emptyRow, c.emptyCol)->jewelType, mover);
         EXPECT_FLOAT_EQ(sprite->lastMoveDuration, 0.21f);
     } else {
-        EXPECT_EQ(cell(c.fromRow, c.fromCol)->jewelType, mover) << "the column is refilled from the top instead";
+        EXPECT_EQ(cell(c.fromRow, c.fromCol)->jewelType, mover)
+            << "the column is refilled from the top instead";
         EXPECT_FLOAT_EQ(sprite->lastMoveDuration, 0.0f);
         EXPECT_NE(cell(c.emptyRow, c.emptyCol)->jewelType, JEWEL_EMPTY);
     }
@@ -73,10 +74,12 @@ TEST_F(BoardTest, NewJewelsOfAColumnStartStackedAboveTheScreen) {
         ASSERT_TRUE(filled->jewelSprite) << "row " << 7 + i;
         float startY = filled->position().y + filled->jewelSprite->position().y;
         EXPECT_FLOAT_EQ(startY, starts[i]) << "row " << 7 + i;
-        EXPECT_NEAR(filled->jewelSprite->lastMoveDuration, (starts[i] - filled->position().y) * 0.1f / 75, 1e-4);
+        EXPECT_NEAR(filled->jewelSprite->lastMoveDuration, (starts[i] - filled->position().y) * 0.1f / 75,
+                    1e-4);
     }
     advance(1.2);
-    for (int row = 7; row < 10; ++row) EXPECT_EQ(cell(row, 0)->jewelSprite->position(), eng::Vec2(0, 0));
+    for (int row = 7; row < 10; ++row)
+        EXPECT_EQ(cell(row, 0)->jewelSprite->position(), eng::Vec2(0, 0));
 }
 
 TEST_F(BoardTest, RingReachingTheBottomIsCollectedJustAfterItLands) {

@@ -27,7 +27,8 @@ TEST_P(PathTest, StepsTakeTheirExactTimeAndEndAtTheCellCentre) {
         sprite->setPosition(0, c.startY);
     else
         sprite->setPosition((first.col - last.col) * kSquareSize, (first.row - last.row) * kSquareSize);
-    for (const GridPoint& p : c.path) sprite->addSwapPoint(p);
+    for (const GridPoint& p : c.path)
+        sprite->addSwapPoint(p);
 
     EXPECT_NEAR(sprite->runSwapActions(), c.seconds, 1e-5);
     EXPECT_NEAR(sprite->lastMoveDuration, c.seconds, 1e-5);
@@ -37,16 +38,15 @@ TEST_P(PathTest, StepsTakeTheirExactTimeAndEndAtTheCellCentre) {
     EXPECT_NEAR(sprite->position().y, 0, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PathTest,
-                         ::testing::Values(PathCase{"TwoRowsDown", {{2, 0}, {1, 0}, {0, 0}}, 0, 0.3f},
-                                           PathCase{"RowThenDiagonal", {{2, 1}, {1, 1}, {0, 0}}, 0, 0.36f},
-                                           PathCase{"NewJewelOneSquareAbove", {JewelSprite::kSpawnPoint, {9, 3}}, 75, 0.1f},
-                                           PathCase{"NewJewelThenFall",
-                                                    {JewelSprite::kSpawnPoint, {9, 3}, {8, 3}},
-                                                    150,
-                                                    0.1f + 0.15f},
-                                           PathCase{"OnlyItsOwnCell", {{4, 4}}, 0, 0.0f}),
-                         [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathTest,
+    ::testing::Values(PathCase{"TwoRowsDown", {{2, 0}, {1, 0}, {0, 0}}, 0, 0.3f},
+                      PathCase{"RowThenDiagonal", {{2, 1}, {1, 1}, {0, 0}}, 0, 0.36f},
+                      PathCase{"NewJewelOneSquareAbove", {JewelSprite::kSpawnPoint, {9, 3}}, 75, 0.1f},
+                      PathCase{
+                          "NewJewelThenFall", {JewelSprite::kSpawnPoint, {9, 3}, {8, 3}}, 150, 0.1f + 0.15f},
+                      PathCase{"OnlyItsOwnCell", {{4, 4}}, 0, 0.0f}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, HintWobbleStopsUpright) {
     eng::Ptr<eng::Scene> scene = eng::Scene::create();

@@ -23,7 +23,8 @@ TEST_P(ShapeTest, LeavesTheRightSpecialInTheRightCell) {
     build(fullBoard(), checker());
     level->paint(c.shape);
     std::vector<std::string> before;
-    for (int row = 0; row < kBoardRows; ++row) before.push_back(rowLetters(row));
+    for (int row = 0; row < kBoardRows; ++row)
+        before.push_back(rowLetters(row));
 
     ASSERT_TRUE(game().checkMatchByCell(cell(c.originRow, c.originCol)));
 
@@ -32,7 +33,8 @@ TEST_P(ShapeTest, LeavesTheRightSpecialInTheRightCell) {
     EXPECT_EQ(special->jewelType, c.specialColour);
     int emptied = 0;
     for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col) emptied += cell(row, col)->jewelType == JEWEL_EMPTY;
+        for (int col = 0; col < kBoardCols; ++col)
+            emptied += cell(row, col)->jewelType == JEWEL_EMPTY;
     EXPECT_EQ(emptied, c.cleared);
     EXPECT_EQ(game().score, c.points);
 }
@@ -41,17 +43,41 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
         ShapeCase{"HorizontalFive", {"RRRRR---"}, 0, 2, 0, 2, SPECIAL_COLORS, JEWEL_COLORS, 4, 5 * 40},
-        ShapeCase{"VerticalFive", {"R-------", "R-------", "R-------", "R-------", "R-------"}, 2, 0, 2, 0,
-                  SPECIAL_COLORS, JEWEL_RED, 4, 5 * 40},
+        ShapeCase{"VerticalFive",
+                  {"R-------", "R-------", "R-------", "R-------", "R-------"},
+                  2,
+                  0,
+                  2,
+                  0,
+                  SPECIAL_COLORS,
+                  JEWEL_RED,
+                  4,
+                  5 * 40},
         ShapeCase{"SixInARow", {"RRRRRR--"}, 0, 0, 0, 0, SPECIAL_COLORS, JEWEL_COLORS, 5, 6 * 40},
         ShapeCase{"L", {"R-------", "R-------", "RRR-----"}, 0, 0, 0, 0, SPECIAL_BOMB, JEWEL_RED, 4, 5 * 30},
         // The moved jewel ends a horizontal three whose middle carries the stem: bomb at the crossing.
         ShapeCase{"T", {"-R------", "-R------", "RRR-----"}, 0, 0, 0, 1, SPECIAL_BOMB, JEWEL_RED, 4, 5 * 30},
         ShapeCase{"FourAcross", {"RRRR----"}, 0, 0, 0, 0, SPECIAL_THUNDER_VERTICAL, JEWEL_RED, 3, 4 * 20},
-        ShapeCase{"FourDown", {"-R------", "-R------", "-R------", "-R------"}, 0, 1, 0, 1,
-                  SPECIAL_THUNDER_HORIZONTAL, JEWEL_RED, 3, 4 * 20},
+        ShapeCase{"FourDown",
+                  {"-R------", "-R------", "-R------", "-R------"},
+                  0,
+                  1,
+                  0,
+                  1,
+                  SPECIAL_THUNDER_HORIZONTAL,
+                  JEWEL_RED,
+                  3,
+                  4 * 20},
         // A four that also crosses a column of three makes a bomb, not a thunder.
-        ShapeCase{"FourCrossingThree", {"R-------", "R-------", "RRRR----"}, 0, 0, 0, 0, SPECIAL_BOMB, JEWEL_RED, 5,
+        ShapeCase{"FourCrossingThree",
+                  {"R-------", "R-------", "RRRR----"},
+                  0,
+                  0,
+                  0,
+                  0,
+                  SPECIAL_BOMB,
+                  JEWEL_RED,
+                  5,
                   6 * 30}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
@@ -95,7 +121,8 @@ TEST_F(BoardTest, SecondCellClearedByTheFirstCellsBombMakesNoRunOfItsOwn) {
         build(fullBoard(), checker());
         level->paint({"RRR-----"});
         cell(0, 1)->specialType = SPECIAL_BOMB;
-        const bool matched = bothCells ? game().checkMatches(cell(0, 2), cell(1, 2)) : game().checkMatchByCell(cell(0, 2));
+        const bool matched =
+            bothCells ? game().checkMatches(cell(0, 2), cell(1, 2)) : game().checkMatchByCell(cell(0, 2));
         EXPECT_TRUE(matched);
         EXPECT_EQ(cell(1, 2)->jewelType, JEWEL_EMPTY);
         return game().score;

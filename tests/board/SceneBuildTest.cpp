@@ -11,7 +11,7 @@ namespace boardtest {
 namespace {
 
 class SceneBuildTest : public BoardTest {
-protected:
+  protected:
     void SetUp() override {
         BoardTest::SetUp();
         dir = std::filesystem::temp_directory_path() / "lumora_board_scene_test";
@@ -45,7 +45,8 @@ TEST_F(SceneBuildTest, BuildsTheBoardOffScreenAndWaitsForTheSlideIn) {
     EXPECT_EQ(g->childByTag(GameScene::kAnimationLayerTag), g->animationLayer.get());
     EXPECT_EQ(g->childByTag(GameScene::kDetachedJewelLayerTag), g->detachedJewelLayer.get());
     EXPECT_EQ(g->jewelLayer->parent(), g->boardLayer.get());
-    for (float height : g->spawnHeights) EXPECT_EQ(height, 1136);
+    for (float height : g->spawnHeights)
+        EXPECT_EQ(height, 1136);
     EXPECT_EQ(ratingPlayCounter, plays + 1);
     EXPECT_EQ(sounds->currentMusic(), musics[g->musicIndex]);
 

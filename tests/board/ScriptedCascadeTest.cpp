@@ -14,7 +14,7 @@ namespace boardtest {
 namespace {
 
 class ScriptedCascadeTest : public BoardTest {
-protected:
+  protected:
     void SetUp() override {
         BoardTest::SetUp();
         eng::Director& director = eng::Director::instance();
@@ -34,8 +34,8 @@ protected:
 
 TEST_F(ScriptedCascadeTest, MoveCascadesThroughSeveralWavesAndTheBoardEndsStill) {
     selectedLevel = 8997;
-    std::ofstream(dir / GameScene::levelFileName(selectedLevel))
-        << lumora_test::levelPlist({{"moves", 20}, {"numOfColors", 5}}, lumora_test::cellsFromPicture(fullBoard()));
+    std::ofstream(dir / GameScene::levelFileName(selectedLevel)) << lumora_test::levelPlist(
+        {{"moves", 20}, {"numOfColors", 5}}, lumora_test::cellsFromPicture(fullBoard()));
     eng::Ptr<eng::Scene> scene = GameScene::scene();
     ASSERT_TRUE(scene);
     eng::Director::instance().runScene(scene);
@@ -52,7 +52,8 @@ TEST_F(ScriptedCascadeTest, MoveCascadesThroughSeveralWavesAndTheBoardEndsStill)
             if (int type = lumora_test::LevelFixture::jewelForLetter(picture[row][col]); type >= 0)
                 g.cells[row][col]->jewelType = static_cast<JEWEL_TYPE>(type);
     for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col) g.cells[row][col]->updateJewels();
+        for (int col = 0; col < kBoardCols; ++col)
+            g.cells[row][col]->updateJewels();
     ASSERT_FALSE(g.checkMatchesOnBoard());
 
     desktop::GameDriver hands;
@@ -73,7 +74,8 @@ TEST_F(ScriptedCascadeTest, MoveCascadesThroughSeveralWavesAndTheBoardEndsStill)
     EXPECT_EQ(g.movesLeft, 19);
 
     int scoreAfterFirstWave = 30;
-    for (int i = 0; i < 60 * 30 && g.processing; ++i) advance(1.0 / 60);
+    for (int i = 0; i < 60 * 30 && g.processing; ++i)
+        advance(1.0 / 60);
     EXPECT_FALSE(g.processing);
     EXPECT_GE(g.score, scoreAfterFirstWave + 30 + 30) << "the falling yellow and aquas made two more runs";
     EXPECT_TRUE(hands.screenshot(std::string(LUMORA_BINARY_DIR) + "/board_cascade_settled.png"));

@@ -31,9 +31,11 @@ TEST_F(BoardTest, ThunderClearsItsRowAtOnceAndShowsItOutwards) {
     };
     for (const Reach& reach : {Reach{{2, 4}, 0.58}, Reach{{0}, 0.74}, Reach{{7}, 0.82}}) {
         advance(reach.at - 0.005 - eng::Director::instance().clock(), 0.005);
-        for (int col : reach.cols) EXPECT_FALSE(breakShown(game(), cell(0, col))) << "column " << col;
+        for (int col : reach.cols)
+            EXPECT_FALSE(breakShown(game(), cell(0, col))) << "column " << col;
         advance(0.01, 0.005);
-        for (int col : reach.cols) EXPECT_TRUE(breakShown(game(), cell(0, col))) << "column " << col;
+        for (int col : reach.cols)
+            EXPECT_TRUE(breakShown(game(), cell(0, col))) << "column " << col;
     }
 }
 

@@ -8,7 +8,7 @@ namespace boardtest {
 namespace {
 
 class SwapInputTest : public BoardTest {
-protected:
+  protected:
     eng::Vec2 worldOf(const Cell* c) { return c->convertToWorldSpace({0, 0}); }
 
     void touchBegan(eng::Vec2 at) {
@@ -49,14 +49,13 @@ TEST_P(DragTest, FiftyUnitsTowardsANeighbourStartTheSwap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
-                         ::testing::Values(DragCase{"RightBy49", {49, 0}, false, 0, 0},
-                                           DragCase{"RightBy50", {50, 0}, true, 4, 5},
-                                           DragCase{"LeftBy50", {-50.5f, 10}, true, 4, 3},
-                                           DragCase{"UpBy50", {0, 50}, true, 5, 4},
-                                           DragCase{"DownBy49", {0, -49.9f}, false, 0, 0},
-                                           DragCase{"DiagonalTieIsVertical", {60, 60}, true, 5, 4}),
-                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DragTest,
+    ::testing::Values(DragCase{"RightBy49", {49, 0}, false, 0, 0}, DragCase{"RightBy50", {50, 0}, true, 4, 5},
+                      DragCase{"LeftBy50", {-50.5f, 10}, true, 4, 3}, DragCase{"UpBy50", {0, 50}, true, 5, 4},
+                      DragCase{"DownBy49", {0, -49.9f}, false, 0, 0},
+                      DragCase{"DiagonalTieIsVertical", {60, 60}, true, 5, 4}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SwapInputTest, DragOffTheBoardKeepsTheSelectionAndOntoABlockerDropsIt) {
     build(fullBoard(), checker());
@@ -123,7 +122,8 @@ TEST_F(SwapInputTest, KeptSwapCountsTheMoveAndResolvesTheBoard) {
     EXPECT_EQ(game().score, 30);
     advance(10);
     EXPECT_FALSE(game().processing);
-    for (int row = 0; row < kBoardRows; ++row) EXPECT_EQ(rowLetters(row).find('e'), std::string::npos) << row;
+    for (int row = 0; row < kBoardRows; ++row)
+        EXPECT_EQ(rowLetters(row).find('e'), std::string::npos) << row;
 }
 
 TEST_F(SwapInputTest, RingSwappedOntoTheBottomIsCollectedBeforeTheCascade) {

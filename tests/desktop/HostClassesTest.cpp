@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using desktop::HostActivity;
 
 class HostClasses : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::HostRegistry::instance().clear();
         dir_ = fs::temp_directory_path() / ("lumora-host-" + std::to_string(getpid()));
@@ -40,8 +40,8 @@ protected:
         fs::remove_all(dir_);
     }
     static bool call(const char* method, const char* text) {
-        return eng::NativeBridge::instance().callStaticVoid(HostActivity::kClassPath, method, HostActivity::kSignature,
-                                                            {text});
+        return eng::NativeBridge::instance().callStaticVoid(HostActivity::kClassPath, method,
+                                                            HostActivity::kSignature, {text});
     }
     std::string browserOutput() const {
         std::ifstream in(out_);
@@ -121,9 +121,10 @@ TEST(UrlCheck, OnlyWebAddressesWithAHost) {
     for (const char* good : {"http://example.com", "https://example.com/path?x=1#y", "HTTP://EXAMPLE.COM"}) {
         EXPECT_TRUE(desktop::isOpenableUrl(good)) << good;
     }
-    for (const char* bad : {"", "example.com", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com",
-                            "http://", "https:///path", "http://exa mple.com", "http://example.com\n", "-http://x",
-                            " http://example.com", "mailto:someone@example.com"}) {
+    for (const char* bad :
+         {"", "example.com", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "http://",
+          "https:///path", "http://exa mple.com", "http://example.com\n", "-http://x", " http://example.com",
+          "mailto:someone@example.com"}) {
         EXPECT_FALSE(desktop::isOpenableUrl(bad)) << bad;
     }
 }

@@ -114,17 +114,18 @@ TEST(GameDriver, DesignPointsBecomeHostPixelsWithYDown) {
 }
 
 class Reporting : public eng::Node {
-public:
+  public:
     static eng::Ptr<Reporting> make(eng::Value fields) {
         eng::Ptr<Reporting> node(new Reporting());
         node->fields_ = std::move(fields);
         return node;
     }
     void describeState(eng::Value& out) const override {
-        for (const auto& [key, value] : fields_.asDictionary()) out[key] = value;
+        for (const auto& [key, value] : fields_.asDictionary())
+            out[key] = value;
     }
 
-private:
+  private:
     eng::Value fields_;
 };
 
@@ -160,8 +161,9 @@ TEST(GameDriver, ScreenshotClearsToTheDirectorsColourAndKeepsNoUploads) {
     scene->addChild(sprite);
     director.runScene(scene);
 
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("lumora-driver-shot-" + std::to_string(getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("lumora-driver-shot-" + std::to_string(getpid()) + ".png"))
+            .string();
     desktop::GameDriver driver;
     ASSERT_TRUE(driver.screenshot(path));
     eng::Image shot;

@@ -14,7 +14,7 @@ TEST(Lifecycle, EachWayOnceWhateverTheEventOrder) {
     desktop::Lifecycle lifecycle([&] { calls += "B"; }, [&] { calls += "F"; });
     lifecycle.windowChanged(Change::FocusGained, false); // already in front
     lifecycle.windowChanged(Change::FocusLost, false);
-    lifecycle.windowChanged(Change::Minimised, true); // still away: no second call
+    lifecycle.windowChanged(Change::Minimised, true);   // still away: no second call
     lifecycle.windowChanged(Change::FocusGained, true); // focused while minimised: stays away
     EXPECT_TRUE(lifecycle.inBackground());
     lifecycle.windowChanged(Change::Restored, false);

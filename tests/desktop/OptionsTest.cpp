@@ -18,8 +18,8 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_FALSE(defaults.options.seed.has_value());
     EXPECT_FALSE(defaults.options.width.has_value());
 
-    auto all = parse({"--headless", "--step", "0.05", "--script", "s.txt", "--seed", "-42", "--size", "480x800",
-                      "--resources", "art", "--level", "3"});
+    auto all = parse({"--headless", "--step", "0.05", "--script", "s.txt", "--seed", "-42", "--size",
+                      "480x800", "--resources", "art", "--level", "3"});
     ASSERT_EQ(all.error, "");
     const auto& o = all.options;
     EXPECT_TRUE(o.headless);

@@ -42,32 +42,36 @@ const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>
 )";
 
-const char* kFont = "info face=\"Blocks\" size=8 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=0 "
-                    "padding=0,0,0,0 spacing=0,0\n"
-                    "common lineHeight=8 base=8 scaleW=16 scaleH=16 pages=1 packed=0\n"
-                    "page id=0 file=\"render_font.png\"\n"
-                    "chars count=1\n"
-                    "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15\n";
+const char* kFont =
+    "info face=\"Blocks\" size=8 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=0 "
+    "padding=0,0,0,0 spacing=0,0\n"
+    "common lineHeight=8 base=8 scaleW=16 scaleH=16 pages=1 packed=0\n"
+    "page id=0 file=\"render_font.png\"\n"
+    "chars count=1\n"
+    "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15\n";
 
 class SceneRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("lumora-render-" + std::to_string(getpid()));
         fs::create_directories(dir_);
         eng::Image atlas(16, 16);
         for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 16; ++x) atlas.setPixel(x, y, y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? 0 : kWhite));
+            for (int x = 0; x < 16; ++x)
+                atlas.setPixel(x, y, y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? 0 : kWhite));
         }
         ASSERT_TRUE(atlas.savePng((dir_ / "render_atlas.png").string()));
         eng::Image font(16, 16);
         for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) font.setPixel(x, y, kYellow);
+            for (int x = 0; x < 8; ++x)
+                font.setPixel(x, y, kYellow);
         }
         ASSERT_TRUE(font.savePng((dir_ / "render_font.png").string()));
         std::ofstream(dir_ / "render_atlas.plist") << kAtlas;
         std::ofstream(dir_ / "render_font.fnt") << kFont;
         savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({dir_.string(), std::string(LUMORA_SOURCE_DIR) + "/resources"});
+        eng::FileUtils::instance().setSearchPaths(
+            {dir_.string(), std::string(LUMORA_SOURCE_DIR) + "/resources"});
         eng::Director::instance().reset();
     }
     void TearDown() override {
@@ -83,7 +87,9 @@ protected:
 };
 
 // Design point (y up) → pixel of the 200 × 200 shot (y down).
-uint32_t at(const eng::Image& shot, int x, int y) { return shot.pixel(x, kSide - 1 - y); }
+uint32_t at(const eng::Image& shot, int x, int y) {
+    return shot.pixel(x, kSide - 1 - y);
+}
 
 TEST_F(SceneRender, SpritesLabelsBarAndClippedScrollView) {
     ASSERT_TRUE(eng::SpriteFrameCache::instance().loadAtlas("render_atlas.plist"));
@@ -156,8 +162,10 @@ TEST_F(SceneRender, SpritesLabelsBarAndClippedScrollView) {
     // The TrueType text: lit pixels around its centre, none far to its sides.
     int lit = 0, stray = 0;
     for (int y = 155; y < 185; ++y) {
-        for (int x = 30; x < 90; ++x) lit += (at(shot, x, y) >> 24) > 128;
-        for (int x = 0; x < 10; ++x) stray += at(shot, x, y) != kBlack;
+        for (int x = 30; x < 90; ++x)
+            lit += (at(shot, x, y) >> 24) > 128;
+        for (int x = 0; x < 10; ++x)
+            stray += at(shot, x, y) != kBlack;
     }
     EXPECT_GT(lit, 60);
     EXPECT_EQ(stray, 0);

@@ -68,7 +68,7 @@ TEST(ScriptParser, ReportsTheFirstBadLineByNumber) {
 
 // Records what the player did, frame by frame.
 class Recorder : public desktop::ScriptTarget {
-public:
+  public:
     int frame = 0;
     bool shotOk = true;
     std::ostringstream log;

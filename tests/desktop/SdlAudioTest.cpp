@@ -37,11 +37,12 @@ void writeWav(const fs::path& path, double seconds) {
     u16(16);
     out << "data";
     u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
 }
 
 class SdlAudio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         dir_ = fs::temp_directory_path() / ("lumora-audio-" + std::to_string(getpid()));

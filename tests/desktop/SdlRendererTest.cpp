@@ -1,10 +1,10 @@
 // The SDL2 renderer drawing into an offscreen surface: orientation, letterbox, clips, tint and
 // texture uploads (indexed pictures, nothing for unseen quads, a window freeing the pixels it
 // holds), checked on pixels at known points.
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Texture.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ void fill(eng::SdlRenderer& r, float x, float y, float w, float h, Color4 tint) 
 eng::Ptr<eng::Texture> quadrantTexture() {
     eng::Image image(8, 8);
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) image.setPixel(x, y, y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite));
+        for (int x = 0; x < 8; ++x)
+            image.setPixel(x, y, y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite));
     }
     return eng::Texture::createFromImage(std::move(image), "quadrants");
 }
@@ -259,7 +260,8 @@ TEST(SdlRenderer, AWindowFreesThePixelsItHoldsAndTheyComeBackWhenNeeded) {
     {
         eng::Image picture(8, 8);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) picture.setPixel(x, y, y < 4 ? kRed : kBlue);
+            for (int x = 0; x < 8; ++x)
+                picture.setPixel(x, y, y < 4 ? kRed : kBlue);
         ASSERT_TRUE(picture.savePng((dir / "picture.png").string()));
         auto loaded = eng::TextureCache::instance().load("picture.png");
         ASSERT_TRUE(loaded);

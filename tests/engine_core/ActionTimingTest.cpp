@@ -22,46 +22,61 @@ struct TimingCase {
 
 std::vector<TimingCase> timingCases() {
     return {
-        {"delay then callback", [](const Recorder& cb) { return Sequence::create({Delay::create(0.5f), cb()}); },
-         1.0, {0.5}},
+        {"delay then callback",
+         [](const Recorder& cb) {
+             return Sequence::create({Delay::create(0.5f), cb()});
+         },
+         1.0,
+         {0.5}},
         {"leftover carries across delays",
          [](const Recorder& cb) {
-             return Sequence::create({Delay::create(0.3f), Delay::create(0.2f), cb(), Delay::create(0.25f), cb()});
+             return Sequence::create(
+                 {Delay::create(0.3f), Delay::create(0.2f), cb(), Delay::create(0.25f), cb()});
          },
-         1.0, {0.5, 0.75}},
+         1.0,
+         {0.5, 0.75}},
         {"tween then delay",
          [](const Recorder& cb) {
              return Sequence::create({MoveBy::create(0.3f, {10, 0}), Delay::create(0.2f), cb()});
          },
-         1.0, {0.5}},
+         1.0,
+         {0.5}},
         {"spawn ends with its longest child",
          [](const Recorder& cb) {
-             return Sequence::create({Spawn::create({Sequence::create({Delay::create(0.25f), cb()}),
-                                                     Sequence::create({Delay::create(0.35f), Delay::create(0.15f), cb()})}),
-                                      Delay::create(0.25f), cb()});
+             return Sequence::create(
+                 {Spawn::create({Sequence::create({Delay::create(0.25f), cb()}),
+                                 Sequence::create({Delay::create(0.35f), Delay::create(0.15f), cb()})}),
+                  Delay::create(0.25f), cb()});
          },
-         1.0, {0.25, 0.5, 0.75}},
+         1.0,
+         {0.25, 0.5, 0.75}},
         {"repeat carries leftover between rounds",
          [](const Recorder& cb) {
              return Repeat::create(Sequence::create({Delay::create(0.1f), Delay::create(0.15f), cb()}), 3);
          },
-         1.5, {0.25, 0.5, 0.75}},
+         1.5,
+         {0.25, 0.5, 0.75}},
         {"repeat forever of a sequence",
          [](const Recorder& cb) {
-             return RepeatForever::create(Sequence::create({Delay::create(0.2f), Delay::create(0.05f), cb()}));
+             return RepeatForever::create(
+                 Sequence::create({Delay::create(0.2f), Delay::create(0.05f), cb()}));
          },
-         1.0, {0.25, 0.5, 0.75, 1.0}},
+         1.0,
+         {0.25, 0.5, 0.75, 1.0}},
         {"eased tween keeps its length",
          [](const Recorder& cb) {
-             return Sequence::create({EaseOut::create(MoveTo::create(0.4f, {5, 5}), 2), Delay::create(0.1f), cb()});
+             return Sequence::create(
+                 {EaseOut::create(MoveTo::create(0.4f, {5, 5}), 2), Delay::create(0.1f), cb()});
          },
-         1.0, {0.5}},
+         1.0,
+         {0.5}},
         {"bezier then callback",
          [](const Recorder& cb) {
              return Sequence::create(
                  {BezierBy::create(0.35f, {{0, 10}, {10, 10}, {10, 0}}), Delay::create(0.15f), cb(), cb()});
          },
-         1.0, {0.5, 0.5}},
+         1.0,
+         {0.5, 0.5}},
     };
 }
 
@@ -86,7 +101,8 @@ TEST_P(ActionTiming, CallbackInstantsDoNotDependOnFrameLength) {
         node->runAction(c.build(cb));
         advance(c.runFor, dt);
         ASSERT_EQ(seen.size(), c.instants.size());
-        for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.instants[i], 1e-4) << "callback " << i;
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_NEAR(seen[i], c.instants[i], 1e-4) << "callback " << i;
     }
 }
 
@@ -145,7 +161,8 @@ TEST_F(ActionsTest, InstantActionsWaitForTheNextStep) {
     double firedAt = -1;
     node->scheduleOnce(
         [&](float) {
-            node->runAction(Sequence::create({Delay::create(0.5f), Callback::create([&] { firedAt = director().clock(); })}));
+            node->runAction(Sequence::create(
+                {Delay::create(0.5f), Callback::create([&] { firedAt = director().clock(); })}));
         },
         0.25f, "start-later");
     advance(2.0, 0.25);
@@ -162,7 +179,8 @@ TEST_F(ActionsTest, StoppingActionsByTagAndFromCallbacks) {
     Ptr<Action> forever = RepeatForever::create(RotateBy::create(1.0f, 90));
     forever->setTag(7);
     other->runAction(forever);
-    node->runAction(Sequence::create({Delay::create(0.5f), Callback::create([&] { other->stopActionByTag(7); })}));
+    node->runAction(
+        Sequence::create({Delay::create(0.5f), Callback::create([&] { other->stopActionByTag(7); })}));
     EXPECT_EQ(other->actionByTag(7), forever.get());
     advance(0.5, 0.25);
     EXPECT_EQ(other->numberOfRunningActions(), 0u);

@@ -12,7 +12,7 @@
 namespace coretest {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { restart(); }
     /// A fresh director running a new empty scene (also between the rows of a table).
     void restart() {
@@ -30,7 +30,8 @@ protected:
     /// Ticks frames of `dt` until `seconds` more have passed on the clock.
     void advance(double seconds, double dt) {
         const double until = director().clock() + seconds;
-        while (director().clock() < until - 1e-9) director().tick(dt);
+        while (director().clock() < until - 1e-9)
+            director().tick(dt);
     }
 
     eng::Ptr<eng::Scene> scene;

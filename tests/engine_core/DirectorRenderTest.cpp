@@ -44,8 +44,9 @@ TEST_F(DirectorTest, FixedWidthDesignResolution) {
         float designHeight;
         float visibleHeight;
     };
-    for (const Case& c : {Case{{640, 960}, 1.0f, 960, 960}, Case{{480, 800}, 0.75f, 1067, 1066.667f},
-                          Case{{768, 1024}, 1.2f, 854, 853.333f}, Case{{1080, 1920}, 1.6875f, 1138, 1137.778f}}) {
+    for (const Case& c :
+         {Case{{640, 960}, 1.0f, 960, 960}, Case{{480, 800}, 0.75f, 1067, 1066.667f},
+          Case{{768, 1024}, 1.2f, 854, 853.333f}, Case{{1080, 1920}, 1.6875f, 1138, 1137.778f}}) {
         SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
         director().setFrameSize(c.frame);
         director().setDesignResolution(640, 960, ResolutionPolicy::FixedWidth);
@@ -93,7 +94,8 @@ TEST_F(DirectorTest, RenderWalkOrderVisibilityAndOpacity) {
     std::vector<std::string> order;
     auto root = Box::create("root", &order);
     auto a = Box::create("a", &order), b = Box::create("b", &order), c = Box::create("c", &order);
-    auto d = Box::create("d", &order), hidden = Box::create("hidden", &order), under = Box::create("under", &order);
+    auto d = Box::create("d", &order), hidden = Box::create("hidden", &order),
+         under = Box::create("under", &order);
     root->addChild(a, 1);
     root->addChild(b, -1);
     root->addChild(c, 1);
@@ -117,8 +119,8 @@ TEST_F(DirectorTest, RenderWalkOrderVisibilityAndOpacity) {
     EXPECT_EQ(renderer.quadCount(), 6u);
     EXPECT_EQ(renderer.frameCount(), 1u);
     const auto& quads = renderer.recorded();
-    EXPECT_EQ(quads[1].tint.a, 128);                    // root
-    EXPECT_NEAR(quads[2].tint.a, 64, 1);                // d: 0.5 × 0.5
-    EXPECT_EQ(quads[3].tint.a, 255);                    // dd: d does not cascade
+    EXPECT_EQ(quads[1].tint.a, 128);     // root
+    EXPECT_NEAR(quads[2].tint.a, 64, 1); // d: 0.5 × 0.5
+    EXPECT_EQ(quads[3].tint.a, 255);     // dd: d does not cascade
     director().setRenderer(nullptr);
 }

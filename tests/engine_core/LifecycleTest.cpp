@@ -64,7 +64,8 @@ TEST_F(LifecycleTest, NodeRemovingItselfInItsCallbackSurvivesTheStep) {
                                           Callback::create([&] { ++laterCalls; })}));
         Ptr<Tracked> other = Tracked::create(&destroyed);
         scene->addChild(other);
-        other->runAction(Sequence::create({Delay::create(0.25f), RemoveSelf::create(), Callback::create([&] { ++laterCalls; })}));
+        other->runAction(Sequence::create(
+            {Delay::create(0.25f), RemoveSelf::create(), Callback::create([&] { ++laterCalls; })}));
     }
     EXPECT_EQ(destroyed, 0);
     director().tick(0.25);

@@ -46,7 +46,8 @@ TEST_F(SchedulerTest, TimersFireOnTheirIntervalsWhateverTheFrameLength) {
             c.interval, c.repeats, c.delay, "timer");
         advance(c.runFor, c.dt);
         ASSERT_EQ(seen.size(), c.instants.size());
-        for (size_t k = 0; k < seen.size(); ++k) EXPECT_NEAR(seen[k], c.instants[k], 1e-6);
+        for (size_t k = 0; k < seen.size(); ++k)
+            EXPECT_NEAR(seen[k], c.instants[k], 1e-6);
         if (c.interval > 0) {
             EXPECT_NEAR(gaps, c.delay + c.interval * (seen.size() - 1), 1e-5);
         }
@@ -60,12 +61,13 @@ TEST_F(SchedulerTest, TimersFireOnTheirIntervalsWhateverTheFrameLength) {
 TEST_F(SchedulerTest, ChangesDuringATickAreSafeAndOrdered) {
     std::vector<std::string> order;
     Ptr<Node> a = Node::create(), b = Node::create(), c = Node::create(), late = Node::create();
-    for (auto& n : {a, b, c, late}) scene->addChild(n);
+    for (auto& n : {a, b, c, late})
+        scene->addChild(n);
     a->schedule(
         [&](float) {
             order.push_back("a");
-            b->unschedule("t");     // b comes later in this tick: skipped
-            a->unschedule("t");     // itself, while running
+            b->unschedule("t"); // b comes later in this tick: skipped
+            a->unschedule("t"); // itself, while running
             late->schedule([&](float) { order.push_back("late"); }, 0, "t");
         },
         0, "t");
@@ -108,7 +110,8 @@ TEST_F(SchedulerTest, PausingHoldsWorkAndTime) {
 
     director().pause();
     const double clockBefore = director().clock();
-    for (int i = 0; i < 10; ++i) director().tick(0.25);
+    for (int i = 0; i < 10; ++i)
+        director().tick(0.25);
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(director().clock(), clockBefore);
     director().resume();

@@ -59,18 +59,19 @@ void tap(Director& d, Vec2 pixels) {
 // handlers, a non-swallowing one does not.
 TEST_F(TouchTest, PrioritiesClaimsAndSwallowing) {
     std::vector<std::string> log;
-    auto low = Probe::create("low", &log);      // priority 5
-    auto first = Probe::create("first", &log);  // priority 0, registered before "second"
+    auto low = Probe::create("low", &log);     // priority 5
+    auto first = Probe::create("first", &log); // priority 0, registered before "second"
     auto second = Probe::create("second", &log);
-    auto top = Probe::create("top", &log);      // priority -10, claims without swallowing
-    auto all = Probe::create("all", &log);      // standard
+    auto top = Probe::create("top", &log); // priority -10, claims without swallowing
+    auto all = Probe::create("all", &log); // standard
     low->setSingleTouch(5, true);
     first->setSingleTouch(0, false);
     first->claims = false;
     second->setSingleTouch(0, true);
     top->setSingleTouch(-10, false);
     all->setTouchEnabled(true);
-    for (auto& layer : {low, first, second, top, all}) scene->addChild(layer);
+    for (auto& layer : {low, first, second, top, all})
+        scene->addChild(layer);
 
     tap(director(), {10, 10});
     EXPECT_EQ(log, (std::vector<std::string>{"top:began", "first:began", "second:began", "top:ended",

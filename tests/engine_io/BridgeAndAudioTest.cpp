@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kHost = "com/example/Host";
 
 class NativeBridgeTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { eng::HostRegistry::instance().clear(); }
     eng::HostRegistry& registry() { return eng::HostRegistry::instance(); }
     eng::NativeBridge& bridge() { return eng::NativeBridge::instance(); }
@@ -28,18 +28,20 @@ TEST_F(NativeBridgeTest, RegisteredMethodsGetTheirArgumentsAndReturnResults) {
         return NativeArg();
     });
     registry().registerMethod(kHost, "isActive", "()Z", [](const auto&) { return NativeArg(true); });
-    registry().registerMethod(kHost, "count", "(I)I", [](const auto& args) { return NativeArg(args[0].asInt() * 2); });
+    registry().registerMethod(kHost, "count", "(I)I",
+                              [](const auto& args) { return NativeArg(args[0].asInt() * 2); });
     registry().registerMethod(kHost, "name", "(Ljava/lang/String;)Ljava/lang/String;",
                               [](const auto& args) { return NativeArg(args[0].asString() + "!"); });
 
     // An int widens to long and double, as it does in Java.
-    EXPECT_TRUE(bridge().callStaticVoid(kHost, "post", "(JLjava/lang/String;IZD)V",
-                                        {7, "caf\xc3\xa9", 3, true, 12}));
+    EXPECT_TRUE(
+        bridge().callStaticVoid(kHost, "post", "(JLjava/lang/String;IZD)V", {7, "caf\xc3\xa9", 3, true, 12}));
     EXPECT_EQ(seen, (std::vector<NativeArg>{NativeArg(7L), NativeArg("caf\xc3\xa9"), NativeArg(3),
                                             NativeArg(true), NativeArg(12.0)}));
     EXPECT_EQ(bridge().callStaticBool(kHost, "isActive", "()Z"), true);
     EXPECT_EQ(bridge().callStaticInt(kHost, "count", "(I)I", {21}), 42);
-    EXPECT_EQ(bridge().callStaticString(kHost, "name", "(Ljava/lang/String;)Ljava/lang/String;", {"x"}), "x!");
+    EXPECT_EQ(bridge().callStaticString(kHost, "name", "(Ljava/lang/String;)Ljava/lang/String;", {"x"}),
+              "x!");
 
     // A method that withdraws itself while it runs.
     registry().registerMethod(kHost, "once", "()V", [this](const auto&) {
@@ -51,7 +53,8 @@ TEST_F(NativeBridgeTest, RegisteredMethodsGetTheirArgumentsAndReturnResults) {
 }
 
 TEST_F(NativeBridgeTest, MissingMethodsAreSkippedSilentlyAndBadCallsAreLogged) {
-    registry().registerMethod(kHost, "open", "(Ljava/lang/String;)V", [](const auto&) { return NativeArg(); });
+    registry().registerMethod(kHost, "open", "(Ljava/lang/String;)V",
+                              [](const auto&) { return NativeArg(); });
     {
         eng::LogCapture log;
         EXPECT_FALSE(bridge().callStaticVoid("com/example/Other", "open", "(Ljava/lang/String;)V", {"u"}));

@@ -11,7 +11,7 @@
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = files().searchPaths();
         writable_ = files().writableDirectory();
@@ -45,12 +45,14 @@ TEST_F(FileUtilsTest, LooksUpInOrderAndRefusesNamesThatLeaveTheSearchPaths) {
     files().addSearchPath(second.path(), true);
     EXPECT_EQ(files().readFile("shared.txt"), "second");
 
-    const std::string climbing = "../" + std::filesystem::path(outside.path()).filename().string() + "/secret.txt";
+    const std::string climbing =
+        "../" + std::filesystem::path(outside.path()).filename().string() + "/secret.txt";
     ASSERT_TRUE(std::filesystem::exists(first.path() + "/" + climbing));
     for (const std::string& refused :
          {std::string(), std::string("missing.txt"), std::string("sub"), climbing,
           std::string("sub/../shared.txt"), outside.file("secret.txt"),
-          first.path() + "/../" + std::filesystem::path(outside.path()).filename().string() + "/secret.txt"}) {
+          first.path() + "/../" + std::filesystem::path(outside.path()).filename().string() +
+              "/secret.txt"}) {
         EXPECT_EQ(files().fullPathForFilename(refused), "") << refused;
         EXPECT_FALSE(files().isFileExist(refused)) << refused;
         EXPECT_FALSE(files().readFile(refused)) << refused;
@@ -69,7 +71,8 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     ASSERT_TRUE(eng::FileUtils::writeFileAtomically(path, std::string("new\0bytes", 9)));
     EXPECT_EQ(eng::FileUtils::readFileAtPath(path), std::string("new\0bytes", 9));
     size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(outside.path())) ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(outside.path()))
+        ++entries;
     EXPECT_EQ(entries, 2u); // store.plist and secret.txt
 
     eng::LogCapture log;
@@ -90,5 +93,6 @@ TEST(FileNames, SanitizedFromOutsideIds) {
         {"\xc3\xa9t\xc3\xa9", "__t__"},
         {"", "_"},
     };
-    for (const auto& c : cases) EXPECT_EQ(eng::FileUtils::sanitizeFileName(c.id), c.name) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::FileUtils::sanitizeFileName(c.id), c.name) << c.id;
 }

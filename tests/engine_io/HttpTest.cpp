@@ -1,7 +1,7 @@
 // The HTTP client against a loopback server: answers and failures of every kind arrive as
 // responses, only inside deliverCompleted() on the calling thread, and shutdown is clean.
-#include "engine/core/Director.h"
 #include "engine/io/Http.h"
+#include "engine/core/Director.h"
 #include "engine_io/LoopbackServer.h"
 
 #include <gtest/gtest.h>

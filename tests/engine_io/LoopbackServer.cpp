@@ -49,7 +49,8 @@ LoopbackServer::~LoopbackServer() {
     const char stop = 's';
     [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &stop, 1);
     thread_.join();
-    for (int fd : hanging_) ::close(fd);
+    for (int fd : hanging_)
+        ::close(fd);
     ::close(listenFd_);
     ::close(stopPipe_[0]);
     ::close(stopPipe_[1]);
@@ -120,15 +121,18 @@ void LoopbackServer::answer(int fd) {
         std::lock_guard lock(mutex_);
         received_.push_back(request);
         const auto found = routes_.find(request.path);
-        if (found != routes_.end()) reply = found->second;
-        else reply = Answer{404, "no route", {}, true, false};
+        if (found != routes_.end())
+            reply = found->second;
+        else
+            reply = Answer{404, "no route", {}, true, false};
         if (reply.hang) {
             hanging_.push_back(fd);
             return;
         }
     }
     std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\nConnection: close\r\n";
-    for (const std::string& header : reply.headers) text += header + "\r\n";
+    for (const std::string& header : reply.headers)
+        text += header + "\r\n";
     if (reply.sendLength) text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     text += "\r\n" + reply.body;
     sendAll(fd, text);
@@ -168,7 +172,8 @@ std::string runPython(const std::string& script) {
     std::string output;
     char buffer[4096];
     size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
     return ::pclose(pipe) == 0 ? output : std::string();
 }
 

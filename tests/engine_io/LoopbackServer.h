@@ -13,12 +13,12 @@
 namespace lumora_test {
 
 class LoopbackServer {
-public:
+  public:
     struct Answer {
         Answer(int status = 200, std::string body = {}, std::vector<std::string> headers = {},
                bool sendLength = true, bool hang = false)
-            : status(status), body(std::move(body)), headers(std::move(headers)),
-              sendLength(sendLength), hang(hang) {}
+            : status(status), body(std::move(body)), headers(std::move(headers)), sendLength(sendLength),
+              hang(hang) {}
         int status = 200;
         std::string body;
         std::vector<std::string> headers;
@@ -41,7 +41,7 @@ public:
     /// Requests read so far, in arrival order.
     std::vector<Received> received() const;
 
-private:
+  private:
     void serve();
     void answer(int fd);
 
@@ -59,13 +59,13 @@ private:
 int closedLoopbackPort();
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

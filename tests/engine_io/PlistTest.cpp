@@ -1,8 +1,8 @@
 // Property lists: files from another writer read back equal and in order, our output readable
 // by others, malformed documents refused with a log line, texture-packer geometry strings.
+#include "engine/io/Plist.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
-#include "engine/io/Plist.h"
 #include "engine_io/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> keysOf(const Value& dict) {
     std::vector<std::string> keys;
-    for (const auto& entry : dict.asDictionary()) keys.push_back(entry.first);
+    for (const auto& entry : dict.asDictionary())
+        keys.push_back(entry.first);
     return keys;
 }
 
@@ -92,7 +93,9 @@ with open(")" + dir.file("ours.plist") + R"(", "rb") as f:
     d = plistlib.load(f)
 print(list(d.keys()), d["b"], d["n"], d["r"], d["nested"]["z"])
 )");
-    EXPECT_EQ(python, "['b', 'a', 'n', 'r', 'nested'] tab\tnew\nline & <tag> -9007199254740993 0.1 [1, 2.5, 'x', True]\n");
+    EXPECT_EQ(
+        python,
+        "['b', 'a', 'n', 'r', 'nested'] tab\tnew\nline & <tag> -9007199254740993 0.1 [1, 2.5, 'x', True]\n");
 }
 
 TEST(Plist, MalformedDocumentsAreRefusedWithALogLine) {
@@ -100,8 +103,10 @@ TEST(Plist, MalformedDocumentsAreRefusedWithALogLine) {
         return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
     };
     std::string deep;
-    for (int i = 0; i < 300; ++i) deep += "<array>";
-    for (int i = 0; i < 300; ++i) deep += "</array>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</array>";
     const struct {
         std::string xml;
         std::string logged;

@@ -1,8 +1,8 @@
 // The settings store: typed reads with defaults, persistence, damaged files kept aside, and a
 // store that survives the process being killed in the middle of a flush.
+#include "engine/io/Settings.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
-#include "engine/io/Settings.h"
 #include "engine_io/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,9 @@
 
 namespace {
 
-eng::Settings& store() { return eng::Settings::instance(); }
+eng::Settings& store() {
+    return eng::Settings::instance();
+}
 
 } // namespace
 
@@ -50,8 +52,9 @@ TEST(Settings, TypedValuesPersistAndMismatchesReadAsTheDefault) {
     EXPECT_TRUE(log.contains("FB_CURRENT_USER_ID"));
 
     // An integer too big for an int (written by some other tool) reads as the default.
-    lumora_test::writeText(dir.file("settings.plist"), eng::writePlist(eng::Value(eng::Value::Dictionary{
-                                                           {"big", eng::Value(int64_t(1) << 40)}})));
+    lumora_test::writeText(
+        dir.file("settings.plist"),
+        eng::writePlist(eng::Value(eng::Value::Dictionary{{"big", eng::Value(int64_t(1) << 40)}})));
     store().reload();
     EXPECT_EQ(store().getInt("big", 7), 7);
     EXPECT_TRUE(log.contains("big"));
@@ -91,12 +94,15 @@ TEST(Settings, SurvivesBeingKilledInTheMiddleOfAFlush) {
             store().setFile(path);
             for (int generation = store().getInt("generation", 0) + 1;; ++generation) {
                 store().setInt("generation", generation);
-                store().setString("payload", std::string(50000 + generation % 1000, char('a' + generation % 26)));
+                store().setString("payload",
+                                  std::string(50000 + generation % 1000, char('a' + generation % 26)));
                 store().flush();
             }
         }
-        while (!std::filesystem::exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        while (!std::filesystem::exists(path))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -110,7 +116,8 @@ TEST(Settings, SurvivesBeingKilledInTheMiddleOfAFlush) {
                   std::string(50000 + generation % 1000, char('a' + generation % 26)));
         lastGeneration = generation;
         size_t files = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            ++files;
         EXPECT_EQ(files, 1u) << "an interrupted flush left its temporary file behind";
     }
 }

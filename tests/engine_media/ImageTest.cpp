@@ -61,8 +61,7 @@ std::vector<uint8_t> palettePng(int width, int height, const std::vector<uint8_t
     image.format = PNG_FORMAT_RGBA_COLORMAP;
     image.colormap_entries = png_uint_32(colours.size());
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), 0, colormap.data()))
-        return {};
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), 0, colormap.data())) return {};
     std::vector<uint8_t> bytes(size);
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, indices.data(), 0, colormap.data()))
         return {};
@@ -94,7 +93,8 @@ TEST(ImageTest, PalettePngStaysIndexedAndReadsSavesAndEditsAsColours) {
             const uint32_t expected = colours[indices[size_t(y * width + x)]];
             ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
             const uint8_t* p = rgba + (y * width + x) * 4;
-            ASSERT_EQ((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3], expected);
+            ASSERT_EQ((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3],
+                      expected);
         }
     }
     EXPECT_EQ(image.pixel(width, 0), 0u);
@@ -121,7 +121,8 @@ TEST(ImageTest, PalettePngStaysIndexedAndReadsSavesAndEditsAsColours) {
     EXPECT_EQ(edited.pixels().size(), size_t(width * height * 4));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            EXPECT_EQ(edited.pixel(x, y), x == 2 && y == 1 ? 0xABCDEF12u : image.pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(edited.pixel(x, y), x == 2 && y == 1 ? 0xABCDEF12u : image.pixel(x, y))
+                << x << "," << y;
 }
 
 TEST(ImageTest, RoundTripsKeepPixelsAndAlphaAsAsked) {

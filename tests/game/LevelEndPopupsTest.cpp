@@ -103,7 +103,8 @@ TEST_F(LevelEndPopupsTest, CompletedPopupSavesTheResult) {
     bool bestShown = false;
     std::function<void(const eng::Node*)> find = [&](const eng::Node* node) {
         if (auto* label = dynamic_cast<const eng::TextLabel*>(node)) bestShown |= label->string() == "950";
-        for (const auto& child : node->children()) find(child.get());
+        for (const auto& child : node->children())
+            find(child.get());
     };
     find(row);
     EXPECT_TRUE(bestShown);

@@ -12,7 +12,16 @@ namespace {
 using boardtest::checker;
 using boardtest::fullBoard;
 
-enum class Fired { None, DoubleThunder, ThunderBomb, DoubleBomb, DoubleColors, ThunderColors, BombColors, JewelColors };
+enum class Fired {
+    None,
+    DoubleThunder,
+    ThunderBomb,
+    DoubleBomb,
+    DoubleColors,
+    ThunderColors,
+    BombColors,
+    JewelColors
+};
 
 struct PairCase {
     const char* name;
@@ -20,10 +29,12 @@ struct PairCase {
     JEWEL_SPECIAL_TYPE second;
     Fired expected;
 };
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PairTable : public HazardTest, public ::testing::WithParamInterface<PairCase> {
-protected:
+  protected:
     // What the board and the sounds say fired; a colour combination that swept the wrong
     // colour (its arguments the wrong way round) reads as None.
     Fired observe(bool fired, JEWEL_TYPE partnerColour) {
@@ -35,7 +46,8 @@ protected:
         }
         if (countEffect("bomb2.mp3") > 0) return Fired::DoubleBomb;
         if (countOnBoard(JEWEL_EMPTY) == kBoardRows * kBoardCols) return Fired::DoubleColors;
-        if (countEffect("colors.mp3") > 0) return countOnBoard(partnerColour) == 0 ? Fired::JewelColors : Fired::None;
+        if (countEffect("colors.mp3") > 0)
+            return countOnBoard(partnerColour) == 0 ? Fired::JewelColors : Fired::None;
         if (countEffect("thunder2.mp3") > 0)
             return cell(3, 0)->jewelType == JEWEL_EMPTY ? Fired::ThunderBomb : Fired::DoubleThunder;
         return Fired::None;
@@ -68,29 +80,30 @@ constexpr auto kSixth = static_cast<JEWEL_SPECIAL_TYPE>(6);
 
 INSTANTIATE_TEST_SUITE_P(
     Combinations, PairTable,
-    ::testing::Values(PairCase{"PlainThenColours", SPECIAL_NONE, SPECIAL_COLORS, Fired::JewelColors},
-                      PairCase{"IceBombThenColours", SPECIAL_ICE_BOMB, SPECIAL_COLORS, Fired::JewelColors},
-                      PairCase{"BombThenBomb", SPECIAL_BOMB, SPECIAL_BOMB, Fired::DoubleBomb},
-                      PairCase{"BombThenHorizontal", SPECIAL_BOMB, SPECIAL_THUNDER_HORIZONTAL, Fired::ThunderBomb},
-                      PairCase{"BombThenVertical", SPECIAL_BOMB, SPECIAL_THUNDER_VERTICAL, Fired::ThunderBomb},
-                      PairCase{"BombThenColours", SPECIAL_BOMB, SPECIAL_COLORS, Fired::BombColors},
-                      PairCase{"ColoursThenPlain", SPECIAL_COLORS, SPECIAL_NONE, Fired::JewelColors},
-                      PairCase{"ColoursThenIceBomb", SPECIAL_COLORS, SPECIAL_ICE_BOMB, Fired::JewelColors},
-                      PairCase{"ColoursThenBomb", SPECIAL_COLORS, SPECIAL_BOMB, Fired::BombColors},
-                      PairCase{"ColoursThenVertical", SPECIAL_COLORS, SPECIAL_THUNDER_VERTICAL, Fired::ThunderColors},
-                      PairCase{"ColoursThenColours", SPECIAL_COLORS, SPECIAL_COLORS, Fired::DoubleColors},
-                      PairCase{"HorizontalThenBomb", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_BOMB, Fired::ThunderBomb},
-                      PairCase{"HorizontalThenVertical", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_THUNDER_VERTICAL,
-                               Fired::DoubleThunder},
-                      PairCase{"VerticalThenVertical", SPECIAL_THUNDER_VERTICAL, SPECIAL_THUNDER_VERTICAL,
-                               Fired::DoubleThunder},
-                      PairCase{"HorizontalThenColours", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_COLORS, Fired::ThunderColors},
-                      PairCase{"PlainThenPlain", SPECIAL_NONE, SPECIAL_NONE, Fired::None},
-                      PairCase{"BombThenPlain", SPECIAL_BOMB, SPECIAL_NONE, Fired::None},
-                      PairCase{"HorizontalThenIceBomb", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_ICE_BOMB, Fired::None},
-                      PairCase{"IceBombThenIceBomb", SPECIAL_ICE_BOMB, SPECIAL_ICE_BOMB, Fired::None},
-                      PairCase{"UnknownSpecialThenColours", kSixth, SPECIAL_COLORS, Fired::None},
-                      PairCase{"BombThenUnknownSpecial", SPECIAL_BOMB, kSixth, Fired::None}),
+    ::testing::Values(
+        PairCase{"PlainThenColours", SPECIAL_NONE, SPECIAL_COLORS, Fired::JewelColors},
+        PairCase{"IceBombThenColours", SPECIAL_ICE_BOMB, SPECIAL_COLORS, Fired::JewelColors},
+        PairCase{"BombThenBomb", SPECIAL_BOMB, SPECIAL_BOMB, Fired::DoubleBomb},
+        PairCase{"BombThenHorizontal", SPECIAL_BOMB, SPECIAL_THUNDER_HORIZONTAL, Fired::ThunderBomb},
+        PairCase{"BombThenVertical", SPECIAL_BOMB, SPECIAL_THUNDER_VERTICAL, Fired::ThunderBomb},
+        PairCase{"BombThenColours", SPECIAL_BOMB, SPECIAL_COLORS, Fired::BombColors},
+        PairCase{"ColoursThenPlain", SPECIAL_COLORS, SPECIAL_NONE, Fired::JewelColors},
+        PairCase{"ColoursThenIceBomb", SPECIAL_COLORS, SPECIAL_ICE_BOMB, Fired::JewelColors},
+        PairCase{"ColoursThenBomb", SPECIAL_COLORS, SPECIAL_BOMB, Fired::BombColors},
+        PairCase{"ColoursThenVertical", SPECIAL_COLORS, SPECIAL_THUNDER_VERTICAL, Fired::ThunderColors},
+        PairCase{"ColoursThenColours", SPECIAL_COLORS, SPECIAL_COLORS, Fired::DoubleColors},
+        PairCase{"HorizontalThenBomb", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_BOMB, Fired::ThunderBomb},
+        PairCase{"HorizontalThenVertical", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_THUNDER_VERTICAL,
+                 Fired::DoubleThunder},
+        PairCase{"VerticalThenVertical", SPECIAL_THUNDER_VERTICAL, SPECIAL_THUNDER_VERTICAL,
+                 Fired::DoubleThunder},
+        PairCase{"HorizontalThenColours", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_COLORS, Fired::ThunderColors},
+        PairCase{"PlainThenPlain", SPECIAL_NONE, SPECIAL_NONE, Fired::None},
+        PairCase{"BombThenPlain", SPECIAL_BOMB, SPECIAL_NONE, Fired::None},
+        PairCase{"HorizontalThenIceBomb", SPECIAL_THUNDER_HORIZONTAL, SPECIAL_ICE_BOMB, Fired::None},
+        PairCase{"IceBombThenIceBomb", SPECIAL_ICE_BOMB, SPECIAL_ICE_BOMB, Fired::None},
+        PairCase{"UnknownSpecialThenColours", kSixth, SPECIAL_COLORS, Fired::None},
+        PairCase{"BombThenUnknownSpecial", SPECIAL_BOMB, kSixth, Fired::None}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HazardTest, APairThatDoesNotCombineGoesOnToOrdinaryMatching) {
@@ -128,10 +141,12 @@ struct Footprint {
     int score;
     size_t bolts[4]; // sprites leaving left, right, up, down
 };
-void PrintTo(const Footprint& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Footprint& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class FootprintTable : public HazardTest, public ::testing::WithParamInterface<Footprint> {
-protected:
+  protected:
     std::vector<std::string> clearedPicture(int rows) {
         std::vector<std::string> picture;
         for (int row = rows - 1; row >= 0; --row) {
@@ -161,34 +176,72 @@ TEST_P(FootprintTable, ReachesTheSquaresOfItsShape) {
     EXPECT_EQ(game().score, f.score);
     const char* frames[4] = {"anim_jewel_thunder_action_h_1.png", "anim_jewel_thunder_action_h_2.png",
                              "anim_jewel_thunder_action_v_1.png", "anim_jewel_thunder_action_v_2.png"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(effects(frames[i]).size(), f.bolts[i]) << frames[i];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(effects(frames[i]).size(), f.bolts[i]) << frames[i];
 }
 
 const std::vector<std::string> kShortRows(5, "..0000..");
 
-INSTANTIATE_TEST_SUITE_P(
-    Combinations, FootprintTable,
-    ::testing::Values(
-        // The row holds squares in columns 2 to 5 only: the cross stops at its ends.
-        Footprint{"DoubleThunderOnAShortRow", kShortRows, 2, 3, SPECIAL_THUNDER_HORIZONTAL, 2, 4,
-                  SPECIAL_THUNDER_VERTICAL, {"  --#-  ", "  --#-  ", "  ####  ", "  --#-  ", "  --#-  "}, 0.16f, 400,
-                  {1, 1, 1, 1}},
-        // No row below row 0: one row swept, both columns.
-        Footprint{"ThunderBombSideBySideInRowZero", fullBoard(), 0, 3, SPECIAL_BOMB, 0, 4, SPECIAL_THUNDER_HORIZONTAL,
-                  {"---##---", "---##---", "---##---", "---##---", "---##---", "---##---", "---##---", "---##---",
-                   "---##---", "########"},
-                  0.72f, 1300, {1, 1, 2, 0}},
-        // No column left of column 0: one column swept, both rows.
-        Footprint{"ThunderBombStackedInColumnZero", fullBoard(), 4, 0, SPECIAL_THUNDER_VERTICAL, 5, 0, SPECIAL_BOMB,
-                  {"#-------", "#-------", "#-------", "#-------", "########", "########", "#-------", "#-------",
-                   "#-------", "#-------"},
-                  0.56f, 1200, {0, 2, 1, 1}},
-        // Columns 8 and 9 would lie beyond the board.
-        Footprint{"DoubleBombAtTheRightEdge", fullBoard(), 4, 6, SPECIAL_BOMB, 4, 7, SPECIAL_BOMB,
-                  {"--------", "--------", "--------", "----####", "----####", "----####", "----####", "----####",
-                   "--------", "--------"},
-                  0.0f, 1000, {0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<Footprint>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Combinations, FootprintTable,
+                         ::testing::Values(
+                             // The row holds squares in columns 2 to 5 only: the cross stops at its ends.
+                             Footprint{"DoubleThunderOnAShortRow",
+                                       kShortRows,
+                                       2,
+                                       3,
+                                       SPECIAL_THUNDER_HORIZONTAL,
+                                       2,
+                                       4,
+                                       SPECIAL_THUNDER_VERTICAL,
+                                       {"  --#-  ", "  --#-  ", "  ####  ", "  --#-  ", "  --#-  "},
+                                       0.16f,
+                                       400,
+                                       {1, 1, 1, 1}},
+                             // No row below row 0: one row swept, both columns.
+                             Footprint{"ThunderBombSideBySideInRowZero",
+                                       fullBoard(),
+                                       0,
+                                       3,
+                                       SPECIAL_BOMB,
+                                       0,
+                                       4,
+                                       SPECIAL_THUNDER_HORIZONTAL,
+                                       {"---##---", "---##---", "---##---", "---##---", "---##---",
+                                        "---##---", "---##---", "---##---", "---##---", "########"},
+                                       0.72f,
+                                       1300,
+                                       {1, 1, 2, 0}},
+                             // No column left of column 0: one column swept, both rows.
+                             Footprint{"ThunderBombStackedInColumnZero",
+                                       fullBoard(),
+                                       4,
+                                       0,
+                                       SPECIAL_THUNDER_VERTICAL,
+                                       5,
+                                       0,
+                                       SPECIAL_BOMB,
+                                       {"#-------", "#-------", "#-------", "#-------", "########",
+                                        "########", "#-------", "#-------", "#-------", "#-------"},
+                                       0.56f,
+                                       1200,
+                                       {0, 2, 1, 1}},
+                             // Columns 8 and 9 would lie beyond the board.
+                             Footprint{"DoubleBombAtTheRightEdge",
+                                       fullBoard(),
+                                       4,
+                                       6,
+                                       SPECIAL_BOMB,
+                                       4,
+                                       7,
+                                       SPECIAL_BOMB,
+                                       {"--------", "--------", "--------", "----####", "----####",
+                                        "----####", "----####", "----####", "--------", "--------"},
+                                       0.0f,
+                                       1000,
+                                       {0, 0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<Footprint>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HazardTest, DoubleThunderLeftBoltTravelsToTheRowsFirstSquare) {
     build(kShortRows);
@@ -207,8 +260,8 @@ TEST_F(HazardTest, DoubleThunderLeftBoltTravelsToTheRowsFirstSquare) {
 
 TEST_F(HazardTest, ThunderAndColoursFireTheThundersOfItsColourInTurn) {
     build(fullBoard(), checker());
-    level->paint({"--R-----", "--------", "-------R", "--------", "-----R--", "--------", "---R----", "--------",
-                  "CR------"});
+    level->paint({"--R-----", "--------", "-------R", "--------", "-----R--", "--------", "---R----",
+                  "--------", "CR------"});
     Cell* colours = cell(0, 0);
     Cell* thunder = cell(0, 1);
     colours->specialType = SPECIAL_COLORS;
@@ -222,11 +275,13 @@ TEST_F(HazardTest, ThunderAndColoursFireTheThundersOfItsColourInTurn) {
     for (auto [row, col] : {std::pair{2, 3}, std::pair{4, 5}, std::pair{6, 7}}) {
         bool rowCleared = rowLetters(row) == "eeeeeeee";
         bool colCleared = true;
-        for (int r = 0; r < kBoardRows; ++r) colCleared = colCleared && cell(r, col)->jewelType == JEWEL_EMPTY;
+        for (int r = 0; r < kBoardRows; ++r)
+            colCleared = colCleared && cell(r, col)->jewelType == JEWEL_EMPTY;
         EXPECT_TRUE(rowCleared || colCleared) << "(" << row << ", " << col << ")";
     }
-    for (auto [at, fired] : {std::pair{0.01, 1u}, std::pair{0.19, 1u}, std::pair{0.21, 2u}, std::pair{0.39, 2u},
-                             std::pair{0.41, 3u}, std::pair{0.59, 3u}, std::pair{0.61, 4u}}) {
+    for (auto [at, fired] :
+         {std::pair{0.01, 1u}, std::pair{0.19, 1u}, std::pair{0.21, 2u}, std::pair{0.39, 2u},
+          std::pair{0.41, 3u}, std::pair{0.59, 3u}, std::pair{0.61, 4u}}) {
         advance(at - eng::Director::instance().clock(), 0.005);
         EXPECT_EQ(countEffect("thunder1.mp3"), fired) << "at " << at << " s";
     }
@@ -234,8 +289,8 @@ TEST_F(HazardTest, ThunderAndColoursFireTheThundersOfItsColourInTurn) {
 
 TEST_F(HazardTest, DoubleColoursClearsTheBoardButNotBareItems) {
     build(fullBoard(), checker());
-    level->paint({"--------", "--------", "--------", "--------", "-----c--", "--------", "---r----", "--------",
-                  "--------", "CC------"});
+    level->paint({"--------", "--------", "--------", "--------", "-----c--", "--------", "---r----",
+                  "--------", "--------", "CC------"});
     cell(0, 0)->specialType = SPECIAL_COLORS;
     cell(0, 1)->specialType = SPECIAL_COLORS;
     cell(5, 5)->bgType = BG_STONE1;
@@ -249,8 +304,8 @@ TEST_F(HazardTest, DoubleColoursClearsTheBoardButNotBareItems) {
 
 TEST_F(HazardTest, ColoursWithAnIceBombStrikesTheIceBombsColour) {
     build(fullBoard(), checker());
-    level->paint({"----R---", "--------", "--------", "--------", "R--RC---", "--------", "--------", "--------",
-                  "--------", "-------R"});
+    level->paint({"----R---", "--------", "--------", "--------", "R--RC---", "--------", "--------",
+                  "--------", "--------", "-------R"});
     Cell* iceBomb = cell(5, 3);
     Cell* colours = cell(5, 4);
     iceBomb->specialType = SPECIAL_ICE_BOMB;
@@ -264,7 +319,8 @@ TEST_F(HazardTest, ColoursWithAnIceBombStrikesTheIceBombsColour) {
     EXPECT_NEAR(game().maxHitDelay, 0.4f, 1e-5) << "added to the chain's delay";
     // One beam per struck jewel, turned from the colours jewel towards it.
     std::vector<float> turns;
-    for (eng::Sprite* beam : effects("anim_jewel_thunder_action_h_2.png")) turns.push_back(beam->rotation());
+    for (eng::Sprite* beam : effects("anim_jewel_thunder_action_h_2.png"))
+        turns.push_back(beam->rotation());
     std::sort(turns.begin(), turns.end());
     const float downRight = 360.0f - static_cast<float>(std::atan(-375.0 / 225.0) * 180.0 / 3.14159265358979);
     ASSERT_EQ(turns.size(), 3u);

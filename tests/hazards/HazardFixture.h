@@ -11,15 +11,18 @@
 namespace hazardtest {
 
 class HazardTest : public boardtest::BoardTest {
-protected:
+  protected:
     void SetUp() override {
         BoardTest::SetUp();
         auto& frames = eng::SpriteFrameCache::instance();
-        auto add = [&frames](const std::string& name) { frames.addFrame(name, eng::SpriteFrame::createPlaceholder(name)); };
+        auto add = [&frames](const std::string& name) {
+            frames.addFrame(name, eng::SpriteFrame::createPlaceholder(name));
+        };
         for (const char* bolt : {"anim_jewel_thunder_action_h_1.png", "anim_jewel_thunder_action_h_2.png",
                                  "anim_jewel_thunder_action_v_1.png", "anim_jewel_thunder_action_v_2.png"})
             add(bolt);
-        for (int i = 1; i <= 14; ++i) add("anim_jewel_ice_bomb_blast_" + std::to_string(i) + ".png");
+        for (int i = 1; i <= 14; ++i)
+            add("anim_jewel_ice_bomb_blast_" + std::to_string(i) + ".png");
         add("fg_ice1.png");
         add("fg_ice2.png");
     }
@@ -29,7 +32,8 @@ protected:
         std::vector<eng::Sprite*> found;
         for (const auto& child : game().animationLayer->children()) {
             auto* sprite = dynamic_cast<eng::Sprite*>(child.get());
-            if (sprite && sprite->spriteFrame() && sprite->spriteFrame()->name() == frame) found.push_back(sprite);
+            if (sprite && sprite->spriteFrame() && sprite->spriteFrame()->name() == frame)
+                found.push_back(sprite);
         }
         return found;
     }
@@ -52,14 +56,16 @@ protected:
         g.processing = true;
         g.swapJewels(first, second, 0.25f);
         g.afterDelay(0.25f, [&g] { g.onJewelsSwapCompleted(nullptr); });
-        for (int i = 0; i < 600 && g.processing; ++i) advance(0.05);
+        for (int i = 0; i < 600 && g.processing; ++i)
+            advance(0.05);
     }
 
     /// Squares holding `type`, anywhere on the board.
     int countOnBoard(JEWEL_TYPE type) {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
-            for (int col = 0; col < kBoardCols; ++col) n += cell(row, col) && cell(row, col)->jewelType == type;
+            for (int col = 0; col < kBoardCols; ++col)
+                n += cell(row, col) && cell(row, col)->jewelType == type;
         return n;
     }
 };

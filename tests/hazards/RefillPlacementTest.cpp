@@ -13,23 +13,26 @@ using boardtest::fullBoard;
 const std::vector<std::string> kSmallBoard(3, "0000");
 
 class RefillTest : public HazardTest {
-protected:
+  protected:
     /// The first squares of the top row, standing in for the squares a refill has just filled.
     std::vector<Cell*> newCells(int count) {
         std::vector<Cell*> cells;
-        for (int col = 0; col < count; ++col) cells.push_back(cell(kBoardRows - 1, col));
+        for (int col = 0; col < count; ++col)
+            cells.push_back(cell(kBoardRows - 1, col));
         return cells;
     }
     int countSpecial(JEWEL_SPECIAL_TYPE special) {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
-            for (int col = 0; col < kBoardCols; ++col) n += cell(row, col)->specialType == special;
+            for (int col = 0; col < kBoardCols; ++col)
+                n += cell(row, col)->specialType == special;
         return n;
     }
     int countClocks() {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
-            for (int col = 0; col < kBoardCols; ++col) n += cell(row, col)->bonusTime > 0;
+            for (int col = 0; col < kBoardCols; ++col)
+                n += cell(row, col)->bonusTime > 0;
         return n;
     }
 };
@@ -63,13 +66,15 @@ TEST_F(RefillTest, IceBombsArriveAfterTheirIntervalAndTheIntervalFollowsTheMoves
     ASSERT_TRUE(bomb->iceBombLabel);
     EXPECT_EQ(bomb->iceBombCounter, 6);
     EXPECT_EQ(bomb->iceBombLabel->string(), "5");
-    EXPECT_EQ(bomb->jewelSprite->swapPath.front(), JewelSprite::kSpawnPoint) << "it still drops in from above";
+    EXPECT_EQ(bomb->jewelSprite->swapPath.front(), JewelSprite::kSpawnPoint)
+        << "it still drops in from above";
 
     // The same turn's end shows 5; it explodes at the end of the fifth turn after that.
     game().checkExplodeIceBombs();
     EXPECT_EQ(bomb->iceBombCounter, 5);
     EXPECT_EQ(bomb->iceBombLabel->string(), "5");
-    for (int turn = 1; turn <= 4; ++turn) game().checkExplodeIceBombs();
+    for (int turn = 1; turn <= 4; ++turn)
+        game().checkExplodeIceBombs();
     EXPECT_EQ(bomb->iceBombLabel->string(), "1");
     EXPECT_EQ(countEffect("bomb_ice.mp3"), 0u);
     game().checkExplodeIceBombs();
@@ -106,7 +111,9 @@ struct ItemCase {
     int expectedPlaced;
     JEWEL_TYPE expectedKind; // JEWEL_EMPTY: either kind
 };
-void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ItemCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ItemTable : public RefillTest, public ::testing::WithParamInterface<ItemCase> {};
 
@@ -115,13 +122,15 @@ TEST_P(ItemTable, PlacesOnlyWhatIsStillDue) {
     for (long seed = 1; seed <= 4; ++seed) {
         TearDown();
         SetUp();
-        build(fullBoard(), checker(), {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}, {"crown", 1}});
+        build(fullBoard(), checker(),
+              {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}, {"crown", 1}});
         lumora_test::seedRandom(seed);
         GameScene& g = game();
         g.startHazardPacing();
         g.ringsCollected = c.ringsCollected;
         g.crownsCollected = c.crownsCollected;
-        for (int i = 0; i < c.ringsOnBoard; ++i) cell(0, i)->jewelType = JEWEL_RING;
+        for (int i = 0; i < c.ringsOnBoard; ++i)
+            cell(0, i)->jewelType = JEWEL_RING;
         g.movesSinceItem = c.pacingRunOut ? g.itemIntervalMoves : 0;
         const int ringsBefore = countOnBoard(JEWEL_RING);
         const int crownsBefore = countOnBoard(JEWEL_CROWN);
@@ -132,7 +141,8 @@ TEST_P(ItemTable, PlacesOnlyWhatIsStillDue) {
         const int rings = countOnBoard(JEWEL_RING) - ringsBefore;
         const int crowns = countOnBoard(JEWEL_CROWN) - crownsBefore;
         EXPECT_EQ(rings + crowns, c.expectedPlaced) << "seed " << seed;
-        EXPECT_EQ(cells.size(), static_cast<size_t>(8 - c.expectedPlaced)) << "an item's square leaves the list";
+        EXPECT_EQ(cells.size(), static_cast<size_t>(8 - c.expectedPlaced))
+            << "an item's square leaves the list";
         if (c.expectedKind == JEWEL_CROWN) {
             EXPECT_EQ(rings, 0) << "seed " << seed;
         }
@@ -197,13 +207,16 @@ struct ExitCase {
     CELL_BG_TYPE bg;
     CELL_FG_TYPE fg;
 };
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ItemExitTable : public RefillTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ItemExitTable, AnItemIsCountedOnceWhenItLeaves) {
     const ExitCase& c = GetParam();
-    build(kSmallBoard, {"GRYR", "BYRY", "rAVR"}, {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
+    build(kSmallBoard, {"GRYR", "BYRY", "rAVR"},
+          {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
     Cell* bottom = cell(0, 0);
     bottom->bgType = c.bg;
     bottom->fgType = c.fg;
@@ -228,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemExitTable,
                          ::testing::Values(ExitCase{"OnABackgroundStone", BG_STONE1, FG_NONE},
                                            ExitCase{"UnderIce", BG_NONE, FG_ICE1},
                                            ExitCase{"UnderALock", BG_NONE, FG_LOCK1}),
-                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ExitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RefillTest, IceStaysDrawnAboveFallingJewels) {
     build(kSmallBoard, {"GRYR", "eYRY", "RAVR"});

@@ -12,7 +12,8 @@ using boardtest::fullBoard;
 TEST_F(HazardTest, IceBombsInACornerAndSideBySideExplodeTogether) {
     build(fullBoard(), checker());
     level->paint({"-g"});
-    for (auto [row, col] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 0}}) cell(row, col)->specialType = SPECIAL_ICE_BOMB;
+    for (auto [row, col] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 0}})
+        cell(row, col)->specialType = SPECIAL_ICE_BOMB;
     refreshPictures();
     cell(0, 0)->iceBombCounter = 1;
     cell(0, 3)->iceBombCounter = 1;
@@ -48,15 +49,19 @@ struct GlueCase {
     std::vector<std::pair<std::pair<int, int>, CELL_FG_TYPE>> covers;
     std::pair<int, int> expected; // (-1, -1): nothing spreads
 };
-void PrintTo(const GlueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GlueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlueTable : public HazardTest, public ::testing::WithParamInterface<GlueCase> {};
 
 TEST_P(GlueTable, SpreadsToTheFirstPlainNeighbourElseTheFirstSpecial) {
     const GlueCase& c = GetParam();
     build(std::vector<std::string>(6, "00000000"), c.paint);
-    for (const auto& [at, special] : c.specials) cell(at.first, at.second)->specialType = special;
-    for (const auto& [at, cover] : c.covers) cell(at.first, at.second)->fgType = cover;
+    for (const auto& [at, special] : c.specials)
+        cell(at.first, at.second)->specialType = special;
+    for (const auto& [at, cover] : c.covers)
+        cell(at.first, at.second)->fgType = cover;
     refreshPictures();
     const int glueBefore = countOnBoard(JEWEL_GLUE);
 
@@ -82,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The bomb below is met first, but a plain neighbour is there.
         GlueCase{"PlainNeighbourBeforeASpecial", {"-g", "-R"}, {{{0, 1}, SPECIAL_BOMB}}, {}, {1, 0}},
         // Stone, item and ice leave only the bomb.
-        GlueCase{"OnlyASpecialQualifies", {"-R", "sgr", "-R"}, {{{0, 1}, SPECIAL_BOMB}}, {{{2, 1}, FG_ICE1}}, {0, 1}},
+        GlueCase{"OnlyASpecialQualifies",
+                 {"-R", "sgr", "-R"},
+                 {{{0, 1}, SPECIAL_BOMB}},
+                 {{{2, 1}, FG_ICE1}},
+                 {0, 1}},
         GlueCase{"WalledInByBlockersCoversAndGaps", {"-c", "Rge", "-s"}, {}, {{{1, 0}, FG_LOCK1}}, {-1, -1}},
         // The lower glue is visited first, and its neighbour below first of all.
         GlueCase{"FirstGlueInScanOrder", {"----g", "", "", "-g", ""}, {}, {}, {0, 1}}),
@@ -92,8 +101,8 @@ TEST_F(HazardTest, GlueDoesNotSpreadAfterATurnThatBrokeGlue) {
     build(fullBoard(), checker());
     // Swapping (0,2) with (0,3) lines up three yellows under the lower glue; the upper glue has
     // plain neighbours all round.
-    level->paint({"--------", "--------", "------g-", "--------", "--------", "--------", "--------", "--------",
-                  "-g------", "YYBY----"});
+    level->paint({"--------", "--------", "------g-", "--------", "--------", "--------", "--------",
+                  "--------", "-g------", "YYBY----"});
     refreshPictures();
     playTurn(cell(0, 2), cell(0, 3));
 

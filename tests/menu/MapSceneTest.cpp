@@ -29,7 +29,7 @@ TEST_F(MapSceneTest, PopupTargetIsTheNextThresholdOrTheBest) {
     struct Case {
         int best, s1, s2, s3, stars, target;
     } cases[] = {
-        {0, 100, 200, 300, 0, 100},  {100, 100, 200, 300, 1, 200}, {250, 100, 200, 300, 2, 300},
+        {0, 100, 200, 300, 0, 100},   {100, 100, 200, 300, 1, 200}, {250, 100, 200, 300, 2, 300},
         {301, 100, 200, 300, 3, 301}, {0, 0, 0, 0, 3, 0},           {42, 0, 0, 0, 3, 42}, // no level file
     };
     for (const Case& c : cases) {
@@ -127,7 +127,8 @@ TEST_F(MapSceneTest, LevelPopupReadsTheThresholdsOfTheLevelFile) {
     auto settingWith = [](const char* type) {
         std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                           "<key>setting</key><dict>";
-        const std::pair<const char*, const char*> stars[] = {{"star1", "1000"}, {"star2", "2000"}, {"star3", "3000"}};
+        const std::pair<const char*, const char*> stars[] = {
+            {"star1", "1000"}, {"star2", "2000"}, {"star3", "3000"}};
         for (const auto& [key, value] : stars)
             xml += std::string("<key>") + key + "</key><" + type + ">" + value + "</" + type + ">";
         return xml + "</dict></dict></plist>\n";

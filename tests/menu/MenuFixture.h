@@ -17,7 +17,7 @@
 #include "engine/io/Settings.h"
 
 class MenuFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& director = eng::Director::instance();
         director.reset();
@@ -31,7 +31,8 @@ protected:
         std::filesystem::create_directories(dir_);
         eng::Settings::instance().setFile((dir_ / "settings.plist").string());
         writeLevelMap();
-        eng::FileUtils::instance().setSearchPaths({dir_.string(), std::string(LUMORA_SOURCE_DIR) + "/resources"});
+        eng::FileUtils::instance().setSearchPaths(
+            {dir_.string(), std::string(LUMORA_SOURCE_DIR) + "/resources"});
         auto audio = std::make_unique<eng::NullAudio>();
         audio_ = audio.get();
         eng::Audio::instance().setBackend(std::move(audio));
@@ -49,8 +50,8 @@ protected:
     void writeLevelMap() {
         std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>";
         for (int i = 0; i < kLevels; ++i)
-            xml += "<dict><key>x</key><string>" + std::to_string(150 + 80 * i) + "</string><key>y</key><string>" +
-                   std::to_string(300 + 400 * i) + "</string></dict>";
+            xml += "<dict><key>x</key><string>" + std::to_string(150 + 80 * i) +
+                   "</string><key>y</key><string>" + std::to_string(300 + 400 * i) + "</string></dict>";
         xml += "</array></plist>\n";
         ASSERT_TRUE(eng::FileUtils::writeFileAtomically((dir_ / "levels.plist").string(), xml));
     }
@@ -65,7 +66,8 @@ protected:
 
     void tick(double dt) { eng::Director::instance().tick(dt); }
     void ticks(int frames, double dt = 1.0 / 60) {
-        for (int i = 0; i < frames; ++i) tick(dt);
+        for (int i = 0; i < frames; ++i)
+            tick(dt);
     }
 
     /// A touch in design units (origin bottom left) on the 640×960 screen.

@@ -28,10 +28,11 @@ TEST(MenuSceneNames, ShortensNamesOfNineteenCharactersOrMore) {
         {"Ada Lovelace", "Ada Lovelace"},
         {"Eighteen chars abc", "Eighteen chars abc"},
         {"Nineteen chars abcd", "Nineteen chars ..."},
-        {"Zoë Ångström-Berga", "Zoë Ångström-Berga"}, // 18 characters in 21 bytes
-        {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ..."},     // the cut falls between characters
+        {"Zoë Ångström-Berga", "Zoë Ångström-Berga"},  // 18 characters in 21 bytes
+        {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ..."}, // the cut falls between characters
     };
-    for (const Case& c : cases) EXPECT_EQ(MenuScene::shortenName(c.name), c.shown) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(MenuScene::shortenName(c.name), c.shown) << c.name;
 }
 
 class MenuSceneTest : public MenuFixture {};
@@ -107,7 +108,8 @@ TEST_F(MenuSceneTest, MenuTuneRestartsAtEveryMenu) {
 
 TEST_F(MenuSceneTest, ConnectWithoutNetworkExplainsWhy) {
     std::vector<std::pair<std::string, std::string>> boxes;
-    eng::setMessageBoxHandler([&](const std::string& text, const std::string& title) { boxes.emplace_back(text, title); });
+    eng::setMessageBoxHandler(
+        [&](const std::string& text, const std::string& title) { boxes.emplace_back(text, title); });
     run(MenuScene::scene());
     tap(175, 200);
     ticks(15);
@@ -133,7 +135,6 @@ TEST_F(MenuSceneTest, AboutPageOpensOnceAndScoresFetchedMeanwhileShowLogOutBackI
     tap(230, visibleCenterY() - 160);
     ticks(15);
     ASSERT_TRUE(menu->aboutLayer);
-
 
     menu->readyForFBLogout();
     eng::Director::instance().handleBackKey(); // closes the About page

@@ -11,7 +11,7 @@
 namespace {
 
 class ScrollingRowTest : public MenuFixture {
-protected:
+  protected:
     // A 200 × 100 window at (50, 500) over a 600-unit row; button 0 is inside the window at
     // first, button 1 (container x 360, world x 410) beyond its right edge.
     void SetUp() override {
@@ -19,9 +19,11 @@ protected:
         menu = ClippedMenu::create();
         for (int i = 0; i < 2; ++i) {
             auto box = [] {
-                return eng::Sprite::createFromTexture(eng::Texture::createFromImage(eng::Image(40, 20, 0xFFFFFFFFu)));
+                return eng::Sprite::createFromTexture(
+                    eng::Texture::createFromImage(eng::Image(40, 20, 0xFFFFFFFFu)));
             };
-            auto item = eng::MenuItem::withNodes(box(), box(), box(), [this, i](eng::MenuItem*) { ++fired[i]; });
+            auto item =
+                eng::MenuItem::withNodes(box(), box(), box(), [this, i](eng::MenuItem*) { ++fired[i]; });
             item->setPosition(60 + 300.0f * static_cast<float>(i), 50);
             menu->addItem(item);
         }

@@ -20,7 +20,7 @@ constexpr double kFrame = 1.0 / 20; // the clock is exact, so long frames change
 constexpr double kLongestLevel = 900;
 
 class PlayThroughTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
             eng::SpriteFrameCache::instance().loadAtlas(atlas);
@@ -85,11 +85,12 @@ TEST_P(PlayThroughTest, LevelEndsInItsCompletedOrFailedPopup) {
             ++moves;
         }
         eng::Director::instance().tick(kFrame);
-        ASSERT_TRUE(runUntil([&] { return !g->processing || g->gameState != 1; })) << "the board never settled";
+        ASSERT_TRUE(runUntil([&] { return !g->processing || g->gameState != 1; }))
+            << "the board never settled";
         if (move && g->limitedByMoves && g->gameState == 1) {
-            ASSERT_LT(g->movesLeft, movesLeftBefore) << "the offered swap (" << move->first->row << ", "
-                                                      << move->first->col << ") -> (" << move->second->row << ", "
-                                                      << move->second->col << ") went back: no move";
+            ASSERT_LT(g->movesLeft, movesLeftBefore)
+                << "the offered swap (" << move->first->row << ", " << move->first->col << ") -> ("
+                << move->second->row << ", " << move->second->col << ") went back: no move";
         }
     }
     ASSERT_TRUE(runUntil([&] { return g->popupName == "completed" || g->popupName == "failed"; }))
@@ -100,6 +101,7 @@ TEST_P(PlayThroughTest, LevelEndsInItsCompletedOrFailedPopup) {
 
 // A score level, stones, shaped board, treasures, a time limit, ice, locks, stone blockers, glue,
 // ice bombs, and mixed boards later on the map.
-INSTANTIATE_TEST_SUITE_P(BundledLevels, PlayThroughTest, ::testing::Values(1, 4, 7, 8, 10, 12, 16, 20, 23, 26, 60, 125));
+INSTANTIATE_TEST_SUITE_P(BundledLevels, PlayThroughTest,
+                         ::testing::Values(1, 4, 7, 8, 10, 12, 16, 20, 23, 26, 60, 125));
 
 } // namespace

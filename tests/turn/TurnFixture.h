@@ -10,7 +10,8 @@ namespace turntest {
 inline std::vector<std::string> noMoveBoard() {
     static const char* const kRows[] = {"RGBRGBRG", "BRGBRGBR", "GBRGBRGB"};
     std::vector<std::string> rows;
-    for (int i = 0; i < kBoardRows; ++i) rows.push_back(kRows[i % 3]);
+    for (int i = 0; i < kBoardRows; ++i)
+        rows.push_back(kRows[i % 3]);
     return rows;
 }
 
@@ -23,7 +24,7 @@ inline std::vector<std::string> oneMoveBoard() {
 }
 
 class TurnTest : public boardtest::BoardTest {
-protected:
+  protected:
     /// A full board of dealt codes painted as `paint` (default: no move), with the given setting.
     void buildFull(const std::vector<std::pair<std::string, int>>& setting,
                    const std::vector<std::string>& paint = noMoveBoard()) {

@@ -9,12 +9,19 @@ TEST(Praise, PictureFollowsTheTurnsPoints) {
     struct Case {
         int gained;
         const char* picture;
-    } cases[] = {{499, nullptr}, {500, "good_txt.png"}, {699, "good_txt.png"}, {700, "excellent_txt.png"},
-                 {1000, "amazing_txt.png"}, {1200, "awesome_txt.png"}, {1500, "perfect_txt.png"}};
+    } cases[] = {{499, nullptr},
+                 {500, "good_txt.png"},
+                 {699, "good_txt.png"},
+                 {700, "excellent_txt.png"},
+                 {1000, "amazing_txt.png"},
+                 {1200, "awesome_txt.png"},
+                 {1500, "perfect_txt.png"}};
     for (const Case& c : cases) {
         const char* picture = GameScene::praiseFor(c.gained);
-        if (c.picture == nullptr) EXPECT_EQ(picture, nullptr) << c.gained;
-        else EXPECT_STREQ(picture, c.picture) << c.gained;
+        if (c.picture == nullptr)
+            EXPECT_EQ(picture, nullptr) << c.gained;
+        else
+            EXPECT_STREQ(picture, c.picture) << c.gained;
     }
 }
 

@@ -12,7 +12,9 @@
 namespace eng {
 namespace {
 
-int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 } // namespace
 
@@ -72,7 +74,9 @@ Mix_Chunk* SdlMixerAudio::effect(const std::string& file) {
     return chunk;
 }
 
-void SdlMixerAudio::preloadBackgroundMusic(const std::string& file) { music(file); }
+void SdlMixerAudio::preloadBackgroundMusic(const std::string& file) {
+    music(file);
+}
 
 void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_Music* tune = music(file);
@@ -96,15 +100,25 @@ void SdlMixerAudio::stopBackgroundMusic(bool release) {
     currentTune_.clear();
 }
 
-void SdlMixerAudio::pauseBackgroundMusic() { Mix_PauseMusic(); }
+void SdlMixerAudio::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
 
-void SdlMixerAudio::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudio::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
 
-void SdlMixerAudio::setBackgroundMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void SdlMixerAudio::setBackgroundMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
 
-bool SdlMixerAudio::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+bool SdlMixerAudio::isBackgroundMusicPlaying() const {
+    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
 
-void SdlMixerAudio::preloadEffect(const std::string& file) { effect(file); }
+void SdlMixerAudio::preloadEffect(const std::string& file) {
+    effect(file);
+}
 
 int SdlMixerAudio::playEffect(const std::string& file) {
     Mix_Chunk* chunk = effect(file);
@@ -112,8 +126,12 @@ int SdlMixerAudio::playEffect(const std::string& file) {
     return Mix_PlayChannel(-1, chunk, 0);
 }
 
-void SdlMixerAudio::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlMixerAudio::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
-void SdlMixerAudio::setEffectsVolume(float volume) { Mix_Volume(-1, mixerVolume(volume)); }
+void SdlMixerAudio::setEffectsVolume(float volume) {
+    Mix_Volume(-1, mixerVolume(volume));
+}
 
 } // namespace eng

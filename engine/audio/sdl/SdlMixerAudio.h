@@ -15,7 +15,7 @@ struct Mix_Chunk;
 namespace eng {
 
 class SdlMixerAudio : public AudioBackend {
-public:
+  public:
     /// Opens the audio device; nullptr and one log line when there is none (the caller keeps the
     /// null backend and the game goes on without sound).
     static std::unique_ptr<SdlMixerAudio> open();
@@ -35,7 +35,7 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
 
-private:
+  private:
     SdlMixerAudio() = default;
     _Mix_Music* music(const std::string& file);
     Mix_Chunk* effect(const std::string& file);

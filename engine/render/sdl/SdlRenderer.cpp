@@ -28,7 +28,8 @@ struct UploadSet {
 
 void releaseUploads(void* handle) {
     auto* set = static_cast<UploadSet*>(handle);
-    for (const auto& upload : set->uploads) SDL_DestroyTexture(upload.texture);
+    for (const auto& upload : set->uploads)
+        SDL_DestroyTexture(upload.texture);
     delete set;
 }
 
@@ -69,7 +70,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -186,8 +188,10 @@ bool SdlRenderer::outsideClip(const SDL_Vertex vertices[4]) const {
         bottom = std::max(bottom, vertices[i].position.y);
     }
     const PixelRect& clip = clips_.empty() ? viewport_ : clips_.back();
-    return right < static_cast<float>(clip.x) - kMargin || left > static_cast<float>(clip.x + clip.w) + kMargin ||
-           bottom < static_cast<float>(clip.y) - kMargin || top > static_cast<float>(clip.y + clip.h) + kMargin;
+    return right < static_cast<float>(clip.x) - kMargin ||
+           left > static_cast<float>(clip.x + clip.w) + kMargin ||
+           bottom < static_cast<float>(clip.y) - kMargin ||
+           top > static_cast<float>(clip.y + clip.h) + kMargin;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
@@ -233,7 +237,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     return it->texture;
 }
 
-void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color4 tint) {
+void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4],
+                           Color4 tint) {
     if (clipEmpty_ || tint.a == 0) return;
 
     SDL_Vertex vertices[4];
@@ -286,7 +291,8 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
         if (vertices[0].position.y < vertices[3].position.y) flip |= SDL_FLIP_VERTICAL;
         SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(sdlTexture, tint.a);
-        SDL_RenderCopyExF(renderer_, sdlTexture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, sdlTexture, &source, &target, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // A turned (or turned and mirrored) rectangle is a rotated blit, which SDL's software path
@@ -298,11 +304,13 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
     const float e2y = vertices[3].position.y - vertices[0].position.y;
     const float width = std::hypot(e1x, e1y);
     const float height = std::hypot(e2x, e2y);
-    const bool rectangle = width > 0 && height > 0 && std::fabs(e1x * e2x + e1y * e2y) < 1e-3f * width * height;
+    const bool rectangle =
+        width > 0 && height > 0 && std::fabs(e1x * e2x + e1y * e2y) < 1e-3f * width * height;
     if (sdlTexture && rectangle) {
         // Not mirrored, the picture's left edge runs up the screen from its bottom edge.
         const bool mirrored = e1x * e2y - e1y * e2x > 0;
-        const double degrees = std::atan2(mirrored ? -e1y : e1y, mirrored ? -e1x : e1x) * 180.0 / std::numbers::pi;
+        const double degrees =
+            std::atan2(mirrored ? -e1y : e1y, mirrored ? -e1x : e1x) * 180.0 / std::numbers::pi;
         const float cx = (vertices[0].position.x + vertices[2].position.x) / 2;
         const float cy = (vertices[0].position.y + vertices[2].position.y) / 2;
         const SDL_FRect target{cx - width / 2, cy - height / 2, width, height};

@@ -1,9 +1,10 @@
 // The SDL2 renderer: draws the director's quads into a window or into an offscreen RGBA surface
 // whose pixels can be read back. Rectangles (upright, mirrored or turned) are blits with colour
-// and alpha modulation; any other quad goes through SDL_RenderGeometry with per-vertex colour. The design area is letterboxed into the output, y flipped (design origin bottom
-// left). Each eng::Texture is uploaded once per SDL renderer and again only when its version
-// changes, and not at all while everything it would draw lies outside the clip. A window renderer
-// then frees the texture's own pixels when it can decode them again. Main thread only.
+// and alpha modulation; any other quad goes through SDL_RenderGeometry with per-vertex colour. The design
+// area is letterboxed into the output, y flipped (design origin bottom left). Each eng::Texture is uploaded
+// once per SDL renderer and again only when its version changes, and not at all while everything it would
+// draw lies outside the clip. A window renderer then frees the texture's own pixels when it can decode them
+// again. Main thread only.
 #pragma once
 
 #include "engine/io/Image.h"
@@ -21,7 +22,7 @@ struct SDL_Window;
 namespace eng {
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     /// A renderer on a window (hardware when available, vsync asked for); nullptr + log line when
     /// SDL cannot make one.
     static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, bool vsync = true);
@@ -32,7 +33,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void beginFrame(Size design, Color4 clear) override;
-    void drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color4 tint) override;
+    void drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4],
+                  Color4 tint) override;
     void pushClip(const Rect& world) override;
     void popClip() override;
     /// Shows the frame (window) or finishes drawing into the surface (offscreen).
@@ -50,7 +52,7 @@ public:
     /// SDL's renderer (tests, diagnostics).
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
-private:
+  private:
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;
     };

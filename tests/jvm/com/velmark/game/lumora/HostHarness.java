@@ -21,7 +21,8 @@ public final class HostHarness {
 
     public static void main(String[] args) throws Exception {
         if (args.length != 4) {
-            System.err.println("usage: HostHarness <liblumora.so> <resource dir> <writable dir> <expected rate url>");
+            System.err.println(
+                "usage: HostHarness <liblumora.so> <resource dir> <writable dir> <expected rate url>");
             System.exit(2);
         }
         System.load(args[0]);
@@ -29,14 +30,15 @@ public final class HostHarness {
 
         check(LumoraDiagnostics.nativeRunningSceneName().isEmpty(), "no scene before the surface exists");
         LumoraRenderer.nativeInit(640, 960);
-        check(LumoraDiagnostics.nativeRunningSceneName().equals("SplashScene"), "the first surface starts the splash");
+        check(LumoraDiagnostics.nativeRunningSceneName().equals("SplashScene"),
+              "the first surface starts the splash");
 
         // Frames until all 40 images have arrived (the loader works in the background).
         // The wall-clock bound only stops a broken loader from hanging the test.
         int frames = 0;
         final long deadline = System.nanoTime() + 120_000_000_000L;
-        while (LumoraDiagnostics.nativeSplashLoadedCount() >= 0
-                && LumoraDiagnostics.nativeSplashLoadedCount() < 40 && System.nanoTime() < deadline) {
+        while (LumoraDiagnostics.nativeSplashLoadedCount() >= 0 &&
+               LumoraDiagnostics.nativeSplashLoadedCount() < 40 && System.nanoTime() < deadline) {
             LumoraRenderer.nativeFrame(FRAME);
             frames++;
             if (LumoraDiagnostics.nativeSplashLoadedCount() < 40) Thread.sleep(2);
@@ -51,24 +53,29 @@ public final class HostHarness {
             frames++;
         }
         double handedOverAt = LumoraDiagnostics.nativeClock();
-        check(LumoraDiagnostics.nativeRunningSceneName().equals("MenuScene"), "the menu runs after the splash");
+        check(LumoraDiagnostics.nativeRunningSceneName().equals("MenuScene"),
+              "the menu runs after the splash");
         check(handedOverAt - loadedAt > 3.0 && handedOverAt - loadedAt < 3.0 + 3 * FRAME,
               "the hand-over came just after 3 s (" + (handedOverAt - loadedAt) + " s)");
 
         // The game itself reaches the host over JNI: the menu shows the banner when it is built
         // and asks before quitting on the back key.
-        check(Lumora.calls().contains("showBannerAds:showAds"), "the menu showed the banner (" + Lumora.calls() + ")");
+        check(Lumora.calls().contains("showBannerAds:showAds"),
+              "the menu showed the banner (" + Lumora.calls() + ")");
         Lumora.clearCalls();
         LumoraRenderer.nativeKeyBack();
         LumoraRenderer.nativeFrame(FRAME);
-        check(Lumora.calls().equals(List.of("confirmExit:Confirm")), "the back key in the menu asks to quit (" + Lumora.calls() + ")");
+        check(Lumora.calls().equals(List.of("confirmExit:Confirm")),
+              "the back key in the menu asks to quit (" + Lumora.calls() + ")");
 
         // The surface is re-created: nothing restarts.
         LumoraRenderer.nativeOnPause();
         LumoraRenderer.nativeOnResume();
         LumoraRenderer.nativeInit(640, 960);
-        for (int i = 0; i < 10; i++) LumoraRenderer.nativeFrame(FRAME);
-        check(LumoraDiagnostics.nativeRunningSceneName().equals("MenuScene"), "a second surface does not restart the splash");
+        for (int i = 0; i < 10; i++)
+            LumoraRenderer.nativeFrame(FRAME);
+        check(LumoraDiagnostics.nativeRunningSceneName().equals("MenuScene"),
+              "a second surface does not restart the splash");
 
         // Input reaches the game without harm.
         LumoraRenderer.nativeTouchesBegin(1, 320, 480);
@@ -95,9 +102,11 @@ public final class HostHarness {
         };
         for (int i = 0; i < expected.length && i < calls.size(); i++) {
             if (expected[i] == null) {
-                check(calls.get(i).startsWith("openURL:http"), "more-games page opened (" + calls.get(i) + ")");
+                check(calls.get(i).startsWith("openURL:http"),
+                      "more-games page opened (" + calls.get(i) + ")");
             } else {
-                check(calls.get(i).equals(expected[i]), "host call " + i + " is " + expected[i] + " (" + calls.get(i) + ")");
+                check(calls.get(i).equals(expected[i]),
+                      "host call " + i + " is " + expected[i] + " (" + calls.get(i) + ")");
             }
         }
 
