@@ -12,7 +12,8 @@ class ChorusAnswers {
   public:
     virtual ~ChorusAnswers() = default;
     /// Login and logout: 8 opened, 10 closed, 5/7/9 failed; the user id.
-    virtual void session(int64_t handle, int status, const std::string& message, const std::string& userId) = 0;
+    virtual void session(int64_t handle, int status, const std::string& message,
+                         const std::string& userId) = 0;
     /// 12 with the player's record, 11 on error.
     virtual void userDetails(int64_t handle, int status, const std::string& message,
                              const std::string& record) = 0;
@@ -30,7 +31,8 @@ class ChorusAnswers {
     /// Wall posts, scores.
     virtual void message(int64_t handle, int status, const std::string& message) = 0;
     /// The friends' list; 0 and 22 are errors.
-    virtual void highScores(int64_t handle, int status, const std::string& message, const std::string& list) = 0;
+    virtual void highScores(int64_t handle, int status, const std::string& message,
+                            const std::string& list) = 0;
     virtual void pageLike(int64_t handle, int status, const std::string& message) = 0;
     virtual void photoPosted(int64_t handle, int status, const std::string& message) = 0;
 };

@@ -130,10 +130,10 @@ ChorusManager::ChorusManager(SocialConfig config, ChorusAnswers& answers, eng::S
 ChorusManager::~ChorusManager() = default;
 
 void ChorusManager::saveSession() {
-    settings_.setString(social_keys::kSession.name,
-                        userId_.empty() ? std::string()
-                                        : config_.serverUrl + "\n" + config_.playerName + "\n" + config_.circle +
-                                              "\n" + userId_);
+    settings_.setString(social_keys::kSession.name, userId_.empty()
+                                                        ? std::string()
+                                                        : config_.serverUrl + "\n" + config_.playerName +
+                                                              "\n" + config_.circle + "\n" + userId_);
     settings_.flush();
 }
 
@@ -174,7 +174,8 @@ void ChorusManager::registerIn(eng::HostRegistry& registry) {
     });
     add("sendRequestToFriends", "(JLjava/lang/String;ILjava/lang/String;Ljava/lang/String;)V",
         [this, none](Args a) {
-            sendRequestToFriends(a[0].asLong(), a[1].asString(), a[2].asInt(), a[3].asString(), a[4].asString());
+            sendRequestToFriends(a[0].asLong(), a[1].asString(), a[2].asInt(), a[3].asString(),
+                                 a[4].asString());
             return none;
         });
     add("processRequestID", "(JLjava/lang/String;)V", [this, none](Args a) {
@@ -190,13 +191,14 @@ void ChorusManager::registerIn(eng::HostRegistry& registry) {
         return none;
     });
     for (const bool automatic : {false, true}) {
-        add(automatic ? "autoPostMessageOnWall" : "postMessageOnWall", sixTexts, [this, none, automatic](Args a) {
-            std::vector<std::string> texts;
-            for (size_t i = 1; i < a.size(); ++i)
-                texts.push_back(a[i].asString());
-            postMessageOnWall(a[0].asLong(), automatic, texts);
-            return none;
-        });
+        add(automatic ? "autoPostMessageOnWall" : "postMessageOnWall", sixTexts,
+            [this, none, automatic](Args a) {
+                std::vector<std::string> texts;
+                for (size_t i = 1; i < a.size(); ++i)
+                    texts.push_back(a[i].asString());
+                postMessageOnWall(a[0].asLong(), automatic, texts);
+                return none;
+            });
     }
     add("postScore", "(JD)V", [this, none](Args a) {
         postScore(a[0].asLong(), a[1].asDouble());
@@ -243,8 +245,10 @@ void ChorusManager::loginFacebook(int64_t handle, bool) {
         if (reply.ok() && isPlainId(id)) {
             userId_ = id;
             saveSession();
-            eng::log("social: logged in to %s as \"%s\"", config_.serverUrl.c_str(), config_.playerName.c_str());
-            if (handle) answers_.session(handle, kSessionOpened, "Logged in as " + config_.playerName + ".", id);
+            eng::log("social: logged in to %s as \"%s\"", config_.serverUrl.c_str(),
+                     config_.playerName.c_str());
+            if (handle)
+                answers_.session(handle, kSessionOpened, "Logged in as " + config_.playerName + ".", id);
             return;
         }
         int status = kLoginBadServer;
@@ -358,11 +362,13 @@ void ChorusManager::checkAnyIncomingRequest() {
     call("/social/requests", nullptr, [this, handle](const Reply& reply) {
         if (!handle) return;
         if (!reply.ok() || !reply.json.HasMember("request_ids")) {
-            answers_.incomingRequests(handle, kIncomingFailed, "", failureText(reply, "Cannot check requests"));
+            answers_.incomingRequests(handle, kIncomingFailed, "",
+                                      failureText(reply, "Cannot check requests"));
             return;
         }
         const std::string ids = joinIds(reply.json["request_ids"]);
-        answers_.incomingRequests(handle, kIncomingIds, ids, ids.empty() ? "No new requests." : "New requests.");
+        answers_.incomingRequests(handle, kIncomingIds, ids,
+                                  ids.empty() ? "No new requests." : "New requests.");
     });
 }
 
@@ -371,31 +377,34 @@ void ChorusManager::processRequestID(int64_t handle, const std::string& requestI
     if (!sessionActive() || !isPlainId(requestId)) {
         if (handle)
             answers_.requestReceived(handle, kReceiveFailed, requestId,
-                                     sessionActive() ? "No such request." : "Not logged in.", "", "", "", "", "");
+                                     sessionActive() ? "No such request." : "Not logged in.", "", "", "", "",
+                                     "");
         return;
     }
     call(
         "/social/requests/receive", [&](Writer& w) { writeString(w, "request_id", requestId); },
         [this, handle, requestId](const Reply& reply) {
-             if (!handle) return;
-             if (!reply.ok()) {
-                 answers_.requestReceived(handle, kReceiveFailed, requestId,
-                                          failureText(reply, "Cannot fetch the request"), "", "", "", "", "");
-                 return;
-             }
-             const auto& j = reply.json;
-             std::string data;
-             if (j.HasMember("data") && j["data"].IsObject()) {
-                 for (const auto& member : j["data"].GetObject()) {
-                     if (!member.value.IsString()) continue;
-                     data += recordValue(member.name.GetString()) + ";" + recordValue(member.value.GetString()) + ";";
-                 }
-             }
-             const int type = static_cast<int>(jsonInt(j, "type"));
-             answers_.requestReceived(handle, receivedStatus(type), requestId, recordValue(jsonText(j, "message")),
-                                      jsonText(j, "sender_id"), recordValue(jsonText(j, "sender_name")),
-                                      jsonText(j, "receiver_id"), data, "");
-         });
+            if (!handle) return;
+            if (!reply.ok()) {
+                answers_.requestReceived(handle, kReceiveFailed, requestId,
+                                         failureText(reply, "Cannot fetch the request"), "", "", "", "", "");
+                return;
+            }
+            const auto& j = reply.json;
+            std::string data;
+            if (j.HasMember("data") && j["data"].IsObject()) {
+                for (const auto& member : j["data"].GetObject()) {
+                    if (!member.value.IsString()) continue;
+                    data += recordValue(member.name.GetString()) + ";" +
+                            recordValue(member.value.GetString()) + ";";
+                }
+            }
+            const int type = static_cast<int>(jsonInt(j, "type"));
+            answers_.requestReceived(handle, receivedStatus(type), requestId,
+                                     recordValue(jsonText(j, "message")), jsonText(j, "sender_id"),
+                                     recordValue(jsonText(j, "sender_name")), jsonText(j, "receiver_id"),
+                                     data, "");
+        });
 }
 
 void ChorusManager::postMessageOnWall(int64_t handle, bool automatic, const std::vector<std::string>& texts) {
@@ -404,7 +413,8 @@ void ChorusManager::postMessageOnWall(int64_t handle, bool automatic, const std:
         if (handle) answers_.message(handle, kMessageFailed, "Not logged in to the Lumora server.");
         return;
     }
-    static constexpr const char* kFields[] = {"title", "caption", "description", "message", "picture", "link"};
+    static constexpr const char* kFields[] = {"title",   "caption", "description",
+                                              "message", "picture", "link"};
     const auto fields = [&](Writer& w) {
         for (size_t i = 0; i < std::size(kFields); ++i)
             writeString(w, kFields[i], i < texts.size() ? texts[i] : "");
@@ -459,14 +469,15 @@ void ChorusManager::deleteScore(int64_t handle) {
 void ChorusManager::getHighScores(int64_t handle) {
     using namespace chorus_status;
     if (!sessionActive()) {
-        if (handle) answers_.highScores(handle, kHighScoresNotLoggedIn, "Not logged in to the Lumora server.", "");
+        if (handle)
+            answers_.highScores(handle, kHighScoresNotLoggedIn, "Not logged in to the Lumora server.", "");
         return;
     }
     call("/social/friends", nullptr, [this, handle](const Reply& reply) {
         if (!handle) return;
         if (!reply.ok() || !reply.json.HasMember("friends") || !reply.json["friends"].IsArray()) {
-            answers_.highScores(handle, kHighScoresError, failureText(reply, "Cannot fetch your friends' scores"),
-                                "");
+            answers_.highScores(handle, kHighScoresError,
+                                failureText(reply, "Cannot fetch your friends' scores"), "");
             return;
         }
         std::string list;
@@ -490,7 +501,8 @@ void ChorusManager::openFacebookPage(const std::string&) {
 
 void ChorusManager::checkIfUserLikeFacebookPage(int64_t handle, const std::string&) {
     // The server keeps no likes; the game does nothing with this answer.
-    if (handle) answers_.pageLike(handle, chorus_status::kPageNotLiked, "Likes are not kept on a Lumora server.");
+    if (handle)
+        answers_.pageLike(handle, chorus_status::kPageNotLiked, "Likes are not kept on a Lumora server.");
 }
 
 bool ChorusManager::androidNetworkStatus(const std::string&) const {

@@ -32,9 +32,9 @@ class UrlOpener;
 /// Statuses this host answers with where the game only passes them on (the rest are the
 /// contract's: 5/7/9/8/10, 11/12, 24..32, 45, 47..49, 0/22).
 namespace chorus_status {
-inline constexpr int kLoginUnreachable = 5;  // the server did not answer
-inline constexpr int kLoginRefused = 7;      // the server said no (name taken, bad name)
-inline constexpr int kLoginBadServer = 9;    // something answered, but not a Lumora server
+inline constexpr int kLoginUnreachable = 5; // the server did not answer
+inline constexpr int kLoginRefused = 7;     // the server said no (name taken, bad name)
+inline constexpr int kLoginBadServer = 9;   // something answered, but not a Lumora server
 inline constexpr int kSessionOpened = 8;
 inline constexpr int kSessionClosed = 10;
 inline constexpr int kDetailsError = 11;

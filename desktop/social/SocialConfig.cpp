@@ -88,8 +88,8 @@ SocialConfig resolveSocialConfig(const SocialChoices& commandLine, eng::Settings
     bool changed = false;
     bool save = false;
 
-    config.serverUrl = choose(commandLine.server, "LUMORA_SERVER", social_keys::kServer, acceptableUrl, settings,
-                              environment, save);
+    config.serverUrl = choose(commandLine.server, "LUMORA_SERVER", social_keys::kServer, acceptableUrl,
+                              settings, environment, save);
     if (save) settings.setString(social_keys::kServer.name, config.serverUrl);
     changed |= save;
     if (config.serverUrl.empty()) config.serverUrl = kDefaultSocialServer;
@@ -101,8 +101,8 @@ SocialConfig resolveSocialConfig(const SocialChoices& commandLine, eng::Settings
     changed |= save;
     if (config.playerName.empty()) config.playerName = accountName();
 
-    config.circle = choose(commandLine.circle, "LUMORA_CIRCLE", social_keys::kCircle, acceptableName, settings,
-                           environment, save);
+    config.circle = choose(commandLine.circle, "LUMORA_CIRCLE", social_keys::kCircle, acceptableName,
+                           settings, environment, save);
     if (save) settings.setString(social_keys::kCircle.name, config.circle);
     changed |= save;
 

@@ -15,17 +15,17 @@ namespace desktop {
 
 namespace social_keys {
 using Type = eng::SettingKey::Type;
-inline constexpr eng::SettingKey kServer{"LUMORA_SOCIAL_SERVER_KEY", Type::String, false, 0, "",
+inline constexpr eng::SettingKey kServer{"LUMORA_SOCIAL_SERVER_KEY",   Type::String, false, 0, "",
                                          "desktop host, from --server"};
-inline constexpr eng::SettingKey kPlayer{"LUMORA_SOCIAL_PLAYER_KEY", Type::String, false, 0, "",
+inline constexpr eng::SettingKey kPlayer{"LUMORA_SOCIAL_PLAYER_KEY",   Type::String, false, 0, "",
                                          "desktop host, from --player"};
-inline constexpr eng::SettingKey kCircle{"LUMORA_SOCIAL_CIRCLE_KEY", Type::String, false, 0, "",
+inline constexpr eng::SettingKey kCircle{"LUMORA_SOCIAL_CIRCLE_KEY",   Type::String, false, 0, "",
                                          "desktop host, from --circle"};
-inline constexpr eng::SettingKey kSecret{"LUMORA_SOCIAL_SECRET_KEY", Type::String, false, 0, "",
+inline constexpr eng::SettingKey kSecret{"LUMORA_SOCIAL_SECRET_KEY",     Type::String, false, 0, "",
                                          "desktop host, once per player"};
 /// "<server>\n<player>\n<circle>\n<user id>" of the last login, empty after a logout.
-inline constexpr eng::SettingKey kSession{"LUMORA_SOCIAL_SESSION_KEY", Type::String, false, 0, "",
-                                          "desktop social manager, at login and logout"};
+inline constexpr eng::SettingKey kSession{
+    "LUMORA_SOCIAL_SESSION_KEY", Type::String, false, 0, "", "desktop social manager, at login and logout"};
 } // namespace social_keys
 
 /// The local server that `scripts/server.sh` starts.

@@ -7,7 +7,9 @@ namespace eng {
 
 std::string base64Encode(std::string_view bytes) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const auto at = [&](size_t k) { return k < bytes.size() ? uint32_t(static_cast<unsigned char>(bytes[k])) : 0u; };
+    const auto at = [&](size_t k) {
+        return k < bytes.size() ? uint32_t(static_cast<unsigned char>(bytes[k])) : 0u;
+    };
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     for (size_t i = 0; i < bytes.size(); i += 3) {

@@ -57,7 +57,8 @@ uint32_t colourFor(int64_t id) {
 }
 
 bool parseSide(const std::string& text, int& side) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     side = std::atoi(text.c_str());
     return side >= 1 && side <= kLargestPictureSide;
 }
@@ -68,8 +69,8 @@ eng::Image coverScaled(const eng::Image& source, int width, int height) {
     eng::Image target(width, height, 0xFFFFFFFF);
     std::vector<uint8_t> scratch;
     const uint8_t* rgba = source.rgba(scratch);
-    const double scale = std::max(static_cast<double>(width) / source.width(),
-                                  static_cast<double>(height) / source.height());
+    const double scale =
+        std::max(static_cast<double>(width) / source.width(), static_cast<double>(height) / source.height());
     const double offsetX = (source.width() * scale - width) / 2;
     const double offsetY = (source.height() * scale - height) / 2;
     std::vector<uint8_t>& out = target.writablePixels();
@@ -152,7 +153,8 @@ std::vector<uint8_t> generatedPicture(int64_t playerId, const std::string& name,
                 if (!(glyph.rows[row] & (0x10 >> column))) continue;
                 for (int dy = 0; dy < cell; ++dy)
                     for (int dx = 0; dx < cell; ++dx)
-                        image.setPixel(left + (i * 6 + column) * cell + dx, top + row * cell + dy, 0xFFFFFFFF);
+                        image.setPixel(left + (i * 6 + column) * cell + dx, top + row * cell + dy,
+                                       0xFFFFFFFF);
             }
     }
     return image.encodeJpeg(90);
@@ -169,7 +171,8 @@ std::vector<uint8_t> normalisedUpload(const std::string& bytes, int largestSide)
     eng::Image source;
     std::string error;
     if (bytes.empty() || !source.decodeMemory(bytes.data(), bytes.size(), "upload", &error)) return {};
-    const double scale = std::min(1.0, static_cast<double>(largestSide) / std::max(source.width(), source.height()));
+    const double scale =
+        std::min(1.0, static_cast<double>(largestSide) / std::max(source.width(), source.height()));
     const int width = std::max(1, static_cast<int>(source.width() * scale));
     const int height = std::max(1, static_cast<int>(source.height() * scale));
     return coverScaled(source, width, height).encodeJpeg(90);

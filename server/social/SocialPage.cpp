@@ -60,12 +60,23 @@ std::string htmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -74,8 +85,10 @@ std::string htmlEscape(const std::string& text) {
 Response SocialService::picture(const Request& request) {
     const int64_t id = idInPath(request.path, "/", "picture");
     if (id == 0) return errorAnswer(404, "no such page");
-    const auto size = pictureSizeFrom(argument(request, "width"), argument(request, "height"), argument(request, "type"));
-    if (!size) return errorAnswer(400, "width and height need 1 to 1024, or type square, small, normal or large");
+    const auto size =
+        pictureSizeFrom(argument(request, "width"), argument(request, "height"), argument(request, "type"));
+    if (!size)
+        return errorAnswer(400, "width and height need 1 to 1024, or type square, small, normal or large");
     const auto player = store_.player(id);
     if (!player) return errorAnswer(404, "no such player");
     if (player->hasPicture) {
@@ -112,15 +125,16 @@ Response SocialService::page(const Request& request) {
         html += "<nav>";
         html += "<a href=\"/social\">All circles</a>";
         for (const std::string& name : names)
-            html += "<a href=\"/social?circle=" + htmlEscape(eng::percentEncode(name)) + "\">" + htmlEscape(name) +
-                    "</a>";
+            html += "<a href=\"/social?circle=" + htmlEscape(eng::percentEncode(name)) + "\">" +
+                    htmlEscape(name) + "</a>";
         html += "</nav>";
     }
     bool any = false;
     for (const std::string& name : names) {
         if (!only.empty() && name != only) continue;
         any = true;
-        html += "<section><h2>Circle: " + htmlEscape(name) + "</h2><table><tr><th></th><th>Player</th>"
+        html += "<section><h2>Circle: " + htmlEscape(name) +
+                "</h2><table><tr><th></th><th>Player</th>"
                 "<th>Level</th></tr>";
         for (const Player& p : store_.circle(name)) {
             html += "<tr><td><img class=\"face\" alt=\"\" src=\"/" + std::to_string(p.id) +
@@ -136,8 +150,8 @@ Response SocialService::page(const Request& request) {
     if (posts.empty()) html += "<p class=\"empty\">Nothing shared yet.</p>";
     for (const WallPost& post : posts) {
         html += "<div class=\"post\"><span class=\"who\">" + htmlEscape(post.playerName) +
-                "</span> <span class=\"when\">" + htmlEscape(post.circle) + " &middot; " + htmlEscape(post.created) +
-                " UTC</span>";
+                "</span> <span class=\"when\">" + htmlEscape(post.circle) + " &middot; " +
+                htmlEscape(post.created) + " UTC</span>";
         if (!post.title.empty() || !post.caption.empty())
             html += "<div class=\"title\">" + htmlEscape(post.title) +
                     (post.caption.empty() ? "" : " &mdash; " + htmlEscape(post.caption)) + "</div>";
@@ -145,10 +159,12 @@ Response SocialService::page(const Request& request) {
         if (!post.description.empty()) html += "<div>" + htmlEscape(post.description) + "</div>";
         // Only web addresses become links; anything else is shown as text.
         const bool webLink = post.link.rfind("http://", 0) == 0 || post.link.rfind("https://", 0) == 0;
-        if (webLink) html += "<div><a rel=\"nofollow noopener\" href=\"" + htmlEscape(post.link) + "\">" +
-                             htmlEscape(post.link) + "</a></div>";
+        if (webLink)
+            html += "<div><a rel=\"nofollow noopener\" href=\"" + htmlEscape(post.link) + "\">" +
+                    htmlEscape(post.link) + "</a></div>";
         if (post.hasPhoto)
-            html += "<img class=\"photo\" alt=\"\" src=\"/social/wall/" + std::to_string(post.id) + "/photo\">";
+            html +=
+                "<img class=\"photo\" alt=\"\" src=\"/social/wall/" + std::to_string(post.id) + "/photo\">";
         html += "</div>";
     }
     html += "</section></main></body></html>\n";

@@ -58,7 +58,8 @@ bool idFrom(const rapidjson::Value& value, int64_t& id) {
     }
     if (!value.IsString()) return false;
     const std::string text(value.GetString(), value.GetStringLength());
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     id = std::stoll(text);
     return id > 0;
 }
@@ -135,7 +136,8 @@ Response SocialService::login(const Request& request) {
         return errorAnswer(400, "name needs 1 to 64 printable characters");
     if (!textMember(body.json, "secret", secret) || !acceptableSecret(secret))
         return errorAnswer(400, "secret needs 16 to 128 printable ASCII characters");
-    if (!textMember(body.json, "circle", circle) || (!circle.empty() && !eng::isAcceptableDisplayName(circle)))
+    if (!textMember(body.json, "circle", circle) ||
+        (!circle.empty() && !eng::isAcceptableDisplayName(circle)))
         return errorAnswer(400, "circle needs 1 to 64 printable characters");
     if (circle.empty()) circle = kDefaultCircle;
     Player player;
@@ -144,7 +146,8 @@ Response SocialService::login(const Request& request) {
         logLine("social: refused a login with a wrong secret for an existing name");
         return errorAnswer(403, "this name belongs to another player");
     }
-    if (outcome == SocialStore::LoginOutcome::Created) logLine("social: new player %lld", (long long)player.id);
+    if (outcome == SocialStore::LoginOutcome::Created)
+        logLine("social: new player %lld", (long long)player.id);
     JsonWriter w;
     w.beginObject();
     w.key("user_id");
@@ -334,7 +337,8 @@ Response SocialService::postOnWall(const Request& request) {
     const auto player = caller(store_, body, refusal);
     if (!player) return refusal;
     WallPost post;
-    std::string* fields[] = {&post.title, &post.caption, &post.description, &post.message, &post.picture, &post.link};
+    std::string* fields[] = {&post.title,   &post.caption, &post.description,
+                             &post.message, &post.picture, &post.link};
     static constexpr const char* kNames[] = {"title", "caption", "description", "message", "picture", "link"};
     for (size_t i = 0; i < std::size(kNames); ++i) {
         if (!textMember(body.json, kNames[i], *fields[i]) || !isCleanText(*fields[i]))
@@ -370,13 +374,15 @@ Response SocialService::uploadPicture(const Request& request) {
     const auto bytes = eng::base64Decode(picture);
     const auto jpeg = bytes ? normalisedUpload(*bytes, kStoredPictureSide) : std::vector<uint8_t>();
     if (jpeg.empty()) return errorAnswer(400, "picture needs a base64 PNG or JPEG picture");
-    store_.setPicture(player->id, eng::base64Encode(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
+    store_.setPicture(player->id, eng::base64Encode(std::string_view(
+                                      reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
     return json(success("picture stored"));
 }
 
 void SocialService::addRoutes(RouteRegistry& routes) {
     const auto post = [&](const char* path, Response (SocialService::*handler)(const Request&)) {
-        routes.add("POST", path, ErrorStyle::PlainText, [this, handler](const Request& r) { return (this->*handler)(r); });
+        routes.add("POST", path, ErrorStyle::PlainText,
+                   [this, handler](const Request& r) { return (this->*handler)(r); });
     };
     post("/social/login", &SocialService::login);
     post("/social/me", &SocialService::me);
@@ -391,7 +397,8 @@ void SocialService::addRoutes(RouteRegistry& routes) {
     routes.add("GET", "/social/health", ErrorStyle::PlainText,
                [](const Request&) { return json(jsonMember("success", "social service")); });
     routes.add("GET", "/social", ErrorStyle::PlainText, [this](const Request& r) { return page(r); });
-    routes.addPrefix("GET", "/social/wall/", ErrorStyle::PlainText, [this](const Request& r) { return wallPhoto(r); });
+    routes.addPrefix("GET", "/social/wall/", ErrorStyle::PlainText,
+                     [this](const Request& r) { return wallPhoto(r); });
     // Pictures answer at "/<id>/picture", where a picture endpoint's host answers; ids start
     // with a digit from 1, so only those paths are taken.
     for (char digit = '1'; digit <= '9'; ++digit)

@@ -59,8 +59,7 @@ Player playerFrom(const Rows& rows, size_t row) {
     return p;
 }
 
-constexpr const char* kPlayerColumns =
-    "id, name, circle, score, CASE WHEN picture IS NULL THEN 0 ELSE 1 END";
+constexpr const char* kPlayerColumns = "id, name, circle, score, CASE WHEN picture IS NULL THEN 0 ELSE 1 END";
 
 } // namespace
 
@@ -76,15 +75,15 @@ bool secretMatches(const std::string& secret, const std::string& stored) {
     if (dollar == std::string::npos) return false;
     const std::string expected = stored.substr(dollar + 1);
     const std::string actual = sha256Hex(stored.substr(0, dollar), secret);
-    return expected.size() == actual.size() && CRYPTO_memcmp(expected.data(), actual.data(), actual.size()) == 0;
+    return expected.size() == actual.size() &&
+           CRYPTO_memcmp(expected.data(), actual.data(), actual.size()) == 0;
 }
 
 MigrationSet SocialStore::migrations() {
     MigrationSet set;
     set.module = "social";
-    set.steps.push_back(Migration{
-        1,
-        R"(CREATE TABLE social_players (
+    set.steps.push_back(Migration{1,
+                                  R"(CREATE TABLE social_players (
                id INTEGER PRIMARY KEY AUTOINCREMENT,
                name TEXT NOT NULL UNIQUE,
                secret_hash TEXT NOT NULL,
@@ -113,7 +112,7 @@ MigrationSet SocialStore::migrations() {
                automatic INTEGER NOT NULL,
                photo TEXT,
                created TEXT NOT NULL);)",
-        R"(CREATE TABLE social_players (
+                                  R"(CREATE TABLE social_players (
                id BIGSERIAL PRIMARY KEY,
                name TEXT NOT NULL UNIQUE,
                secret_hash TEXT NOT NULL,
@@ -147,7 +146,8 @@ MigrationSet SocialStore::migrations() {
 
 SocialStore::LoginOutcome SocialStore::login(const std::string& name, const std::string& secret,
                                              const std::string& circle, Player& player) {
-    const std::string select = std::string("SELECT ") + kPlayerColumns + ", secret_hash FROM social_players WHERE name = $1";
+    const std::string select =
+        std::string("SELECT ") + kPlayerColumns + ", secret_hash FROM social_players WHERE name = $1";
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Rows found = database_.query(select, {name});
         if (!found.empty()) {
@@ -184,8 +184,8 @@ std::optional<Player> SocialStore::authenticate(int64_t id, const std::string& s
 }
 
 std::optional<Player> SocialStore::player(int64_t id) {
-    const Rows found = database_.query(std::string("SELECT ") + kPlayerColumns + " FROM social_players WHERE id = $1",
-                                       {std::to_string(id)});
+    const Rows found = database_.query(
+        std::string("SELECT ") + kPlayerColumns + " FROM social_players WHERE id = $1", {std::to_string(id)});
     if (found.empty()) return std::nullopt;
     return playerFrom(found, 0);
 }
@@ -215,22 +215,23 @@ std::vector<std::string> SocialStore::circleNames() {
 }
 
 std::vector<std::pair<int64_t, int64_t>> SocialStore::sendRequests(const Player& sender,
-                                                                   const std::vector<int64_t>& receivers, int type,
-                                                                   const std::string& message,
+                                                                   const std::vector<int64_t>& receivers,
+                                                                   int type, const std::string& message,
                                                                    const std::string& dataJson) {
     std::vector<std::pair<int64_t, int64_t>> made;
     database_.transaction([&](Connection& connection) {
         const std::string time = now();
         for (const int64_t receiver : receivers) {
             if (receiver == sender.id) continue;
-            const Rows inCircle = connection.query("SELECT 1 FROM social_players WHERE id = $1 AND circle = $2",
-                                                   {std::to_string(receiver), sender.circle});
+            const Rows inCircle =
+                connection.query("SELECT 1 FROM social_players WHERE id = $1 AND circle = $2",
+                                 {std::to_string(receiver), sender.circle});
             if (inCircle.empty()) continue;
-            const Rows row = connection.query(
-                "INSERT INTO social_requests (sender_id, receiver_id, type, message, data, created, received) "
-                "VALUES ($1, $2, $3, $4, $5, $6, NULL) RETURNING id",
-                {std::to_string(sender.id), std::to_string(receiver), std::to_string(type), message, dataJson,
-                 time});
+            const Rows row = connection.query("INSERT INTO social_requests (sender_id, receiver_id, type, "
+                                              "message, data, created, received) "
+                                              "VALUES ($1, $2, $3, $4, $5, $6, NULL) RETURNING id",
+                                              {std::to_string(sender.id), std::to_string(receiver),
+                                               std::to_string(type), message, dataJson, time});
             made.emplace_back(toInt(row.text(0, 0)), receiver);
         }
     });
@@ -271,7 +272,8 @@ void SocialStore::setPicture(int64_t playerId, const std::string& jpegBase64) {
 }
 
 std::string SocialStore::picture(int64_t playerId) {
-    const Rows rows = database_.query("SELECT picture FROM social_players WHERE id = $1", {std::to_string(playerId)});
+    const Rows rows =
+        database_.query("SELECT picture FROM social_players WHERE id = $1", {std::to_string(playerId)});
     return rows.empty() ? "" : rows.text(0, 0);
 }
 
@@ -280,15 +282,16 @@ int64_t SocialStore::addWallPost(const Player& author, const WallPost& post, con
         "INSERT INTO social_wall (player_id, circle, title, caption, description, message, picture, link, "
         "automatic, photo, created) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
         {std::to_string(author.id), author.circle, post.title, post.caption, post.description, post.message,
-         post.picture, post.link, post.automatic ? "1" : "0", photoBase64.empty() ? Param() : Param(photoBase64),
-         now()});
+         post.picture, post.link, post.automatic ? "1" : "0",
+         photoBase64.empty() ? Param() : Param(photoBase64), now()});
     return toInt(row.text(0, 0));
 }
 
 std::vector<WallPost> SocialStore::wall(const std::string& circle, int limit) {
-    std::string sql = "SELECT w.id, p.name, w.circle, w.title, w.caption, w.description, w.message, w.picture, "
-                      "w.link, w.automatic, CASE WHEN w.photo IS NULL THEN 0 ELSE 1 END, w.created "
-                      "FROM social_wall w JOIN social_players p ON p.id = w.player_id ";
+    std::string sql =
+        "SELECT w.id, p.name, w.circle, w.title, w.caption, w.description, w.message, w.picture, "
+        "w.link, w.automatic, CASE WHEN w.photo IS NULL THEN 0 ELSE 1 END, w.created "
+        "FROM social_wall w JOIN social_players p ON p.id = w.player_id ";
     Params params;
     if (!circle.empty()) {
         sql += "WHERE w.circle = $1 ";
@@ -317,7 +320,8 @@ std::vector<WallPost> SocialStore::wall(const std::string& circle, int limit) {
 }
 
 std::string SocialStore::wallPhoto(int64_t postId) {
-    const Rows rows = database_.query("SELECT photo FROM social_wall WHERE id = $1", {std::to_string(postId)});
+    const Rows rows =
+        database_.query("SELECT photo FROM social_wall WHERE id = $1", {std::to_string(postId)});
     return rows.empty() ? "" : rows.text(0, 0);
 }
 

@@ -70,8 +70,9 @@ class SocialStore {
 
     /// Sends one request to each of `receivers` (ids outside the sender's circle, the sender and
     /// unknown ids are skipped); returns the ids of the requests made and their receivers.
-    std::vector<std::pair<int64_t, int64_t>> sendRequests(const Player& sender, const std::vector<int64_t>& receivers,
-                                                          int type, const std::string& message,
+    std::vector<std::pair<int64_t, int64_t>> sendRequests(const Player& sender,
+                                                          const std::vector<int64_t>& receivers, int type,
+                                                          const std::string& message,
                                                           const std::string& dataJson);
     /// Ids of requests sent to the player and not yet received, oldest first.
     std::vector<int64_t> pendingRequests(int64_t receiverId);

@@ -30,6 +30,12 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_EQ(o.height, 800);
     EXPECT_EQ(o.resourcesDir, "art");
     EXPECT_EQ(o.level, 3);
+
+    auto social = parse({"--server", "http://192.0.2.1:7480/", "--player", "Zoë <b>", "--circle", "Family"});
+    ASSERT_EQ(social.error, "");
+    EXPECT_EQ(social.options.server, "http://192.0.2.1:7480/");
+    EXPECT_EQ(social.options.player, "Zoë <b>");
+    EXPECT_EQ(social.options.circle, "Family");
 }
 
 TEST(Options, RefusesBadValuesNamingTheOption) {
