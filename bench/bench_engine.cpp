@@ -1,10 +1,11 @@
 // Engine core hot paths against the 16.7 ms frame: stepping many actions, and one headless tick
-// of a large tree drawn into the counting renderer.
+// of a large tree drawn into the counting renderer; reading a very large property list.
 #include "FrameShare.h"
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Plist.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -83,5 +84,18 @@ void BM_HeadlessTick2000Nodes(benchmark::State& state) {
     director.reset();
 }
 BENCHMARK(BM_HeadlessTick2000Nodes);
+
+// A dictionary of 80,000 distinct keys: reading it must grow linearly with the keys.
+void BM_ParsePlistOf80000Keys(benchmark::State& state) {
+    std::string text = "<plist><dict>";
+    for (int i = 0; i < 80000; ++i)
+        text += "<key>key" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    text += "</dict></plist>";
+    for (auto _ : state) {
+        auto parsed = eng::parsePlist(text, "bench");
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+BENCHMARK(BM_ParsePlistOf80000Keys)->Unit(benchmark::kMillisecond);
 
 } // namespace

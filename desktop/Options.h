@@ -9,6 +9,9 @@
 
 namespace desktop {
 
+/// The shortest headless frame accepted, in seconds.
+constexpr double kMinStep = 0.001;
+
 struct Options {
     bool headless = false;
     /// Virtual seconds per headless frame.
