@@ -50,8 +50,7 @@ void reportLevelResult(GameScene& g, const LevelResult& result) {
         g.showHighscoresOfMe();
         return;
     }
-    if (selectedLevel >= result.earlierUnlocked) social->postLevelScore(selectedLevel + 1);
-    if (result.newBest) social->updateHighscoresAtLevel(selectedLevel, g.score);
+    social->levelCompleted(selectedLevel, g.score, result.earlierUnlocked, result.newBest);
     if (social->getSIDHighscoresStatus() == FETCH_HIGHSCORES_DONE) g.showHighscoresInLevelPopup();
 }
 

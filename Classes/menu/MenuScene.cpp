@@ -12,6 +12,7 @@
 #include "engine/io/MessageBox.h"
 #include "engine/io/Value.h"
 #include "menu/ButtonPress.h"
+#include "menu/FriendsLayout.h"
 #include "menu/MenuParts.h"
 #include "social/SocialCallbackManager.h"
 
@@ -237,16 +238,7 @@ void MenuScene::readyForFBLogout() {
 }
 
 std::string MenuScene::shortenName(const std::string& fullName) {
-    // Names arrive as UTF-8: count and cut whole characters, never the bytes inside one.
-    size_t characters = 0;
-    size_t cut = fullName.size();
-    for (size_t i = 0; i < fullName.size(); ++i) {
-        if ((static_cast<unsigned char>(fullName[i]) & 0xC0) == 0x80) continue; // continuation byte
-        if (characters == 15) cut = i;
-        ++characters;
-    }
-    if (characters < 19) return fullName;
-    return fullName.substr(0, cut) + "...";
+    return friends_layout::shortenByCharacters(fullName, 19, 15);
 }
 
 // --- back key and state ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // libjpeg with a longjmp error handler that never leaves objects with destructors behind (the jumping frames
 // hold only plain data).
 #include "engine/io/Image.h"
+#include "engine/io/FileUtils.h"
 
 #include "engine/io/Log.h"
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -46,29 +46,11 @@ bool fail(std::string* errorOut, const char* format, ...) {
     return false;
 }
 
-// Writes next to the target and renames over it, so a crash never leaves half a picture.
+// Writes a new file next to the target and renames it over, so a crash never leaves half a
+// picture (and a file left over by another write is never opened and followed).
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return FileUtils::writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 struct JpegError {

@@ -31,6 +31,9 @@ const char* typeName(Value::Type type) {
     return "?";
 }
 
+// Far above what the game stores (a few kilobytes); anything bigger is not a store of ours.
+constexpr size_t kMaxStoreBytes = 8 * 1024 * 1024;
+
 // Moves a damaged store aside under the first free "<file>.damaged-<n>" name.
 std::string keepAside(const std::string& path) {
     namespace fs = std::filesystem;
@@ -66,17 +69,23 @@ void Settings::load() {
     values_ = Value::dictionary();
     const std::string path = file();
     FileUtils::removeInterruptedWrites(path);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return;
-    const auto bytes = FileUtils::readFileAtPath(path);
-    if (!bytes) {
+    using Problem = FileUtils::ReadProblem;
+    Problem problem = Problem::None;
+    const auto bytes = FileUtils::readRegularFile(path, kMaxStoreBytes, problem);
+    if (problem == Problem::Missing) return;
+    if (problem == Problem::Unreadable) {
         log("Settings: cannot read the store %s; starting from defaults", path.c_str());
         return;
     }
-    std::optional<Value> parsed = parsePlist(*bytes, path);
-    if (parsed && parsed->isDictionary()) {
-        values_ = std::move(*parsed);
-        return;
+    if (bytes) {
+        std::optional<Value> parsed = parsePlist(*bytes, path);
+        if (parsed && parsed->isDictionary()) {
+            values_ = std::move(*parsed);
+            return;
+        }
+    } else {
+        log("Settings: the store %s is %s", path.c_str(),
+            problem == Problem::TooLarge ? "larger than any store this game writes" : "not a regular file");
     }
     const std::string aside = keepAside(path);
     log("Settings: the store %s is damaged; kept aside as %s, starting from defaults", path.c_str(),
@@ -146,6 +155,7 @@ void Settings::removeKey(const std::string& key) {
 
 bool Settings::flush() {
     ensureLoaded();
+    ++flushCount_;
     if (FileUtils::writeFileAtomically(file(), writePlist(values_))) return true;
     log("Settings: flush to %s failed; the values stay in memory", file().c_str());
     return false;

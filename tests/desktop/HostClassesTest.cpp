@@ -129,6 +129,34 @@ TEST(UrlCheck, OnlyWebAddressesWithAHost) {
     }
 }
 
+TEST_F(HostClasses, LogLinesShowOnlyTheSchemeAndHostOfAnAddress) {
+    struct Case {
+        const char* url;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"https://example.com/scores?token=s3cret#me", "https://example.com"},
+        {"http://user:pass@example.com:8080?id=1", "http://example.com:8080"},
+        {"HTTPS://Example.COM", "HTTPS://Example.COM"},
+        {"javascript:alert(document.cookie)", "(an address without a scheme)"},
+        {"file:///etc/passwd", "file://"},
+        {"http://ex\nample.com/x", "http://ex?ample.com"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop::urlForLog(c.url), c.logged) << c.url;
+
+    desktop::UrlOpener opener("lumora-no-such-browser");
+    eng::LogCapture log;
+    EXPECT_FALSE(opener.open("ftp://example.com/file?key=s3cret"));
+    HostActivity activity(true, opener, {});
+    activity.registerIn(eng::HostRegistry::instance());
+    EXPECT_TRUE(call("openURL", "https://example.com/page?token=s3cret"));
+    ASSERT_FALSE(log.lines().empty());
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+    EXPECT_TRUE(log.contains("example.com"));
+}
+
 TEST(UrlCheck, MissingBrowserIsALogLineNotACrash) {
     desktop::UrlOpener opener("lumora-no-such-browser");
     eng::LogCapture log;

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -79,6 +81,41 @@ TEST(Settings, DamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged-2"));
     store().reload();
     EXPECT_EQ(store().getInt("LUMORA_HELP_COUNTER", 0), 1);
+}
+
+TEST(Settings, OnlyABoundedRegularFileIsReadAsTheStore) {
+    namespace fs = std::filesystem;
+    lumora_test::TempDir dir;
+    const std::string path = dir.file("settings.plist");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        // A FIFO would block the open (start-up hangs); /dev/zero and a huge file would be read
+        // whole. A sparse file is enough for the size: nothing is written.
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }},
+        {"huge file",
+         [&] {
+             lumora_test::writeText(path, "");
+             fs::resize_file(path, 64ull << 30);
+         }},
+        {"directory", [&] { fs::create_directory(path); }},
+    };
+    int aside = 0;
+    for (const Case& c : cases) {
+        c.make();
+        eng::LogCapture log;
+        store().setFile(path);
+        EXPECT_EQ(store().getInt("LUMORA_HELP_COUNTER", 3), 3) << c.what;
+        EXPECT_TRUE(log.contains("damaged")) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << c.what << " is kept aside";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".damaged-" + std::to_string(++aside)))) << c.what;
+        store().setInt("LUMORA_HELP_COUNTER", 4);
+        ASSERT_TRUE(store().flush()) << c.what;
+        fs::remove(path);
+    }
 }
 
 TEST(Settings, SurvivesBeingKilledInTheMiddleOfAFlush) {
