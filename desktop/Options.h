@@ -3,6 +3,7 @@
 // Parsing only; nothing here opens a window or reads a file.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct Options {
     std::string player;
     std::string circle;
     bool help = false;
+    /// Not on the command line: called after every headless tick with the wall seconds the tick
+    /// took (benchmarks play a level in-process through it).
+    std::function<void(double seconds)> tickTimer;
 };
 
 struct OptionsResult {
