@@ -99,8 +99,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.level = static_cast<int>(level);
         } else if (arg == "--server") {
             if (!needValue(o.server)) return result;
-            if (!isOpenableUrl(o.server)) {
-                result.error = "--server needs an http:// or https:// address, not \"" + o.server + "\"";
+            if (!isOpenableUrl(o.server) && o.server != "off") {
+                result.error =
+                    "--server needs an http:// or https:// address or off, not \"" + o.server + "\"";
                 return result;
             }
         } else if (arg == "--player" || arg == "--circle") {
@@ -127,7 +128,8 @@ std::string usageText() {
            "  --size WxH          simulated screen in pixels (headless default 640x1136)\n"
            "  --resources DIR     look for resources in DIR before the bundled ones\n"
            "  --level N           open level N straight after loading (developer option)\n"
-           "  --server URL        the Lumora server to play with friends on (default http://127.0.0.1:7480)\n"
+           "  --server URL        the Lumora server to play with friends on (default http://127.0.0.1:7480; "
+           "off: none)\n"
            "  --player NAME       your name on that server (default: your account's name)\n"
            "  --circle NAME       the circle of friends to join on that server (default: the server's own)\n"
            "  --help              this text\n";

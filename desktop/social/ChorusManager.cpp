@@ -153,45 +153,41 @@ std::string ChorusManager::failureText(const Reply& reply, const char* what) con
 
 void ChorusManager::registerIn(eng::HostRegistry& registry) {
     using Args = const std::vector<eng::NativeArg>&;
-    const auto add = [&](const char* name, const char* signature, std::function<eng::NativeArg(Args)> body) {
-        registry.registerMethod(kClassPath, name, signature, std::move(body));
+    const auto add = [&](const chorus_host::Method& method, std::function<eng::NativeArg(Args)> body) {
+        registry.registerMethod(kClassPath, method.name, method.signature, std::move(body));
     };
     const auto none = eng::NativeArg();
-    const char* sixTexts = "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
-                           "Ljava/lang/String;Ljava/lang/String;)V";
-    add("isFacebookSessionActive", "()Z", [this](Args) { return eng::NativeArg(sessionActive()); });
-    add("loginFacebook", "(JZ)V", [this, none](Args a) {
+    add(chorus_host::kIsFacebookSessionActive, [this](Args) { return eng::NativeArg(sessionActive()); });
+    add(chorus_host::kLoginFacebook, [this, none](Args a) {
         loginFacebook(a[0].asLong(), a[1].asBool());
         return none;
     });
-    add("logoutFacebook", "(J)V", [this, none](Args a) {
+    add(chorus_host::kLogoutFacebook, [this, none](Args a) {
         logoutFacebook(a[0].asLong());
         return none;
     });
-    add("getUserDetails", "(JZ)V", [this, none](Args a) {
+    add(chorus_host::kGetUserDetails, [this, none](Args a) {
         getUserDetails(a[0].asLong());
         return none;
     });
-    add("sendRequestToFriends", "(JLjava/lang/String;ILjava/lang/String;Ljava/lang/String;)V",
-        [this, none](Args a) {
-            sendRequestToFriends(a[0].asLong(), a[1].asString(), a[2].asInt(), a[3].asString(),
-                                 a[4].asString());
-            return none;
-        });
-    add("processRequestID", "(JLjava/lang/String;)V", [this, none](Args a) {
+    add(chorus_host::kSendRequestToFriends, [this, none](Args a) {
+        sendRequestToFriends(a[0].asLong(), a[1].asString(), a[2].asInt(), a[3].asString(), a[4].asString());
+        return none;
+    });
+    add(chorus_host::kProcessRequestID, [this, none](Args a) {
         processRequestID(a[0].asLong(), a[1].asString());
         return none;
     });
-    add("setIncomingRequestCallback", "(JJ)V", [this, none](Args a) {
+    add(chorus_host::kSetIncomingRequestCallback, [this, none](Args a) {
         setIncomingRequestCallback(a[0].asLong(), a[1].asLong());
         return none;
     });
-    add("checkAnyIncomingRequest", "()V", [this, none](Args) {
+    add(chorus_host::kCheckAnyIncomingRequest, [this, none](Args) {
         checkAnyIncomingRequest();
         return none;
     });
     for (const bool automatic : {false, true}) {
-        add(automatic ? "autoPostMessageOnWall" : "postMessageOnWall", sixTexts,
+        add(automatic ? chorus_host::kAutoPostMessageOnWall : chorus_host::kPostMessageOnWall,
             [this, none, automatic](Args a) {
                 std::vector<std::string> texts;
                 for (size_t i = 1; i < a.size(); ++i)
@@ -200,29 +196,29 @@ void ChorusManager::registerIn(eng::HostRegistry& registry) {
                 return none;
             });
     }
-    add("postScore", "(JD)V", [this, none](Args a) {
+    add(chorus_host::kPostScore, [this, none](Args a) {
         postScore(a[0].asLong(), a[1].asDouble());
         return none;
     });
-    add("deleteScore", "(J)V", [this, none](Args a) {
+    add(chorus_host::kDeleteScore, [this, none](Args a) {
         deleteScore(a[0].asLong());
         return none;
     });
-    add("getHighScores", "(J)V", [this, none](Args a) {
+    add(chorus_host::kGetHighScores, [this, none](Args a) {
         getHighScores(a[0].asLong());
         return none;
     });
-    add("openFacebookPage", "(Ljava/lang/String;)V", [this, none](Args a) {
+    add(chorus_host::kOpenFacebookPage, [this, none](Args a) {
         openFacebookPage(a[0].asString());
         return none;
     });
-    add("checkIfUserLikeFacebookPage", "(JLjava/lang/String;)V", [this, none](Args a) {
+    add(chorus_host::kCheckIfUserLikeFacebookPage, [this, none](Args a) {
         checkIfUserLikeFacebookPage(a[0].asLong(), a[1].asString());
         return none;
     });
-    add("androidNetworkStatus", "(JLjava/lang/String;)Z",
+    add(chorus_host::kAndroidNetworkStatus,
         [this](Args a) { return eng::NativeArg(androidNetworkStatus(a[1].asString())); });
-    add("postPhoto", "(JLjava/lang/String;Ljava/lang/String;)V", [this, none](Args a) {
+    add(chorus_host::kPostPhoto, [this, none](Args a) {
         postPhoto(a[0].asLong(), a[1].asString(), a[2].asString());
         return none;
     });
@@ -232,6 +228,7 @@ void ChorusManager::registerIn(eng::HostRegistry& registry) {
 
 void ChorusManager::loginFacebook(int64_t handle, bool) {
     using namespace chorus_status;
+    if (config_.secret.empty()) config_.secret = playerSecret(settings_);
     if (config_.secret.empty()) {
         if (handle) answers_.session(handle, kLoginRefused, "This device has no secret to log in with.", "");
         return;
@@ -250,6 +247,11 @@ void ChorusManager::loginFacebook(int64_t handle, bool) {
             if (handle)
                 answers_.session(handle, kSessionOpened, "Logged in as " + config_.playerName + ".", id);
             return;
+        }
+        if (reply.code == 403 && !userId_.empty()) {
+            // The server no longer takes this device's login: it is over.
+            userId_.clear();
+            saveSession();
         }
         int status = kLoginBadServer;
         std::string message;
@@ -542,10 +544,8 @@ void ChorusManager::call(const std::string& path, const FieldWriter& fields, Rep
     eng::HttpRequest request;
     request.method = eng::HttpMethod::Post;
     request.url = config_.serverUrl + path;
-    // The secret travels in the body, never in an address that could end up in a log.
+    // The call's own fields now; the credentials when it is sent (a login may come in between).
     request.body = jsonObject([&](Writer& w) {
-        if (!userId_.empty() && path != "/social/login") writeString(w, "user_id", userId_);
-        writeString(w, "secret", config_.secret);
         if (fields) fields(w);
     });
     request.tag = "social " + path;
@@ -564,8 +564,29 @@ void ChorusManager::call(const std::string& path, const FieldWriter& fields, Rep
         probe_->report(response.code >= 0);
         if (response.code < 0)
             eng::log("social: %s: no answer (%s)", response.tag.c_str(), response.error.c_str());
+        inFlight_ = false;
         handler(reply);
+        sendNext();
     };
+    queue_.push_back(std::move(request));
+    sendNext();
+}
+
+void ChorusManager::sendNext() {
+    // One request at a time, in the order the game made them: a level posted and then the
+    // friends' list asked for must come back with that level in it.
+    if (inFlight_ || queue_.empty()) return;
+    inFlight_ = true;
+    eng::HttpRequest request = std::move(queue_.front());
+    queue_.pop_front();
+    // The secret travels in the body, never in an address that could end up in a log.
+    const bool login = request.url == config_.serverUrl + "/social/login";
+    std::string credentials = jsonObject([&](Writer& w) {
+        if (!userId_.empty() && !login) writeString(w, "user_id", userId_);
+        writeString(w, "secret", config_.secret);
+    });
+    credentials.pop_back(); // the closing brace: the call's fields follow
+    request.body = credentials + (request.body.size() > 2 ? "," + request.body.substr(1) : "}");
     http_.send(std::move(request));
 }
 

@@ -11,10 +11,12 @@
 #include "desktop/social/ReachabilityProbe.h"
 #include "desktop/social/SocialConfig.h"
 #include "engine/io/Http.h"
+#include "social/ChorusHostContract.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,21 +47,23 @@ inline constexpr int kPageNotLiked = 16;
 inline constexpr int kPhotoPosted = 17;
 inline constexpr int kPhotoFailed = 18;
 inline constexpr int kHighScoresSuccess = 21;
-inline constexpr int kHighScoresError = 22;
+inline constexpr int kHighScoresError = chorus_host::HIGHSCORES_ERROR;
 inline constexpr int kHighScoresNotLoggedIn = 0;
-inline constexpr int kRequestFailedType0 = 24; // + 3 × type; +1 silent, +2 sent
+inline constexpr int kRequestFailedType0 = chorus_host::REQUEST_SENT_FIRST; // + 3 × type; +1 silent, +2 sent
 inline constexpr int kIncomingFailed = 44;
-inline constexpr int kIncomingIds = 45;
+inline constexpr int kIncomingIds = chorus_host::INCOMING_REQUEST_IDS;
 inline constexpr int kReceiveFailed = 46;
 /// Status of a received request of type 0, 1 or 2.
 inline constexpr int receivedStatus(int type) {
-    return type == 1 ? 47 : type == 0 ? 48 : 49;
+    return type == 1   ? chorus_host::REQUEST_RECEIVED_TYPE_1
+           : type == 0 ? chorus_host::REQUEST_RECEIVED_TYPE_0
+                       : chorus_host::REQUEST_RECEIVED_TYPE_2;
 }
 } // namespace chorus_status
 
 class ChorusManager {
   public:
-    static constexpr const char* kClassPath = "com/velmark/chorus/ChorusManager";
+    static constexpr const char* kClassPath = chorus_host::kClassPath;
 
     /// `opener` opens the server's page (may be null: the address is logged instead).
     ChorusManager(SocialConfig config, ChorusAnswers& answers, eng::Settings& settings, UrlOpener* opener,
@@ -106,6 +110,7 @@ class ChorusManager {
     /// POSTs a JSON object of the player's credentials and `fields` to `path`; `handler` runs
     /// on the main thread with the answer.
     void call(const std::string& path, const FieldWriter& fields, ReplyHandler handler);
+    void sendNext();
     void saveSession();
     /// Message for a request that could not be completed.
     std::string failureText(const Reply& reply, const char* what) const;
@@ -117,6 +122,8 @@ class ChorusManager {
     eng::HttpClient& http_;
     std::unique_ptr<ReachabilityProbe> probe_;
     std::string userId_;
+    std::deque<eng::HttpRequest> queue_;
+    bool inFlight_ = false;
     int64_t incomingIdsHandle_ = 0;
     int64_t incomingDataHandle_ = 0;
     /// Answers still on their way when the manager goes are dropped.

@@ -16,7 +16,7 @@ namespace {
 using Check = bool (*)(const std::string&);
 
 bool acceptableUrl(const std::string& url) {
-    return isOpenableUrl(url);
+    return url == kNoServer || isOpenableUrl(url);
 }
 
 bool acceptableName(const std::string& name) {
@@ -106,18 +106,24 @@ SocialConfig resolveSocialConfig(const SocialChoices& commandLine, eng::Settings
     if (save) settings.setString(social_keys::kCircle.name, config.circle);
     changed |= save;
 
-    config.secret = settings.getString(social_keys::kSecret);
-    if (config.secret.size() != 64) {
-        config.secret = makeSecret();
-        if (config.secret.empty()) {
-            eng::log("social: no random source for the player's secret; playing offline");
-        } else {
-            settings.setString(social_keys::kSecret.name, config.secret);
-            changed = true;
-        }
-    }
+    config.offline = config.serverUrl == kNoServer;
+    const std::string saved = settings.getString(social_keys::kSecret);
+    if (saved.size() == 64) config.secret = saved;
     if (changed) settings.flush();
     return config;
+}
+
+std::string playerSecret(eng::Settings& settings) {
+    const std::string saved = settings.getString(social_keys::kSecret);
+    if (saved.size() == 64) return saved;
+    const std::string made = makeSecret();
+    if (made.empty()) {
+        eng::log("social: no random source for the player's secret");
+        return "";
+    }
+    settings.setString(social_keys::kSecret.name, made);
+    settings.flush();
+    return made;
 }
 
 } // namespace desktop

@@ -2,8 +2,9 @@
 // display name, the circle of friends and the player's secret. Each of the first three comes from
 // the command line, else the environment (LUMORA_SERVER, LUMORA_PLAYER, LUMORA_CIRCLE), else the
 // saved settings, else a default; a value given on the command line is saved for later runs.
-// The secret is made once, from the system's random source, and kept in the settings; it is the
-// player's proof of identity on the server and is never logged or shown.
+// The secret is made once, at the first login, from the system's random source, and kept in the
+// settings; it is the player's proof of identity on the server and is never logged or shown.
+// "--server off" (or LUMORA_SERVER=off) plays without a server.
 #pragma once
 
 #include "engine/io/Settings.h"
@@ -37,8 +38,10 @@ struct SocialConfig {
     std::string playerName;
     /// Empty: the server's default circle.
     std::string circle;
-    /// 64 lower-case hex digits.
+    /// 64 lower-case hex digits; empty until the first login makes it (playerSecret).
     std::string secret;
+    /// "--server off": no server at all, the game plays offline.
+    bool offline = false;
 };
 
 /// Values given on the command line (empty: not given).
@@ -57,10 +60,17 @@ std::string processEnvironment(const char* name);
 /// "Player" when neither says.
 std::string accountName();
 
-/// Resolves the configuration, saving command-line values and a newly made secret in `settings`
-/// (flushed). Bad values from the environment or the settings are logged and skipped.
+/// The server address that turns the social server off.
+inline constexpr const char* kNoServer = "off";
+
+/// Resolves the configuration, saving command-line values in `settings` (flushed) and reading a
+/// saved secret. Bad values from the environment or the settings are logged and skipped.
 SocialConfig resolveSocialConfig(const SocialChoices& commandLine, eng::Settings& settings,
                                  const EnvironmentLookup& environment = processEnvironment);
+
+/// The saved secret, or a new one saved (flushed) when there is none; empty when no random source
+/// could be read.
+std::string playerSecret(eng::Settings& settings);
 
 /// A new secret: 32 bytes from the system's random source as hex (empty if none could be read).
 std::string makeSecret();

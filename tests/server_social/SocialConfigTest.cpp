@@ -80,12 +80,24 @@ TEST_F(SocialConfigTest, UnusableEnvironmentAndSavedValuesAreSkipped) {
 }
 
 TEST_F(SocialConfigTest, SecretIsMadeOnceAndKept) {
-    const auto first = resolve({});
-    ASSERT_EQ(first.secret.size(), 64u);
-    EXPECT_EQ(first.secret.find_first_not_of("0123456789abcdef"), std::string::npos);
-    eng::Settings::instance().reload();
-    EXPECT_EQ(resolve({"", "Someone else", ""}).secret, first.secret) << "a saved secret survives a restart";
+    auto& settings = eng::Settings::instance();
+    EXPECT_EQ(resolve({}).secret, "") << "nothing is made before a login asks for it";
+    EXPECT_FALSE(settings.hasKey(keys::kSecret.name));
+    const std::string secret = desktop::playerSecret(settings);
+    ASSERT_EQ(secret.size(), 64u);
+    EXPECT_EQ(secret.find_first_not_of("0123456789abcdef"), std::string::npos);
+    settings.reload();
+    EXPECT_EQ(desktop::playerSecret(settings), secret) << "a saved secret survives a restart";
+    EXPECT_EQ(resolve({"", "Someone else", ""}).secret, secret);
     EXPECT_NE(desktop::makeSecret(), desktop::makeSecret());
+}
+
+TEST_F(SocialConfigTest, OffMeansNoServer) {
+    EXPECT_TRUE(resolve({"off", "", ""}).offline);
+    environment_ = {{"LUMORA_SERVER", "off"}};
+    eng::Settings::instance().removeKey(keys::kServer.name);
+    EXPECT_TRUE(resolve({}).offline);
+    EXPECT_FALSE(resolve({"http://127.0.0.1:1", "", ""}).offline);
 }
 
 } // namespace
