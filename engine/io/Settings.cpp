@@ -155,6 +155,7 @@ void Settings::removeKey(const std::string& key) {
 
 bool Settings::flush() {
     ensureLoaded();
+    ++flushCount_;
     if (FileUtils::writeFileAtomically(file(), writePlist(values_))) return true;
     log("Settings: flush to %s failed; the values stay in memory", file().c_str());
     return false;

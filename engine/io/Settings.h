@@ -6,6 +6,7 @@
 
 #include "engine/io/Value.h"
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -49,6 +50,8 @@ class Settings {
 
     /// Writes the whole store atomically; false + log line on failure (memory keeps the values).
     bool flush();
+    /// Flushes asked for since the process started (benchmarks find the tick that saved).
+    uint64_t flushCount() const { return flushCount_; }
     /// Drops unsaved changes and reads the file again.
     void reload();
     /// Uses another file (tests) and reads it; default "<writable directory>/settings.plist",
@@ -66,6 +69,7 @@ class Settings {
     std::string path_;
     Value values_ = Value::dictionary();
     bool loaded_ = false;
+    uint64_t flushCount_ = 0;
 };
 
 } // namespace eng
