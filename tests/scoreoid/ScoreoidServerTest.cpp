@@ -7,10 +7,10 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
-#include "scoreoid/RealServer.h"
+#include "engine_io/LoopbackServer.h"
+#include "server/cases/ServerHarness.h"
 
 using scoreoid_test::deliverAll;
-using scoreoid_test::RealServer;
 using scoreoid_test::RecordingDelegate;
 
 namespace {
@@ -55,11 +55,12 @@ struct ServerClient {
 } // namespace
 
 TEST(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
-    RealServer server;
-    ASSERT_TRUE(server.running()) << server.log();
+    const lumora::test::TestStore store;
+    const lumora::test::ServerProcess server(store);
+    ASSERT_NE(server.port(), 0);
 
     // The process-wide client: build settings overridden by the environment, packaged definitions.
-    ::setenv("LUMORA_SCOREOID_URL", server.baseURL().c_str(), 1);
+    ::setenv("LUMORA_SCOREOID_URL", server.url("").c_str(), 1);
     eng::FileUtils::instance().addSearchPath(LUMORA_SOURCE_DIR "/resources");
     Scoreoid* shared = Scoreoid::GetInstance();
     ::unsetenv("LUMORA_SCOREOID_URL");
@@ -80,7 +81,7 @@ TEST(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
     shared->setDelegate(nullptr);
 
     // The same player again: found at once, nothing created.
-    ServerClient again(server.baseURL());
+    ServerClient again(server.url(""));
     {
         eng::LogCapture log;
         again.logIn("100000001");
@@ -88,7 +89,7 @@ TEST(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
         EXPECT_FALSE(log.contains("API: CREATE PLAYER"));
     }
     // Without createIfMissing a missing player stays missing.
-    ServerClient lookupOnly(server.baseURL());
+    ServerClient lookupOnly(server.url(""));
     eng::LogCapture log;
     ASSERT_TRUE(lookupOnly.client->login("100000002", false));
     deliverAll();
@@ -108,8 +109,9 @@ TEST(ScoreoidServer, ALookupThatFailsAtTheHttpLevelGoesOnToCreate) {
     while (http.readyCount() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(http.readyCount(), 1u);
-    RealServer server(port);
-    ASSERT_TRUE(server.running()) << server.log();
+    const lumora::test::TestStore store;
+    const lumora::test::ServerProcess server(store, {"--port", std::to_string(port)});
+    ASSERT_EQ(server.port(), port);
     eng::LogCapture log;
     deliverAll();
     EXPECT_TRUE(log.contains("API: CREATE PLAYER"));
@@ -118,11 +120,12 @@ TEST(ScoreoidServer, ALookupThatFailsAtTheHttpLevelGoesOnToCreate) {
 }
 
 TEST(ScoreoidServer, FriendsRecordsEditsAndTheBusyRefusal) {
-    RealServer server;
-    ASSERT_TRUE(server.running()) << server.log();
-    ServerClient ann(server.baseURL());
+    const lumora::test::TestStore store;
+    const lumora::test::ServerProcess server(store);
+    ASSERT_NE(server.port(), 0);
+    ServerClient ann(server.url(""));
     ann.logIn("200000001");
-    ServerClient bob(server.baseURL());
+    ServerClient bob(server.url(""));
     bob.logIn("200000002");
 
     EXPECT_EQ(ann.lookUp("200000002")->username, "200000002");
@@ -153,9 +156,10 @@ TEST(ScoreoidServer, FriendsRecordsEditsAndTheBusyRefusal) {
 }
 
 TEST(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
-    RealServer server;
-    ASSERT_TRUE(server.running()) << server.log();
-    ServerClient c(server.baseURL());
+    const lumora::test::TestStore store;
+    const lumora::test::ServerProcess server(store);
+    ASSERT_NE(server.port(), 0);
+    ServerClient c(server.url(""));
     c.logIn("someone");
     ASSERT_EQ(c.playerCall([](Scoreoid& s) {
                    return s.editPlayer("someone", {{"last_name", "Victim"}, {"current_level", "5"}});
@@ -166,9 +170,12 @@ TEST(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
     while (longName.size() < 1000)
         longName += "ab&=%+ \xc3\xa9";
     longName.resize(1000);
+    // Each name as the user name, in the first pair of the list (the "fields" field's own value)
+    // and in a later pair (a field of its own). The long name goes only in a later pair: in the
+    // first one its encoded text would pass the service's 2,000-character limit for one value.
     const struct {
         std::string username;
-        std::string lastName;
+        std::string name;
     } cases[] = {
         {"x&username=someone", "x&username=someone"},
         {"a=b", "last=name=x"},
@@ -177,18 +184,43 @@ TEST(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
         {" two words ", "  spaced  out  "},
         {"Zo\xc3\xab-\xc3\x9cnal", "\xe6\x9d\x8e \xc3\x9cnal \xf0\x9f\x98\x80"},
         {"mixed", "x&last_name=Hacked&current_level=99&username=someone"},
-        {"long-one", longName},
     };
     for (const auto& hostile : cases) {
         SCOPED_TRACE(hostile.username);
         const scoreoid_test::Heard created = c.playerCall([&](Scoreoid& s) {
-            return s.createPlayer(hostile.username, {{"last_name", hostile.lastName}});
+            return s.createPlayer(hostile.username, {{"last_name", hostile.name}, {"email", hostile.name}});
         });
         EXPECT_EQ(created.status, 1) << (created.answer ? created.answer->toJson() : "null");
         const eng::Ptr<Player> back = c.lookUp(hostile.username);
         EXPECT_EQ(back->username, hostile.username);
-        EXPECT_EQ(back->last_name, hostile.lastName);
+        EXPECT_EQ(back->last_name, hostile.name);
+        EXPECT_EQ(back->email, hostile.name);
     }
+    const scoreoid_test::Heard created = c.playerCall([&](Scoreoid& s) {
+        return s.createPlayer("long-one", {{"current_level", "1"}, {"last_name", longName}});
+    });
+    EXPECT_EQ(created.status, 1) << (created.answer ? created.answer->toJson() : "null");
+    EXPECT_EQ(c.lookUp("long-one")->last_name, longName);
+
+    // The social network's names reach the record through the login's own fields.
+    const eng::Ptr<ChorusFBUser> user = ChorusFBUser::create();
+    user->setProfileID("300000001");
+    user->setFullName("x&username=someone&last_name=" + longName);
+    user->setEmailID("a+b&email=@example.com");
+    ServerClient social(server.url(""));
+    ASSERT_TRUE(social.client->loginWithFBUser(user.get()));
+    deliverAll();
+    ASSERT_TRUE(social.client->isLoggedIn());
+    const eng::Ptr<Player> own = social.lookUp("300000001");
+    EXPECT_EQ(own->last_name, user->getFullName());
+    EXPECT_EQ(own->email, "a+b&email=@example.com");
+
+    // A user name past the service's 64 characters is refused as a whole.
+    const scoreoid_test::Heard tooLong = c.playerCall([](Scoreoid& s) {
+        return s.createPlayer(std::string(1000, 'u'), {{"last_name", "Long"}});
+    });
+    EXPECT_EQ(tooLong.status, 0);
+
     const eng::Ptr<Player> victim = c.lookUp("someone");
     EXPECT_EQ(victim->last_name, "Victim");
     EXPECT_EQ(victim->current_level, 5);
