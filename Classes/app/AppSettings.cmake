@@ -13,3 +13,14 @@ set(LUMORA_SCOREOID_GAME_ID "b7e40c9f25" CACHE STRING "Leaderboard game id")
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/Classes/social/ScoreoidSettings.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     LUMORA_SCOREOID_URL="${LUMORA_SCOREOID_URL}" LUMORA_SCOREOID_API_KEY="${LUMORA_SCOREOID_API_KEY}"
     LUMORA_SCOREOID_GAME_ID="${LUMORA_SCOREOID_GAME_ID}")
+
+# Build settings of the social-network link; environment variables of the same names override
+# them at run time.
+set(LUMORA_PICTURE_ENDPOINT_URL "http://graph.facebook.com"
+    CACHE STRING "Scheme and host of the social network's profile-picture endpoint")
+set(LUMORA_NETWORK_PROBE_URL "http://graph.facebook.com"
+    CACHE STRING "URL the host probes before the game goes online")
+set(LUMORA_FACEBOOK_PAGE_ID "lumoragame" CACHE STRING "The game's own page on the social network")
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/Classes/social/ChorusSettings.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS LUMORA_PICTURE_ENDPOINT_URL="${LUMORA_PICTURE_ENDPOINT_URL}"
+    LUMORA_NETWORK_PROBE_URL="${LUMORA_NETWORK_PROBE_URL}" LUMORA_FACEBOOK_PAGE_ID="${LUMORA_FACEBOOK_PAGE_ID}")
