@@ -38,6 +38,7 @@ class CoordinatorFixture : public ::testing::Test {
         social()->setActiveScene(nullptr, SCENE_NONE);
         social()->forgetEverything();
         social()->setServices(nullptr);
+        eng::Settings::instance().waitForFlush(); // the writer may still be writing into dir_
         std::filesystem::remove_all(dir_);
     }
 
