@@ -49,6 +49,7 @@ class CallFrame {
         }
         const auto game = games.authenticate(input.get("game_id"), input.get("api_key"));
         if (!game) throw ApiError(api_errors::kBadKey);
+        if (spec.name.empty()) throw ApiError(api_errors::kUnknownCall);
         if (input.has("response")) {
             std::string format = input.get("response");
             std::transform(format.begin(), format.end(), format.begin(), ::tolower);
