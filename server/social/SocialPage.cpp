@@ -42,7 +42,8 @@ header h1 { margin: 0; font-size: 28px; } header p { margin: 6px 0 0; opacity: .
 main { max-width: 960px; margin: 0 auto; padding: 20px 24px 40px; }
 section { background: white; border-radius: 12px; box-shadow: 0 2px 8px rgba(43,37,64,.08); margin: 18px 0; padding: 16px 20px; }
 h2 { margin: 0 0 12px; font-size: 20px; color: #5b3fa8; }
-table { border-collapse: collapse; width: 100%; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; }
+th.face { width: 56px; } th.level { width: 120px; }
 td, th { text-align: left; padding: 6px 8px; border-bottom: 1px solid #ece8f5; vertical-align: middle; }
 th { font-size: 13px; text-transform: uppercase; letter-spacing: .04em; color: #7a7291; }
 img.face { width: 40px; height: 40px; border-radius: 50%; }
@@ -134,8 +135,8 @@ Response SocialService::page(const Request& request) {
         if (!only.empty() && name != only) continue;
         any = true;
         html += "<section><h2>Circle: " + htmlEscape(name) +
-                "</h2><table><tr><th></th><th>Player</th>"
-                "<th>Level</th></tr>";
+                "</h2><table><tr><th class=\"face\"></th><th>Player</th>"
+                "<th class=\"level\">Level</th></tr>";
         for (const Player& p : store_.circle(name)) {
             html += "<tr><td><img class=\"face\" alt=\"\" src=\"/" + std::to_string(p.id) +
                     "/picture?width=80&amp;height=80\"></td><td>" + htmlEscape(p.name) + "</td><td>" +

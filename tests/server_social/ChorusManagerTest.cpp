@@ -73,7 +73,10 @@ class ChorusManagerTest : public ::testing::Test {
         std::filesystem::create_directories(dir_);
         eng::Settings::instance().setFile((dir_ / "settings.plist").string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        eng::Settings::instance().waitForFlush();
+        std::filesystem::remove_all(dir_);
+    }
 
     desktop::SocialConfig configFor(const std::string& name, const std::string& circle,
                                     const std::string& url = "") {

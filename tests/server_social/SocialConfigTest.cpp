@@ -23,7 +23,10 @@ class SocialConfigTest : public ::testing::Test {
         std::filesystem::create_directories(dir_);
         eng::Settings::instance().setFile((dir_ / "settings.plist").string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        eng::Settings::instance().waitForFlush();
+        std::filesystem::remove_all(dir_);
+    }
 
     desktop::SocialConfig resolve(const desktop::SocialChoices& given) {
         return desktop::resolveSocialConfig(given, eng::Settings::instance(), [this](const char* name) {
@@ -62,6 +65,7 @@ TEST_F(SocialConfigTest, CommandLineBeatsEnvironmentBeatsSavedBeatsDefault) {
 
     // The command line's values are kept for the next run, in the file too.
     environment_.clear();
+    settings.waitForFlush();
     settings.reload();
     config = resolve({});
     EXPECT_EQ(config.serverUrl, "http://cli.example:3");
@@ -86,6 +90,7 @@ TEST_F(SocialConfigTest, SecretIsMadeOnceAndKept) {
     const std::string secret = desktop::playerSecret(settings);
     ASSERT_EQ(secret.size(), 64u);
     EXPECT_EQ(secret.find_first_not_of("0123456789abcdef"), std::string::npos);
+    settings.waitForFlush();
     settings.reload();
     EXPECT_EQ(desktop::playerSecret(settings), secret) << "a saved secret survives a restart";
     EXPECT_EQ(resolve({"", "Someone else", ""}).secret, secret);
