@@ -9,7 +9,7 @@ namespace {
 
 eng::Ptr<eng::TextLabel> whiteText(const std::string& text, float size, eng::Vec2 pos) {
     auto label = eng::TextLabel::create(text, "Helvetica", size);
-    label->setColor(eng::Color3(255, 255, 255));
+    label->setColor(eng::Color3{255, 255, 255});
     label->setPosition(pos);
     return label;
 }
