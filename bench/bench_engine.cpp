@@ -1,5 +1,7 @@
 // Engine core hot paths against the 16.7 ms frame: stepping many actions, and one headless tick
 // of a large tree drawn into the counting renderer; reading a very large property list.
+#include "FrameShare.h"
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -25,13 +27,6 @@ struct Quad : Node {
     }
 };
 
-// Time per iteration in per cent of a 60 Hz frame (the library prints it with a time suffix).
-void reportFrameShare(benchmark::State& state) {
-    state.counters["frame_pct"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // 500 running nodes with two endless actions each: a moving sequence and a spinning repeat.
 void BM_Step1000ActionsOn500Nodes(benchmark::State& state) {
     Director& director = Director::instance();
@@ -48,9 +43,10 @@ void BM_Step1000ActionsOn500Nodes(benchmark::State& state) {
             RepeatForever::create(Spawn::create({RotateBy::create(1.0f, 90), FadeTo::create(1.0f, 128)})));
     }
     director.tick(kFrame);
+    const bench::FrameShare share;
     for (auto _ : state)
         director.actionManager().update(kFrame);
-    reportFrameShare(state);
+    share.report(state);
     director.reset();
 }
 BENCHMARK(BM_Step1000ActionsOn500Nodes);
@@ -80,10 +76,11 @@ void BM_HeadlessTick2000Nodes(benchmark::State& state) {
     NullRenderer renderer;
     director.setRenderer(&renderer);
     director.tick(kFrame);
+    const bench::FrameShare share;
     for (auto _ : state)
         director.tick(kFrame);
     state.counters["quads"] = static_cast<double>(renderer.quadCount());
-    reportFrameShare(state);
+    share.report(state);
     director.reset();
 }
 BENCHMARK(BM_HeadlessTick2000Nodes);

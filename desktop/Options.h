@@ -2,6 +2,7 @@
 // Parsing only; nothing here opens a window or reads a file.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct Options {
     /// 1-based level to open straight after loading (developer option).
     std::optional<int> level;
     bool help = false;
+    /// Not on the command line: called after every headless tick with the wall seconds the tick
+    /// took (benchmarks play a level in-process through it).
+    std::function<void(double seconds)> tickTimer;
 };
 
 struct OptionsResult {

@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
+#include "menu/PopupScores.h"
 #include "social/SocialScene.h"
 
 class GameScene : public eng::Layer, public SocialScene {
@@ -441,6 +442,12 @@ class GameScene : public eng::Layer, public SocialScene {
     void showHighscoresOfMe() override;
     /// The row's Connect button.
     void onFBConnectPressed(eng::MenuItem* button);
+    void onFBConnectAnimateCompleted();
+    /// The friends' ranked rows in the completed popup (or "Loading..." until they are known).
+    void showHighscoresInLevelPopup() override;
+    void loginedFacebook(bool success, const std::string& message) override;
+    /// The social part of the state: logged in, the player's name, the popup's score rows.
+    void describeSocialState(eng::Value& out) const;
     /// Next on the completed popup: the next level, or the map after the last one.
     void nextGame();
     /// Replay: the same level again.
@@ -451,4 +458,6 @@ class GameScene : public eng::Layer, public SocialScene {
     eng::Ptr<eng::Layer> ratePopupLayer;
     bool ratePopupShown = false;
     eng::Ptr<eng::Menu> shareMenu;
+    /// The completed popup's own row, friends' list, Connect and its overlay.
+    PopupScores popupScores{{310, 410, 300, 4, "GAME"}};
 };
