@@ -130,6 +130,9 @@ bool Host::setUpWindow() {
         [this] {
             input_->cancelAll();
             application_->onEnteredBackground();
+            // A process in the background may be killed without notice: what was saved must be
+            // on disk before it gets there.
+            eng::Settings::instance().waitForFlush();
         },
         [this] { application_->onWillEnterForeground(); });
     return true;
@@ -311,6 +314,7 @@ void Host::shutDown() {
     input_.reset();
     window_.reset();
     if (sdlStarted_) SDL_Quit();
+    eng::Settings::instance().waitForFlush(); // the last flush of the run is on disk at exit
 }
 
 } // namespace

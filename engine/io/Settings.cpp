@@ -4,9 +4,11 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
+#include "engine/io/SettingsWriter.h"
 
 #include <climits>
 #include <filesystem>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -153,19 +155,46 @@ void Settings::removeKey(const std::string& key) {
     values_ = Value(std::move(entries));
 }
 
+Settings::~Settings() {
+    // Writes what is left; a forked child's copy of the writer has no thread and stays alone.
+    if (writer_ && writerProcess_ == ::getpid()) delete writer_;
+}
+
+SettingsWriter& Settings::writer() {
+    // A child made by fork() has the parent's writer but not its thread (and perhaps its lock
+    // held): it starts one of its own and leaves that copy untouched.
+    if (!writer_ || writerProcess_ != ::getpid()) {
+        writer_ = new SettingsWriter();
+        writerProcess_ = ::getpid();
+    }
+    return *writer_;
+}
+
 bool Settings::flush() {
     ensureLoaded();
     ++flushCount_;
-    if (FileUtils::writeFileAtomically(file(), writePlist(values_))) return true;
+    writer().submit(file(), values_);
+    return true;
+}
+
+bool Settings::waitForFlush() {
+    if (!writer_ || writerProcess_ != ::getpid()) return true;
+    if (writer_->wait()) return true;
     log("Settings: flush to %s failed; the values stay in memory", file().c_str());
     return false;
 }
 
+uint64_t Settings::writeCount() {
+    return writer_ && writerProcess_ == ::getpid() ? writer_->writes() : 0;
+}
+
 void Settings::reload() {
+    waitForFlush(); // a write in progress would look like an interrupted one
     load();
 }
 
 void Settings::setFile(const std::string& path) {
+    waitForFlush(); // the old file gets what was asked for it
     path_ = path;
     load();
 }
