@@ -28,8 +28,11 @@ class GameScene : public eng::Layer, public SocialScene {
     static eng::Ptr<GameScene> create();
 
     // ===== Level data (owner: Classes/board/GameSceneLevel.cpp) =====
-    /// Reads "level_<selectedLevel + 1>.plist" (a missing file reads as an empty level).
-    void parseLevelData();
+    /// Reads "level_<selectedLevel + 1>.plist"; false (log line, nothing changed) when the file
+    /// is missing or damaged (see levelFileProblem).
+    bool parseLevelData();
+    /// The level file of a zero-based index when it can be played; nullopt and a log line if not.
+    static std::optional<eng::Value> readPlayableLevel(int levelIndex);
     /// Fills the level values, `colorList` and `cells` from a level dictionary; `nameForLog`
     /// names it in the log lines about bad entries.
     void parseLevelData(const eng::Value& level, const std::string& nameForLog);

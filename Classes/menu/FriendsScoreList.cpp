@@ -12,7 +12,7 @@ namespace {
 
 eng::Ptr<eng::TextLabel> rowText(const std::string& text, float size, eng::Vec2 pos, bool own) {
     auto label = eng::TextLabel::create(text, "Helvetica", size);
-    label->setColor(own ? eng::Color3(255, 255, 0) : eng::Color3(255, 255, 255));
+    label->setColor(own ? eng::Color3{255, 255, 0} : eng::Color3{255, 255, 255});
     label->setPosition(pos);
     return label;
 }

@@ -78,7 +78,7 @@ bool MenuScene::init() {
     addChild(connectIndicator, 2);
 
     nameLabel = eng::TextLabel::create("Guest User", "Helvetica", 24);
-    nameLabel->setColor(eng::Color3(255, 255, 255));
+    nameLabel->setColor(eng::Color3{255, 255, 255});
     nameLabel->setPosition(352, visibleOrgin.y + 600);
     addChild(nameLabel, 2);
 
