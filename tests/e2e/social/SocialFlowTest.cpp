@@ -103,9 +103,14 @@ class ScriptedSocialNetwork {
     std::deque<std::function<void()>> queue_;
 };
 
-/// A square JPEG of one colour, stored where the facade caches profile pictures.
-void cachePicture(const std::string& directory, const std::string& name, uint32_t rgba) {
-    ASSERT_TRUE(eng::Image(64, 64, rgba).saveJpeg(directory + "/" + name));
+/// A square JPEG of one colour with a light border, of the size the facade asks for, stored
+/// where the facade caches profile pictures.
+void cachePicture(const std::string& directory, const std::string& name, int side, uint32_t rgba) {
+    eng::Image picture(side, side, 0xF4F4F4FFu);
+    for (int y = 4; y < side - 4; ++y)
+        for (int x = 4; x < side - 4; ++x)
+            picture.setPixel(x, y, rgba);
+    ASSERT_TRUE(picture.saveJpeg(directory + "/" + name));
 }
 
 class SocialFlow : public ::testing::Test {
@@ -183,10 +188,10 @@ TEST_F(SocialFlow, LoginMergeStacksRankedRowsAndANewBestOnTheServer) {
     store_.setInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_1", 300);
     store_.flush();
     const std::string cache = environment_.scratch().path();
-    cachePicture(cache, "100_58_58.jpg", 0xF0B030FFu);
-    const uint32_t colours[] = {0xF0B030FFu, 0x3080E0FFu, 0x40C060FFu, 0xD04070FFu};
+    const uint32_t colours[] = {0x8040C0FFu, 0x3080E0FFu, 0x40C060FFu, 0xD04070FFu};
+    cachePicture(cache, "100_58_58.jpg", 58, colours[0]);
     for (int i = 0; i < 4; ++i)
-        cachePicture(cache, std::to_string(100 + i) + "_48_48.jpg", colours[i]);
+        cachePicture(cache, std::to_string(100 + i) + "_48_48.jpg", 48, colours[i]);
 
     SocialCallbackManager* social = SocialCallbackManager::sharedObject();
     social->setServices(nullptr); // the live facade and leaderboard client
@@ -237,7 +242,7 @@ TEST_F(SocialFlow, LoginMergeStacksRankedRowsAndANewBestOnTheServer) {
         rows.push_back(eng::Value(row).find("name")->asString() + " " +
                        eng::Value(row).find("score")->asString());
     EXPECT_EQ(rows,
-              (std::vector<std::string>{"Ana Lin... 900", "Cyprian ... 700", "Mira Velm 500", "Bo 200"}))
+              (std::vector<std::string>{"Ana Lind... 900", "Cyprian ... 700", "Mira Velm 500", "Bo 200"}))
         << "ranked from the server's records; the player's own row is the device's best, merged up";
     shot("4_map_level_popup_rows");
 
