@@ -9,6 +9,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
+#include "board/SceneRandom.h"
 #include "engine/core/Actions.h"
 #include "social/SocialCallbackManager.h"
 
@@ -63,6 +64,7 @@ bool GameScene::init() {
     addChild(menu, 10);
 
     SocialCallbackManager::sharedObject()->setActiveScene(this, SCENE_GAME);
+    scene_random::restartVisualStream();
 
     processing = false;
     gameState = 0;
@@ -82,7 +84,7 @@ bool GameScene::init() {
 
     scheduleUpdate();
 
-    musicIndex = static_cast<int>(lrand48() % 3);
+    musicIndex = scene_random::visualStream().below(3);
     startMusic(musics[musicIndex]);
 
     NativeUtils::showAd();
