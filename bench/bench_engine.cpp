@@ -1,8 +1,11 @@
 // Engine core hot paths against the 16.7 ms frame: stepping many actions, and one headless tick
-// of a large tree drawn into the counting renderer.
+// of a large tree drawn into the counting renderer; reading a very large property list.
+#include "FrameShare.h"
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Plist.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -24,13 +27,6 @@ struct Quad : Node {
     }
 };
 
-// Time per iteration in per cent of a 60 Hz frame (the library prints it with a time suffix).
-void reportFrameShare(benchmark::State& state) {
-    state.counters["frame_pct"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // 500 running nodes with two endless actions each: a moving sequence and a spinning repeat.
 void BM_Step1000ActionsOn500Nodes(benchmark::State& state) {
     Director& director = Director::instance();
@@ -47,9 +43,10 @@ void BM_Step1000ActionsOn500Nodes(benchmark::State& state) {
             RepeatForever::create(Spawn::create({RotateBy::create(1.0f, 90), FadeTo::create(1.0f, 128)})));
     }
     director.tick(kFrame);
+    const bench::FrameShare share;
     for (auto _ : state)
         director.actionManager().update(kFrame);
-    reportFrameShare(state);
+    share.report(state);
     director.reset();
 }
 BENCHMARK(BM_Step1000ActionsOn500Nodes);
@@ -79,12 +76,26 @@ void BM_HeadlessTick2000Nodes(benchmark::State& state) {
     NullRenderer renderer;
     director.setRenderer(&renderer);
     director.tick(kFrame);
+    const bench::FrameShare share;
     for (auto _ : state)
         director.tick(kFrame);
     state.counters["quads"] = static_cast<double>(renderer.quadCount());
-    reportFrameShare(state);
+    share.report(state);
     director.reset();
 }
 BENCHMARK(BM_HeadlessTick2000Nodes);
+
+// A dictionary of 80,000 distinct keys: reading it must grow linearly with the keys.
+void BM_ParsePlistOf80000Keys(benchmark::State& state) {
+    std::string text = "<plist><dict>";
+    for (int i = 0; i < 80000; ++i)
+        text += "<key>key" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    text += "</dict></plist>";
+    for (auto _ : state) {
+        auto parsed = eng::parsePlist(text, "bench");
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+BENCHMARK(BM_ParsePlistOf80000Keys)->Unit(benchmark::kMillisecond);
 
 } // namespace

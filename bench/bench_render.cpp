@@ -1,67 +1,173 @@
-// The SDL2 renderer's software path against the 16.7 ms frame: one offscreen 640 × 1136 frame of
-// 600 sprites (a board's worth of jewels plus effects), upright and turned, and a frame whose
-// full-screen palette background is new (expanded to RGBA and uploaded first).
+// The SDL2 renderer's software path against the 16.7 ms frame and against a bare SDL program:
+// one offscreen 640 × 1136 frame of 600 sprites (a board's worth of jewels plus effects), 64 and
+// 75 px, upright and turned, every one of them inside its sheet and on the surface; each beside
+// its anchor, a plain SDL_RenderGeometry loop over exactly the same quads (the vertices the
+// renderer was asked for, colour and opacity in the vertices, one call per quad). Also a frame
+// whose full-screen palette background is new (expanded to RGBA and uploaded first).
+#include "FrameShare.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture.h"
 #include "engine/render/RenderWalk.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 1136;
 constexpr int kSprites = 600;
+constexpr int kPicturesPerSide = 4; // a sheet holds 4 × 4 pictures
+const eng::Color4 kClear{20, 20, 40, 255};
 
-// A 256 × 256 sheet of sixteen 64 × 64 pictures with soft edges (alpha blending on every pixel).
-eng::Ptr<eng::Texture> sheet() {
-    eng::Image image(256, 256);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const int cx = x % 64 - 32, cy = y % 64 - 32;
+// A sheet of sixteen side × side pictures with soft edges (alpha blending on every pixel).
+eng::Image sheetImage(int side) {
+    const int size = side * kPicturesPerSide;
+    eng::Image image(size, size);
+    const int radius = side * 15 / 32;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int cx = x % side - side / 2, cy = y % side - side / 2;
             const int d2 = cx * cx + cy * cy;
-            const uint32_t alpha = d2 < 900 ? 255u : d2 < 1024 ? 128u : 0u;
+            const uint32_t alpha = d2 < (radius - 2) * (radius - 2) ? 255u : d2 < radius * radius ? 128u : 0u;
             image.setPixel(
                 x, y, (static_cast<uint32_t>(x) << 24) | (static_cast<uint32_t>(y) << 16) | 0x8000u | alpha);
         }
     }
-    return eng::Texture::createFromImage(std::move(image), "bench_sheet");
+    return image;
 }
 
-// Time per iteration as a percentage of the 16.7 ms frame.
-void reportFrameShare(benchmark::State& state) {
-    state.counters["frame_pct"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 16.7e-3 / 100,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void renderSprites(benchmark::State& state, bool turned) {
-    eng::Director::instance().reset();
-    auto texture = sheet();
+// 600 sprites of one sheet, in rows of eight across the surface, some faded; every frame lies
+// inside the sheet and every sprite on the surface, or the benchmark stops with an error.
+eng::Ptr<eng::Scene> spriteScene(const eng::Ptr<eng::Texture>& texture, int side, bool turned,
+                                 std::string& error) {
     auto scene = eng::Scene::create();
+    const float half = static_cast<float>(side) * 0.75f; // a turned square reaches 0.71 × side
     for (int i = 0; i < kSprites; ++i) {
-        const float fx = static_cast<float>((i % 16) * 64);
-        const float fy = static_cast<float>(((i / 16) % 4) * 64);
-        auto sprite = eng::Sprite::createFromTexture(texture, eng::Rect(fx, fy, 64, 64));
-        sprite->setPosition(static_cast<float>(37 + (i * 75) % 600),
-                            static_cast<float>(40 + (i * 75 / 600) * 19 % 1080));
+        const int picture = i % (kPicturesPerSide * kPicturesPerSide);
+        const eng::Rect frame(static_cast<float>(picture % kPicturesPerSide * side),
+                              static_cast<float>(picture / kPicturesPerSide * side), static_cast<float>(side),
+                              static_cast<float>(side));
+        if (frame.maxX() > texture->pixelWidth() || frame.maxY() > texture->pixelHeight()) {
+            error = "a sprite's frame lies outside its sheet";
+            return nullptr;
+        }
+        auto sprite = eng::Sprite::createFromTexture(texture, frame);
+        const float x = half + static_cast<float>(i % 8) * (kWidth - 2 * half) / 7;
+        const float y = half + static_cast<float>(i / 8) * (kHeight - 2 * half) / (kSprites / 8 - 1);
+        if (x - half < 0 || x + half > kWidth || y - half < 0 || y + half > kHeight) {
+            error = "a sprite lies off the surface";
+            return nullptr;
+        }
+        sprite->setPosition(x, y);
         if (turned) sprite->setRotation(static_cast<float>((i * 37) % 360));
         if (i % 10 == 0) sprite->setOpacity(static_cast<uint8_t>(100 + i % 150)); // a few fading effects
         scene->addChild(sprite);
     }
-    auto renderer = eng::SdlRenderer::offscreen(kWidth, kHeight);
-    for (auto _ : state) {
-        eng::renderFrame(*scene, *renderer, {kWidth, kHeight}, {20, 20, 40, 255});
+    return scene;
+}
+
+// Keeps what the renderer is asked for, as SDL vertices on a 1:1, y-flipped surface.
+class VertexRecorder : public eng::Renderer {
+  public:
+    std::vector<SDL_Vertex> vertices;
+    void beginFrame(eng::Size, eng::Color4) override { vertices.clear(); }
+    void drawQuad(const eng::Texture* texture, const eng::Rect& source, const eng::Vec2 corners[4],
+                  eng::Color4 tint) override {
+        const float w = static_cast<float>(texture->pixelWidth());
+        const float h = static_cast<float>(texture->pixelHeight());
+        const float us[4] = {source.minX() / w, source.maxX() / w, source.maxX() / w, source.minX() / w};
+        const float vs[4] = {source.maxY() / h, source.maxY() / h, source.minY() / h, source.minY() / h};
+        for (int i = 0; i < 4; ++i) {
+            SDL_Vertex vertex;
+            vertex.position = {corners[i].x, static_cast<float>(kHeight) - corners[i].y};
+            vertex.color = {tint.r, tint.g, tint.b, tint.a};
+            vertex.tex_coord = {us[i], vs[i]};
+            vertices.push_back(vertex);
+        }
     }
-    reportFrameShare(state);
-    renderer.reset();
-    scene = nullptr;
+    void pushClip(const eng::Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+};
+
+struct SpriteFrameSetUp {
+    eng::Ptr<eng::Texture> texture;
+    eng::Ptr<eng::Scene> scene;
+};
+
+bool setUp(benchmark::State& state, int side, bool turned, SpriteFrameSetUp& out) {
     eng::Director::instance().reset();
+    out.texture = eng::Texture::createFromImage(sheetImage(side), "bench_sheet");
+    std::string error;
+    out.scene = spriteScene(out.texture, side, turned, error);
+    if (!out.scene) state.SkipWithError(error.c_str());
+    return out.scene != nullptr;
+}
+
+void renderSprites(benchmark::State& state, int side, bool turned) {
+    SpriteFrameSetUp set;
+    if (!setUp(state, side, turned, set)) return;
+    auto renderer = eng::SdlRenderer::offscreen(kWidth, kHeight);
+    eng::renderFrame(*set.scene, *renderer, {kWidth, kHeight}, kClear); // the upload
+    const bench::FrameShare share;
+    for (auto _ : state) {
+        eng::renderFrame(*set.scene, *renderer, {kWidth, kHeight}, kClear);
+    }
+    share.report(state);
+    renderer.reset();
+    set = {};
+    eng::Director::instance().reset();
+}
+
+// The anchor: the same quads straight into SDL, one SDL_RenderGeometry call each.
+void bareGeometry(benchmark::State& state, int side, bool turned) {
+    SpriteFrameSetUp set;
+    if (!setUp(state, side, turned, set)) return;
+    VertexRecorder recorder;
+    eng::renderFrame(*set.scene, recorder, {kWidth, kHeight}, kClear);
+    if (recorder.vertices.size() != static_cast<size_t>(kSprites) * 4) {
+        state.SkipWithError("not every sprite was drawn");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const eng::Image& image = set.texture->image();
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width(), image.height());
+    std::vector<uint8_t> expanded;
+    SDL_UpdateTexture(texture, nullptr, image.rgba(expanded), image.width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    const bench::FrameShare share;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, kClear.r, kClear.g, kClear.b, kClear.a);
+        SDL_RenderClear(renderer);
+        for (size_t quad = 0; quad < kSprites; ++quad)
+            SDL_RenderGeometry(renderer, texture, &recorder.vertices[quad * 4], 4, kIndices, 6);
+        SDL_RenderFlush(renderer);
+    }
+    share.report(state);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    set = {};
+    eng::Director::instance().reset();
+}
+
+void BM_OffscreenFrame600Sprites(benchmark::State& state) {
+    renderSprites(state, static_cast<int>(state.range(0)), state.range(1) != 0);
+}
+void BM_BareGeometry600Sprites(benchmark::State& state) {
+    bareGeometry(state, static_cast<int>(state.range(0)), state.range(1) != 0);
 }
 
 // A game background as the cache holds it: indexed, 640 × 1400.
@@ -79,26 +185,29 @@ void BM_OffscreenFrameUploadingAPaletteBackground(benchmark::State& state) {
     sprite->setPosition(kWidth / 2.0f, kHeight / 2.0f);
     scene->addChild(sprite);
     auto renderer = eng::SdlRenderer::offscreen(kWidth, kHeight);
+    const bench::FrameShare share;
     for (auto _ : state) {
         texture->replaceImage(background); // a new version: uploaded again
-        eng::renderFrame(*scene, *renderer, {kWidth, kHeight}, {20, 20, 40, 255});
+        eng::renderFrame(*scene, *renderer, {kWidth, kHeight}, kClear);
     }
-    reportFrameShare(state);
+    share.report(state);
     renderer.reset();
     scene = nullptr;
     texture = nullptr;
     eng::Director::instance().reset();
 }
 
-void BM_OffscreenFrame600UprightSprites(benchmark::State& state) {
-    renderSprites(state, false);
-}
-void BM_OffscreenFrame600TurnedSprites(benchmark::State& state) {
-    renderSprites(state, true);
+// Arguments: sprite side in pixels, turned (0 upright, 1 turned). Each frame is followed by its
+// anchor so that the two run next to each other on a busy machine.
+void spriteArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"px", "turned"})->Unit(benchmark::kMillisecond);
+    for (int side : {64, 75})
+        for (int turned : {0, 1})
+            b->Args({side, turned});
 }
 
-BENCHMARK(BM_OffscreenFrame600UprightSprites)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffscreenFrame600TurnedSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrame600Sprites)->Apply(spriteArguments);
+BENCHMARK(BM_BareGeometry600Sprites)->Apply(spriteArguments);
 BENCHMARK(BM_OffscreenFrameUploadingAPaletteBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace

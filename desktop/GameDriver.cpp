@@ -23,6 +23,14 @@ void merge(eng::Value& into, const eng::Value& from) {
         into[key] = value;
 }
 
+// A script names its output paths; a write renames a new file over the path, which must then be
+// a regular file of its own or nothing yet, never a device, a FIFO, a link or a directory.
+bool mayReplace(const std::string& path) {
+    if (eng::FileUtils::isRegularFileOrMissing(path)) return true;
+    eng::log("driver: %s is not a regular file; it is left as it is", path.c_str());
+    return false;
+}
+
 } // namespace
 
 eng::Vec2 designToFramePixels(eng::Vec2 design, eng::Size framePixels, float scale) {
@@ -66,6 +74,7 @@ void GameDriver::backKey() {
 }
 
 bool GameDriver::screenshot(const std::string& path) {
+    if (!mayReplace(path)) return false;
     auto& director = eng::Director::instance();
     const eng::Size design = director.winSize();
     const int width = static_cast<int>(std::ceil(design.width));
@@ -90,6 +99,7 @@ bool GameDriver::screenshot(const std::string& path) {
 }
 
 bool GameDriver::writeState(const std::string& path) {
+    if (!mayReplace(path)) return false;
     auto& director = eng::Director::instance();
     const eng::Value state = describeScene(director.runningScene(), director.clock(), visibleOrgin);
     return eng::FileUtils::writeFileAtomically(path, state.toJson() + "\n");

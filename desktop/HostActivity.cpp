@@ -45,10 +45,10 @@ void HostActivity::confirmExit(const std::string& text) {
 
 void HostActivity::openUrl(const std::string& url) {
     if (headless_) {
-        eng::log("host: openURL(\"%s\") (headless: not opened)", url.c_str());
+        eng::log("host: openURL(\"%s\") (headless: not opened)", urlForLog(url).c_str());
         return;
     }
-    eng::log("host: openURL(\"%s\")", url.c_str());
+    eng::log("host: openURL(\"%s\")", urlForLog(url).c_str());
     opener_.open(url);
 }
 

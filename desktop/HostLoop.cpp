@@ -26,10 +26,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <time.h>
 
 #ifndef LUMORA_SOURCE_DIR
 #define LUMORA_SOURCE_DIR ""
@@ -48,6 +50,16 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int) {
     stopSignal = 1;
+}
+
+// With LUMORA_REPORT_FIRST_FRAME set, the CLOCK_MONOTONIC time at which the first frame was
+// presented goes to stderr (the whole-process benchmark takes its own start time off).
+void reportFirstFrame() {
+    if (!std::getenv("LUMORA_REPORT_FIRST_FRAME")) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "first frame presented at %.6f\n",
+                 static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
 }
 
 void setUpFiles(const Options& options) {
@@ -118,6 +130,9 @@ bool Host::setUpWindow() {
         [this] {
             input_->cancelAll();
             application_->onEnteredBackground();
+            // A process in the background may be killed without notice: what was saved must be
+            // on disk before it gets there.
+            eng::Settings::instance().waitForFlush();
         },
         [this] { application_->onWillEnterForeground(); });
     return true;
@@ -187,7 +202,14 @@ int Host::headlessLoop() {
         loads.settle();
         if (player_ && !player_->beforeFrame(hostClock, options_.step)) break;
         if (quit_) break;
-        director.tick(options_.step);
+        if (options_.tickTimer) {
+            const auto start = std::chrono::steady_clock::now();
+            director.tick(options_.step);
+            options_.tickTimer(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        } else {
+            director.tick(options_.step);
+        }
         hostClock += options_.step;
         loads.mark();
     }
@@ -199,6 +221,7 @@ int Host::windowLoop() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double hostClock = 0;
+    bool firstFrame = true;
     while (!quit_) {
         SDL_Event event;
         if (!director.isAnimating() && SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
@@ -213,6 +236,10 @@ int Host::windowLoop() {
         if (player_ && !player_->beforeFrame(hostClock, interval)) break;
         if (quit_) break;
         director.tick(dt);
+        if (firstFrame) {
+            reportFirstFrame();
+            firstFrame = false;
+        }
         hostClock += dt;
         opener_->reapFinished();
         // Vsync normally paces the loop; this keeps it near the frame rate where there is none.
@@ -287,6 +314,7 @@ void Host::shutDown() {
     input_.reset();
     window_.reset();
     if (sdlStarted_) SDL_Quit();
+    eng::Settings::instance().waitForFlush(); // the last flush of the run is on disk at exit
 }
 
 } // namespace

@@ -60,8 +60,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--step") {
             if (!needValue(value)) return result;
-            if (!parsePositiveDouble(value, o.step) || o.step > 1.0) {
-                result.error = "--step needs seconds between 0 and 1, not \"" + value + "\"";
+            // A step below a millisecond only multiplies the frames (and a drag's touches).
+            if (!parsePositiveDouble(value, o.step) || o.step < kMinStep || o.step > 1.0) {
+                result.error = "--step needs seconds between 0.001 and 1, not \"" + value + "\"";
                 return result;
             }
         } else if (arg == "--script") {

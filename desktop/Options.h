@@ -2,11 +2,15 @@
 // Parsing only; nothing here opens a window or reads a file.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace desktop {
+
+/// The shortest headless frame accepted, in seconds.
+constexpr double kMinStep = 0.001;
 
 struct Options {
     bool headless = false;
@@ -21,6 +25,9 @@ struct Options {
     /// 1-based level to open straight after loading (developer option).
     std::optional<int> level;
     bool help = false;
+    /// Not on the command line: called after every headless tick with the wall seconds the tick
+    /// took (benchmarks play a level in-process through it).
+    std::function<void(double seconds)> tickTimer;
 };
 
 struct OptionsResult {

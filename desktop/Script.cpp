@@ -6,24 +6,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace desktop {
 namespace {
 
+// Trimming and word splitting must agree on what a blank is, or a line of blanks that trims to
+// something would split into no words at all.
+constexpr std::string_view kBlanks = " \t\r\v\f";
+
 std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
+    const auto last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
 }
 
 std::vector<std::string> splitWords(std::string_view text) {
     std::vector<std::string> words;
-    std::istringstream in{std::string(text)};
-    std::string word;
-    while (in >> word)
-        words.push_back(word);
+    size_t start = text.find_first_not_of(kBlanks);
+    while (start != std::string_view::npos) {
+        const size_t end = std::min(text.find_first_of(kBlanks, start), text.size());
+        words.emplace_back(text.substr(start, end - start));
+        start = text.find_first_not_of(kBlanks, end);
+    }
     return words;
 }
 
@@ -139,34 +144,28 @@ bool ScriptPlayer::beforeFrame(double clock, double frameSeconds) {
             if (clock + kClockSlack < waitUntil_) return true;
             waiting_ = false;
         }
-        if (pendingNext_ < pending_.size()) {
-            const PendingTouch& touch = pending_[pendingNext_++];
-            target_.touch(touch.phase, touch.x, touch.y);
+        if (gesture_.next < gesture_.moves + 2) {
+            playGestureTouch();
             return true;
         }
-        pending_.clear();
-        pendingNext_ = 0;
         if (next_ >= commands_.size()) {
             finished_ = true;
             break;
         }
         const ScriptCommand& command = commands_[next_++];
         using Kind = ScriptCommand::Kind;
-        using Phase = ScriptTarget::TouchPhase;
         switch (command.kind) {
         case Kind::Tap:
-            pending_ = {{Phase::Began, command.x1, command.y1}, {Phase::Ended, command.x1, command.y1}};
+            gesture_ = {command.x1, command.y1, command.x1, command.y1, 0, 0};
             break;
         case Kind::Drag: {
-            pending_.push_back({Phase::Began, command.x1, command.y1});
             const double step = frameSeconds > 0 ? frameSeconds : 1.0 / 60.0;
-            const int moves = std::max(1, static_cast<int>(std::ceil(command.seconds / step - kClockSlack)));
-            for (int i = 1; i <= moves; ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(moves);
-                pending_.push_back({Phase::Moved, command.x1 + (command.x2 - command.x1) * t,
-                                    command.y1 + (command.y2 - command.y1) * t});
-            }
-            pending_.push_back({Phase::Ended, command.x2, command.y2});
+            // Counted in floating point and bounded before the conversion: a tiny step must
+            // neither overflow the count nor keep a drag going for longer than its own length
+            // at the finest step the host accepts.
+            const double wanted = std::ceil(command.seconds / step - kClockSlack);
+            const auto moves = static_cast<int64_t>(std::clamp(wanted, 1.0, kMaxDragMoves));
+            gesture_ = {command.x1, command.y1, command.x2, command.y2, moves, 0};
             break;
         }
         case Kind::KeyBack:
@@ -195,6 +194,20 @@ bool ScriptPlayer::beforeFrame(double clock, double frameSeconds) {
         }
     }
     return false;
+}
+
+void ScriptPlayer::playGestureTouch() {
+    using Phase = ScriptTarget::TouchPhase;
+    const int64_t index = gesture_.next++;
+    if (index == 0) {
+        target_.touch(Phase::Began, gesture_.x1, gesture_.y1);
+    } else if (index <= gesture_.moves) {
+        const float t = static_cast<float>(static_cast<double>(index) / static_cast<double>(gesture_.moves));
+        target_.touch(Phase::Moved, gesture_.x1 + (gesture_.x2 - gesture_.x1) * t,
+                      gesture_.y1 + (gesture_.y2 - gesture_.y1) * t);
+    } else {
+        target_.touch(Phase::Ended, gesture_.x2, gesture_.y2);
+    }
 }
 
 } // namespace desktop

@@ -3,6 +3,7 @@
 // host loop passes the virtual clock in before every frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ class ScriptTarget {
 
 class ScriptPlayer {
   public:
+    /// Most moves of one drag: an hour of drag at the finest step the host accepts.
+    static constexpr double kMaxDragMoves = 3600.0 * 1000.0;
+
     ScriptPlayer(std::vector<ScriptCommand> commands, ScriptTarget& target);
 
     /// Runs every command due before the next frame. `clock` is the virtual time now and
@@ -62,16 +66,19 @@ class ScriptPlayer {
     int failures() const { return failures_; }
 
   private:
-    struct PendingTouch {
-        ScriptTarget::TouchPhase phase;
-        float x, y;
+    // A tap or a drag being played: down at the start, `moves` moves (none for a tap), up at
+    // the end. Touches are made one per frame as they are due, never queued up front.
+    struct Gesture {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int64_t moves = 0;
+        int64_t next = 2; // index of the next touch; moves + 2 when done
     };
+    void playGestureTouch();
 
     std::vector<ScriptCommand> commands_;
     ScriptTarget& target_;
     size_t next_ = 0;
-    std::vector<PendingTouch> pending_;
-    size_t pendingNext_ = 0;
+    Gesture gesture_;
     bool waiting_ = false;
     double waitUntil_ = 0;
     bool finished_ = false;

@@ -33,6 +33,27 @@ bool isOpenableUrl(const std::string& url) {
     });
 }
 
+std::string urlForLog(const std::string& url) {
+    const size_t schemeEnd = url.find("://");
+    const bool plainScheme =
+        schemeEnd != std::string::npos && schemeEnd > 0 && schemeEnd <= 16 &&
+        std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(schemeEnd), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+        });
+    if (!plainScheme) return "(an address without a scheme)";
+    const size_t hostStart = schemeEnd + 3;
+    size_t hostEnd = url.find_first_of("/?#", hostStart);
+    if (hostEnd == std::string::npos) hostEnd = url.size();
+    std::string host = url.substr(hostStart, hostEnd - hostStart);
+    if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+    if (host.size() > 253) host.resize(253);
+    for (char& c : host) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f) c = '?';
+    }
+    return url.substr(0, hostStart) + host;
+}
+
 UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {}
 
 UrlOpener::~UrlOpener() {
@@ -42,7 +63,8 @@ UrlOpener::~UrlOpener() {
 bool UrlOpener::open(const std::string& url) {
     reapFinished();
     if (!isOpenableUrl(url)) {
-        eng::log("openURL: refused \"%s\" (only http:// and https:// addresses are opened)", url.c_str());
+        eng::log("openURL: refused \"%s\" (only http:// and https:// addresses are opened)",
+                 urlForLog(url).c_str());
         return false;
     }
     std::string program = program_;

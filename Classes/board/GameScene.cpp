@@ -11,6 +11,7 @@
 #include "app/NativeUtils.h"
 #include "board/SceneRandom.h"
 #include "engine/core/Actions.h"
+#include "engine/io/MessageBox.h"
 #include "social/SocialCallbackManager.h"
 
 namespace {
@@ -40,6 +41,14 @@ eng::Ptr<eng::Scene> GameScene::scene() {
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
+    // Checked before anything is built, shown or counted: a level that cannot be played does
+    // not open, and the player is told so (the scene flow stays where it is).
+    const std::optional<eng::Value> level = readPlayableLevel(selectedLevel);
+    if (!level) {
+        eng::messageBox("This level cannot be opened: its file is damaged. Please reinstall the game.",
+                        "Level error");
+        return false;
+    }
     setBackKeyEnabled(true);
     setTouchEnabled(true);
 
@@ -69,7 +78,7 @@ bool GameScene::init() {
     processing = false;
     gameState = 0;
 
-    parseLevelData();
+    parseLevelData(*level, levelFileName(selectedLevel));
     setupBoard();
     showJewelsBoard();
     showLevelInfo();

@@ -42,6 +42,7 @@ eng::Ptr<eng::Node> centredText(const std::string& text, float size, float x, fl
 // Tells the social services about a saved result, or shows the player's own row when offline.
 void reportLevelResult(GameScene& g, const LevelResult& result) {
     auto* social = SocialCallbackManager::sharedObject();
+    g.popupScores.connecting = false; // a login started from an earlier popup no longer blocks Connect
     const SocialUser* user =
         SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive()
             ? social->getUserDetails()
@@ -50,8 +51,7 @@ void reportLevelResult(GameScene& g, const LevelResult& result) {
         g.showHighscoresOfMe();
         return;
     }
-    if (selectedLevel >= result.earlierUnlocked) social->postLevelScore(selectedLevel + 1);
-    if (result.newBest) social->updateHighscoresAtLevel(selectedLevel, g.score);
+    social->levelCompleted(selectedLevel, g.score, result.earlierUnlocked, result.newBest);
     if (social->getSIDHighscoresStatus() == FETCH_HIGHSCORES_DONE) g.showHighscoresInLevelPopup();
 }
 

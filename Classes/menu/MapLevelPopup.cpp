@@ -1,52 +1,18 @@
 // The map's level popup: title, stars earned, the next score to aim for, Play, Close and the
 // player's own score row.
-#include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/GameGlobals.h"
 #include "app/Progress.h"
-#include "engine/io/Plist.h"
 #include "engine/ui/Label.h"
 #include "menu/ButtonPress.h"
 #include "menu/MapScene.h"
 #include "menu/MenuParts.h"
 #include "menu/OwnScoreRow.h"
+#include "social/LevelThresholds.h"
 #include "social/SocialCallbackManager.h"
 
 using eng::Ptr;
 using eng::Vec2;
-
-namespace {
-
-struct Thresholds {
-    int star1 = 0, star2 = 0, star3 = 0;
-};
-
-// The three thresholds under "setting" of "level_<n>.plist"; a missing file or key counts as 0.
-Thresholds readThresholds(int levelIndex) {
-    Thresholds t;
-    char name[32];
-    std::snprintf(name, sizeof name, "level_%d.plist", levelIndex + 1);
-    std::optional<eng::Value> file = eng::readPlistFile(name);
-    if (!file) return t;
-    const eng::Value* setting = file->find("setting");
-    if (!setting) return t;
-    // Level files may hold a number or its decimal text, as the level scene reads them.
-    auto read = [&](const char* key) {
-        const eng::Value* v = setting->find(key);
-        if (!v) return 0;
-        const long value = v->isString() ? std::strtol(v->asString().c_str(), nullptr, 10) : v->asInt(0);
-        return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-    };
-    t.star1 = read("star1");
-    t.star2 = read("star2");
-    t.star3 = read("star3");
-    return t;
-}
-
-} // namespace
 
 MapScene::PopupTarget MapScene::popupTargetFor(int best, int star1, int star2, int star3) {
     if (best >= star3) return {3, best};
@@ -85,7 +51,7 @@ void MapScene::showLevelPopup() {
     title->setPosition(320, by + 330);
     levelPopupLayer->addChild(title, 2);
 
-    const Thresholds t = readThresholds(selectedLevel);
+    const progress_merge::Thresholds t = readLevelThresholds(selectedLevel);
     const PopupTarget shown = popupTargetFor(levelHighscore(selectedLevel), t.star1, t.star2, t.star3);
     for (int j = 0; j < 3; ++j) {
         auto star = eng::Sprite::createFromFrame(j < shown.stars ? "map_level_star_on.png"
@@ -120,22 +86,26 @@ void MapScene::showLevelPopup() {
 
 void MapScene::showHighscoresOfMe() {
     if (!popupShown || !levelPopupLayer) return;
-    const float y = visibleCenterY();
-    auto row = makeOwnScoreRow(levelHighscore(selectedLevel), Vec2(150, y - 210), Vec2(420, y - 210),
-                               [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
-    if (!row) return;
-    levelPopupLayer->removeChildByTag(kScoreRowTag, true);
-    levelPopupLayer->addChild(row, 1, kScoreRowTag);
+    popupScores.showOwnRow(levelPopupLayer.get(),
+                           [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
+}
+
+void MapScene::showHighscoresInLevelPopup() {
+    if (connectIndicator) connectIndicator->setVisible(false);
+    if (!popupShown || !levelPopupLayer) return;
+    popupScores.showFriends(levelPopupLayer.get());
 }
 
 void MapScene::onFBConnectPressed(eng::MenuItem* item) {
-    playEffect("click.mp3");
-    runPressAnimation(item, 1.3f, 1.0f);
-    if (!SocialCallbackManager::isNetworkReady()) {
-        SocialCallbackManager::showNoNetworkMessage();
-    } else if (!SocialCallbackManager::isFacebookSessionActive()) {
-        SocialCallbackManager::sharedObject()->loginFacebook();
-    }
+    popupScores.connectPressed(item, [this] { onFBConnectAnimateCompleted(); });
+}
+
+void MapScene::onFBConnectAnimateCompleted() {
+    popupScores.connect(levelPopupLayer.get());
+}
+
+void MapScene::loginedFacebook(bool success, const std::string& message) {
+    popupScores.logined(success, message, popupShown ? levelPopupLayer.get() : nullptr);
 }
 
 void MapScene::onPopupLevelClose(eng::MenuItem* item) {
@@ -147,6 +117,7 @@ void MapScene::onPopupLevelCloseAnimatedCompleted() {
     if (levelPopupLayer) levelPopupLayer->removeFromParentAndCleanup(true);
     levelPopupLayer = nullptr;
     popupShown = false;
+    popupScores.popupClosed();
 }
 
 void MapScene::onPopupLevelPlay(eng::MenuItem* item) {

@@ -146,6 +146,10 @@ DealtLevel dealLevel(const LevelData& level, RandomSource& random, std::vector<s
         report(problems, "numOfColors %d is outside 1 to 6; the level deals all six colours",
                dealt.colorCount);
         dealt.colorCount = static_cast<int>(dealt.colorList.size());
+    } else if (dealt.colorCount < kMinLevelColors) {
+        report(problems, "numOfColors %d never lets the board settle; the level deals %d colours",
+               dealt.colorCount, kMinLevelColors);
+        dealt.colorCount = kMinLevelColors;
     }
     for (const LevelCell& entry : level.cells)
         placeCell(dealt, entry, random, problems);

@@ -43,6 +43,9 @@ struct LevelData {
     std::vector<LevelCell> cells;
 };
 
+/// Fewest colours a level deals: with two, one move's cascades run for minutes of game time.
+constexpr int kMinLevelColors = 3;
+
 /// A dealt level: the board and the colour order.
 struct DealtLevel {
     Board board;

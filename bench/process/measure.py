@@ -1,18 +1,22 @@
 #!/usr/bin/python3
 """Whole-process figures of the lumora executable (run through bench/process/run.sh).
 
-- start-up: process start to the splash's first frame, and to the running menu (the splash's
+- start-up, headless: the whole process from start to exit with a script that quits at once
+  (the splash's set-up and its preloads, then shut-down), and to the running menu (the splash's
   40 pictures, the sounds, then 3 s of virtual clock);
 - a level played headless by the scripted driver: the six moves of tests/e2e/determinism with
   their cascades on a copy of its level that allows more moves, then ten minutes of play clock
   (about 38 000 frames); the cost per frame with the start-up of that run taken off;
-- optionally the same level in a window (under xvfb-run when there is no display), paced by the
-  real frame loop: the CPU time of all its threads per 1/60 s of wall time;
+- optionally (--window) in a window (the whole script under one xvfb-run when there is no
+  display): the first presented frame against a bare SDL program that opens the same window and
+  renderer and presents (bench/process/bare_window.cpp), the level paced by the real frame loop
+  (the CPU time of all its threads per 1/60 s of wall time), and its peak memory against the
+  bare program's over the same seconds;
 - peak memory (maximum resident set, /usr/bin/time -v) of the whole-game e2e run and of the
   level run, against a budget of 120 MB.
 
-Times are medians of several runs and are given as ratios of the 16.7 ms frame of a 60 Hz
-screen. Headless runs do not draw (only the window run does), so the headless frame is the
+Times are medians of several runs, with their ranges, and are given as ratios of the 16.7 ms
+frame of a 60 Hz screen or of the anchor measured in the same run. Headless runs do not draw (only the window run does), so the headless frame is the
 game's own work per frame. Every run uses a fresh data directory; nothing here is a test.
 """
 import argparse
@@ -37,19 +41,18 @@ LEVEL_SEED, FLOW_SEED = "11", "7"
 
 
 def run(command, work, env_extra=None, window=False):
-    """Runs one process in a fresh working and data directory; (wall seconds, peak KB, out dir)."""
+    """Runs one process in a fresh working and data directory; wall seconds, CPU seconds, peak KB,
+    out dir, and (when the process reports it) the seconds from start to its first presented
+    frame."""
     out = tempfile.mkdtemp(prefix="run-", dir=work)
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(out, "data"), HOME=out)
     env.update(env_extra or {})
     timing = os.path.join(out, "time.txt")
     wrapped = ["/usr/bin/time", "-v", "-o", timing] + command
     if window and not os.environ.get("DISPLAY"):
-        xvfb = shutil.which("xvfb-run")
-        if not xvfb:
-            raise SystemExit("no display and no xvfb-run for the window run")
-        # Inside xvfb-run so that the time measured is the game's, not the X server's.
-        wrapped = [xvfb, "-a"] + wrapped
+        raise SystemExit("no display for the window run (run.sh starts one under xvfb-run)")
     start = time.perf_counter()
+    launched = time.monotonic()
     result = subprocess.run(wrapped, cwd=out, env=env, capture_output=True, text=True)
     wall = time.perf_counter() - start
     if result.returncode != 0:
@@ -59,7 +62,9 @@ def run(command, work, env_extra=None, window=False):
     peak_kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", usage).group(1))
     user = float(re.search(r"User time \(seconds\): ([\d.]+)", usage).group(1))
     system = float(re.search(r"System time \(seconds\): ([\d.]+)", usage).group(1))
-    return {"wall": wall, "cpu": user + system, "peak_kb": peak_kb, "out": out}
+    stamp = re.search(r"first frame presented at ([\d.]+)", result.stdout + result.stderr)
+    first_frame = float(stamp.group(1)) - launched if stamp else None
+    return {"wall": wall, "cpu": user + system, "peak_kb": peak_kb, "out": out, "first_frame": first_frame}
 
 
 def state(out, name):
@@ -78,6 +83,11 @@ def median(runs, key):
     return statistics.median(r[key] for r in runs)
 
 
+def spread(runs, key, scale=1.0):
+    values = [r[key] * scale for r in runs]
+    return f"{min(values):.1f}-{max(values):.1f}"
+
+
 def ratio(ms):
     return f"{ms / FRAME_MS:.3g} of the 16.7 ms frame"
 
@@ -92,6 +102,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--window", action="store_true", help="also play the level in a window")
     parser.add_argument("--json", help="also write the figures to this file")
+    parser.add_argument("--bare", help="the bare SDL window program (default: bench/lumora_bare_window "
+                        "next to LUMORA)")
     args = parser.parse_args()
     lumora = os.path.abspath(args.lumora)
     figures = {}
@@ -99,6 +111,7 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="lumora-bench-") as work:
         quit_now = write_script(work, "quit.txt", "quit\n")
+        first_frames = write_script(work, "first.txt", "wait 0.1\nquit\n")
         # The splash hands over on the first frame after 3 s of clock once everything is loaded.
         to_menu = write_script(work, "menu.txt", "wait 3.05\nstate menu.json\n")
         level_script = os.path.join(LEVEL_DIR, "run.txt")
@@ -113,9 +126,10 @@ def main():
                 raise SystemExit(f"after 3.05 s the running scene is {scene!r}, not the menu")
         first_ms = median(first, "wall") * 1000
         menu_ms = median(menu, "wall") * 1000
-        figures["startup_first_frame_ms"] = round(first_ms, 1)
+        figures["startup_and_exit_headless_ms"] = round(first_ms, 1)
         figures["startup_to_menu_ms"] = round(menu_ms, 1)
-        lines.append(f"start-up to the splash's first frame   {first_ms:8.1f} ms  ({frames_of(first_ms)})")
+        lines.append(f"start-up and exit, headless            {first_ms:8.1f} ms  ({frames_of(first_ms)}; "
+                     f"range {spread(first, 'wall', 1000)} ms)")
         lines.append(f"start-up to the menu                   {menu_ms:8.1f} ms  ({frames_of(menu_ms)})")
 
         # The seeded level of the determinism check with room for more moves: its six scripted
@@ -175,14 +189,42 @@ def main():
             "level, headless": max(r["peak_kb"] for r in level)}
 
         if args.window:
+            bare = os.path.abspath(args.bare or os.path.join(os.path.dirname(lumora), "bench", "lumora_bare_window"))
+            if not os.access(bare, os.X_OK):
+                raise SystemExit(f"no bare window program at {bare} (cmake --build --preset default "
+                                 "--target lumora_bare_window)")
+            report = {"LUMORA_REPORT_FIRST_FRAME": "1", "SDL_AUDIODRIVER": "dummy"}
+            # Alternating, so that both see the same load on a shared machine.
+            game_first, bare_first = [], []
+            for _ in range(args.repeat):
+                game_first.append(run([lumora, "--script", first_frames], work, report, window=True))
+                bare_first.append(run([bare], work, report, window=True))
+            if any(r["first_frame"] is None for r in game_first + bare_first):
+                raise SystemExit("a window run did not report its first presented frame")
+            game_ms = median(game_first, "first_frame") * 1000
+            bare_ms = median(bare_first, "first_frame") * 1000
+            figures["window_first_frame_ms"] = round(game_ms, 1)
+            figures["bare_window_first_frame_ms"] = round(bare_ms, 1)
+            figures["window_first_frame_ratio"] = round(game_ms / bare_ms, 2)
+            lines.append(f"first presented frame in a window      {game_ms:8.1f} ms  (range "
+                         f"{spread(game_first, 'first_frame', 1000)} ms; {game_ms / bare_ms:.2f} x the bare SDL "
+                         f"window's {bare_ms:.1f} ms, range {spread(bare_first, 'first_frame', 1000)} ms)")
+
             window = run([lumora] + level_args + ["--script", level_script], work,
                          {"SDL_AUDIODRIVER": "dummy"}, window=True)
+            bare_long = [run([bare, f"{window['wall']:.1f}"], work, window=True) for _ in range(args.repeat)]
             wall = window["wall"]
             cpu_per_frame = window["cpu"] * 1000 / (wall * 60)
             figures["level_window_cpu_ms_per_frame"] = round(cpu_per_frame, 2)
             lines.append(f"level played in a window (60 Hz loop)  {cpu_per_frame:8.2f} ms CPU/frame, all threads ({ratio(cpu_per_frame)}; "
                          f"{wall:.1f} s for {moves_frames / 60:.1f} s of game)")
             peaks["level, window"] = window["peak_kb"]
+            bare_mb = median(bare_long, "peak_kb") / 1024
+            above = window["peak_kb"] / 1024 - bare_mb
+            figures["bare_window_peak_mb"] = round(bare_mb, 1)
+            figures["window_peak_above_bare_mb"] = round(above, 1)
+            lines.append(f"peak memory in a window above the bare SDL window's {bare_mb:.1f} MB: {above:+.1f} MB "
+                         f"(goal +40 MB)")
 
         for name, kb in peaks.items():
             mb = kb / 1024

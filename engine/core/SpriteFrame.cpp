@@ -7,6 +7,8 @@
 #include "engine/io/Plist.h"
 #include "engine/io/Value.h"
 
+#include <cmath>
+
 namespace eng {
 
 Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture> texture, Rect rect, bool rotated, Vec2 offset,
@@ -89,6 +91,25 @@ bool SpriteFrameCache::loadAtlas(const std::string& plistFile) {
     return true;
 }
 
+namespace {
+
+// Atlas numbers are pixels: NaN and infinities pass every comparison of the bounds check, and a
+// double beyond float range has no float to become. A bad offset or source size is ignored.
+bool plausibleCoordinate(double value) {
+    return std::isfinite(value) && std::abs(value) <= 1e7;
+}
+
+bool plausible(const PlistPoint& point) {
+    return plausibleCoordinate(point.x) && plausibleCoordinate(point.y);
+}
+
+bool plausible(const PlistRect& rect) {
+    return plausibleCoordinate(rect.x) && plausibleCoordinate(rect.y) && plausibleCoordinate(rect.width) &&
+           plausibleCoordinate(rect.height);
+}
+
+} // namespace
+
 size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> texture,
                                             const std::string& nameForLog) {
     const Value* frames = root.find("frames");
@@ -103,7 +124,7 @@ size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> text
         const Value* frameText = entry.find("frame");
         const std::optional<PlistRect> rect =
             frameText != nullptr ? parseRectString(frameText->asString()) : std::nullopt;
-        if (!rect || rect->width <= 0 || rect->height <= 0) {
+        if (!rect || !plausible(*rect) || rect->width <= 0 || rect->height <= 0) {
             if (firstBad.empty()) {
                 firstBad = name;
             }
@@ -114,13 +135,15 @@ size_t SpriteFrameCache::addFramesFromAtlas(const Value& root, Ptr<Texture> text
         Vec2 offset;
         if (const Value* text = entry.find("offset")) {
             if (const std::optional<PlistPoint> point = parsePointString(text->asString())) {
-                offset = Vec2(static_cast<float>(point->x), static_cast<float>(point->y));
+                if (plausible(*point))
+                    offset = Vec2(static_cast<float>(point->x), static_cast<float>(point->y));
             }
         }
         Size original;
         if (const Value* text = entry.find("sourceSize")) {
             if (const std::optional<PlistPoint> point = parsePointString(text->asString())) {
-                original = Size(static_cast<float>(point->x), static_cast<float>(point->y));
+                if (plausible(*point))
+                    original = Size(static_cast<float>(point->x), static_cast<float>(point->y));
             }
         }
         const Rect upright(static_cast<float>(rect->x), static_cast<float>(rect->y),

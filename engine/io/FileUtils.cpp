@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -96,22 +97,40 @@ bool FileUtils::isInsideAllowedRoots(const std::string& absolutePath) const {
     return isInside(absolutePath, normalizedDirectory(writableDirectory()));
 }
 
+bool FileUtils::resolvesInsideAllowedRoots(const fs::path& candidate) const {
+    // Links inside a search path may point anywhere: the file they lead to must itself lie in
+    // a search path or the writable directory (or the working directory when there are none).
+    std::error_code error;
+    const std::string real = fs::canonical(candidate, error).string();
+    if (error) return false;
+    auto within = [&](const std::string& root) {
+        const fs::path realRoot = fs::canonical(root, error);
+        return !error && isInside(real, realRoot.string());
+    };
+    if (searchPaths_.empty() && within(normalizedDirectory("."))) return true;
+    return std::any_of(searchPaths_.begin(), searchPaths_.end(), within) ||
+           within(normalizedDirectory(writableDirectory()));
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || name.find('\0') != std::string::npos) return {};
     const fs::path path(name);
     if (hasParentComponent(path)) return {};
+    auto usable = [&](const fs::path& candidate) {
+        return isRegularFile(candidate) && resolvesInsideAllowedRoots(candidate);
+    };
     if (path.is_absolute()) {
         const std::string normalized = path.lexically_normal().string();
-        if (!isInsideAllowedRoots(normalized) || !isRegularFile(normalized)) return {};
+        if (!isInsideAllowedRoots(normalized) || !usable(normalized)) return {};
         return normalized;
     }
     if (searchPaths_.empty()) {
         const fs::path candidate = fs::path(normalizedDirectory(".")) / path;
-        return isRegularFile(candidate) ? candidate.lexically_normal().string() : std::string();
+        return usable(candidate) ? candidate.lexically_normal().string() : std::string();
     }
     for (const std::string& root : searchPaths_) {
         const fs::path candidate = (fs::path(root) / path).lexically_normal();
-        if (isRegularFile(candidate)) return candidate.string();
+        if (usable(candidate)) return candidate.string();
     }
     return {};
 }
@@ -133,6 +152,58 @@ std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
     bytes << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(bytes).str();
+}
+
+std::optional<std::string> FileUtils::readRegularFile(const std::string& path, size_t maxBytes,
+                                                      ReadProblem& problem) {
+    // O_NONBLOCK so that opening a FIFO does not wait for a writer; the type is checked on the
+    // open descriptor, so a swap between the check and the read cannot slip a device in.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = errno == ENOENT ? ReadProblem::Missing : ReadProblem::Unreadable;
+        return std::nullopt;
+    }
+    struct stat info {};
+    problem = ReadProblem::None;
+    if (::fstat(fd, &info) != 0) {
+        problem = ReadProblem::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = ReadProblem::NotRegular;
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        problem = ReadProblem::TooLarge;
+    }
+    std::string bytes;
+    if (problem == ReadProblem::None) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        // One byte past the expected size tells a file that grew while being read.
+        char probe = 0;
+        while (problem == ReadProblem::None) {
+            char* into = done < bytes.size() ? bytes.data() + done : &probe;
+            const size_t room = done < bytes.size() ? bytes.size() - done : 1;
+            const ssize_t n = ::read(fd, into, room);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = ReadProblem::Unreadable;
+            } else if (n == 0) {
+                bytes.resize(done);
+                break;
+            } else if (done >= bytes.size()) {
+                problem = ReadProblem::TooLarge;
+            } else {
+                done += static_cast<size_t>(n);
+            }
+        }
+    }
+    ::close(fd);
+    if (problem != ReadProblem::None) return std::nullopt;
+    return bytes;
+}
+
+bool FileUtils::isRegularFileOrMissing(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode);
 }
 
 std::string FileUtils::writableDirectory() const {

@@ -1,9 +1,11 @@
 // Resource lookup through search paths, the writable directory and crash-safe file writes.
 // Resource names come from data files, so lookups refuse names that climb out of the search
-// paths ("..") and absolute paths outside the search paths and the writable directory.
+// paths ("..") and absolute paths outside the search paths and the writable directory, and
+// links whose target lies outside them.
 // Main thread, or any thread once the search paths are set up (lookups only read them).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,16 @@ class FileUtils {
     /// The bytes of a file at a path the program chose itself (not a resource name).
     static std::optional<std::string> readFileAtPath(const std::string& path);
 
+    /// Why a bounded read failed: nothing there, not a regular file, over the cap, an I/O error.
+    enum class ReadProblem { None, Missing, NotRegular, TooLarge, Unreadable };
+    /// The bytes of a regular file of at most `maxBytes`, opened without blocking (a FIFO or a
+    /// device in its place is refused, not waited on or read forever); `problem` says why not.
+    static std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes,
+                                                      ReadProblem& problem);
+    /// True when nothing is at `path` or it is a regular file (not a link, device or FIFO):
+    /// what a write that replaces the file may stand on.
+    static bool isRegularFileOrMissing(const std::string& path);
+
     /// Where the program may write (no trailing slash); the working directory until set.
     std::string writableDirectory() const;
     /// Sets the writable directory, creating it when missing; false + log line on failure.
@@ -51,6 +63,7 @@ class FileUtils {
   private:
     FileUtils() = default;
     bool isInsideAllowedRoots(const std::string& absolutePath) const;
+    bool resolvesInsideAllowedRoots(const std::filesystem::path& candidate) const;
 
     std::vector<std::string> searchPaths_;
     std::string writableDirectory_;

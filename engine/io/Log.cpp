@@ -3,9 +3,17 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace eng {
 namespace {
+
+// Worker threads (the settings writer) log too: one line at a time, and never while the sink is
+// being swapped.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 LogSink& currentSink() {
     static LogSink sink;
@@ -25,6 +33,7 @@ void log(const char* format, ...) {
     if (length > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
     va_end(args);
 
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     if (const LogSink& sink = currentSink()) {
         sink(line);
     } else {
@@ -33,14 +42,18 @@ void log(const char* format, ...) {
 }
 
 void setLogSink(LogSink sink) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     currentSink() = std::move(sink);
 }
 
-LogCapture::LogCapture() : previous_(currentSink()) {
+LogCapture::LogCapture() {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
+    previous_ = currentSink();
     currentSink() = [this](const std::string& line) { lines_.push_back(line); };
 }
 
 LogCapture::~LogCapture() {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     currentSink() = std::move(previous_);
 }
 

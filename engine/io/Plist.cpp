@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <unordered_map>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,9 @@ namespace {
 
 // Deeper documents are refused rather than risking the stack on a hostile file.
 constexpr int kMaxDepth = 200;
+
+// The attribute value of a <key> holding base64 rather than text.
+constexpr std::string_view kBase64Encoding = "base64";
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -126,6 +131,19 @@ class Reader {
         return text;
     }
 
+    // A key's text; a key that is not XML text was written base64-encoded and says so.
+    std::optional<std::string> keyOf(const pugi::xml_node& node) {
+        auto text = textOf(node);
+        if (!text) return std::nullopt;
+        const std::string_view encoding = node.attribute("encoding").value();
+        if (encoding.empty()) return text;
+        if (encoding != kBase64Encoding)
+            return refuse("<key> in unknown encoding \"%s\"", node.attribute("encoding").value());
+        auto bytes = decodeBase64(*text);
+        if (!bytes) return refuse("<key encoding=\"base64\"> that is not base64");
+        return bytes;
+    }
+
     std::optional<Value> readInteger(const std::string& text) {
         std::string_view digits = trimmed(text);
         bool negative = false;
@@ -173,6 +191,7 @@ class Reader {
 
     std::optional<Value> readDict(const pugi::xml_node& node, int depth) {
         Value::Dictionary entries;
+        std::unordered_map<std::string, size_t> positions;
         std::optional<std::string> key;
         for (const pugi::xml_node& child : node.children()) {
             if (!acceptStructural(child, node)) return std::nullopt;
@@ -180,22 +199,20 @@ class Reader {
             if (!key) {
                 if (std::string_view(child.name()) != "key")
                     return refuse("<%s> where a <key> belongs in <dict>", child.name());
-                key = textOf(child);
+                key = keyOf(child);
                 if (!key) return std::nullopt;
                 continue;
             }
             auto value = read(child, depth + 1);
             if (!value) return std::nullopt;
-            // A repeated key replaces the earlier value and keeps the first position.
-            bool replaced = false;
-            for (Value::Entry& entry : entries) {
-                if (entry.first == *key) {
-                    entry.second = std::move(*value);
-                    replaced = true;
-                    break;
-                }
+            // A repeated key replaces the earlier value and keeps the first position; the index
+            // keeps that a lookup, so a dictionary of many keys reads in linear time.
+            const auto [found, isNew] = positions.try_emplace(*key, entries.size());
+            if (isNew) {
+                entries.emplace_back(std::move(*key), std::move(*value));
+            } else {
+                entries[found->second].second = std::move(*value);
             }
-            if (!replaced) entries.emplace_back(std::move(*key), std::move(*value));
             key.reset();
         }
         if (key) return refuse("<key>%s</key> without a value", key->c_str());
@@ -317,14 +334,20 @@ void appendValue(std::string& out, const Value& value, int depth) {
         }
         out += "<dict>\n";
         for (const auto& [key, element] : value.asDictionary()) {
-            if (element.isNull() || !isXmlSafeText(key)) {
-                log("Plist: entry \"%s\" cannot be written (null value or unsafe key); left out",
-                    isXmlSafeText(key) ? key.c_str() : "?");
+            const bool textKey = isXmlSafeText(key);
+            if (element.isNull()) {
+                log("Plist: entry \"%s\" has a null value, which cannot be written; left out",
+                    textKey ? key.c_str() : "?");
                 continue;
             }
             appendIndent(out, depth + 1);
-            out += "<key>";
-            appendEscaped(out, key);
+            if (textKey) {
+                out += "<key>";
+                appendEscaped(out, key);
+            } else {
+                // Control characters or bytes that are not UTF-8: kept, encoded, never dropped.
+                out += "<key encoding=\"base64\">" + encodeBase64(key);
+            }
             out += "</key>\n";
             appendIndent(out, depth + 1);
             appendValue(out, element, depth + 1);

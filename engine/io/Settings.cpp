@@ -4,9 +4,11 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
+#include "engine/io/SettingsWriter.h"
 
 #include <climits>
 #include <filesystem>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -30,6 +32,9 @@ const char* typeName(Value::Type type) {
     }
     return "?";
 }
+
+// Far above what the game stores (a few kilobytes); anything bigger is not a store of ours.
+constexpr size_t kMaxStoreBytes = 8 * 1024 * 1024;
 
 // Moves a damaged store aside under the first free "<file>.damaged-<n>" name.
 std::string keepAside(const std::string& path) {
@@ -66,17 +71,23 @@ void Settings::load() {
     values_ = Value::dictionary();
     const std::string path = file();
     FileUtils::removeInterruptedWrites(path);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return;
-    const auto bytes = FileUtils::readFileAtPath(path);
-    if (!bytes) {
+    using Problem = FileUtils::ReadProblem;
+    Problem problem = Problem::None;
+    const auto bytes = FileUtils::readRegularFile(path, kMaxStoreBytes, problem);
+    if (problem == Problem::Missing) return;
+    if (problem == Problem::Unreadable) {
         log("Settings: cannot read the store %s; starting from defaults", path.c_str());
         return;
     }
-    std::optional<Value> parsed = parsePlist(*bytes, path);
-    if (parsed && parsed->isDictionary()) {
-        values_ = std::move(*parsed);
-        return;
+    if (bytes) {
+        std::optional<Value> parsed = parsePlist(*bytes, path);
+        if (parsed && parsed->isDictionary()) {
+            values_ = std::move(*parsed);
+            return;
+        }
+    } else {
+        log("Settings: the store %s is %s", path.c_str(),
+            problem == Problem::TooLarge ? "larger than any store this game writes" : "not a regular file");
     }
     const std::string aside = keepAside(path);
     log("Settings: the store %s is damaged; kept aside as %s, starting from defaults", path.c_str(),
@@ -144,18 +155,46 @@ void Settings::removeKey(const std::string& key) {
     values_ = Value(std::move(entries));
 }
 
+Settings::~Settings() {
+    // Writes what is left; a forked child's copy of the writer has no thread and stays alone.
+    if (writer_ && writerProcess_ == ::getpid()) delete writer_;
+}
+
+SettingsWriter& Settings::writer() {
+    // A child made by fork() has the parent's writer but not its thread (and perhaps its lock
+    // held): it starts one of its own and leaves that copy untouched.
+    if (!writer_ || writerProcess_ != ::getpid()) {
+        writer_ = new SettingsWriter();
+        writerProcess_ = ::getpid();
+    }
+    return *writer_;
+}
+
 bool Settings::flush() {
     ensureLoaded();
-    if (FileUtils::writeFileAtomically(file(), writePlist(values_))) return true;
+    ++flushCount_;
+    writer().submit(file(), values_);
+    return true;
+}
+
+bool Settings::waitForFlush() {
+    if (!writer_ || writerProcess_ != ::getpid()) return true;
+    if (writer_->wait()) return true;
     log("Settings: flush to %s failed; the values stay in memory", file().c_str());
     return false;
 }
 
+uint64_t Settings::writeCount() {
+    return writer_ && writerProcess_ == ::getpid() ? writer_->writes() : 0;
+}
+
 void Settings::reload() {
+    waitForFlush(); // a write in progress would look like an interrupted one
     load();
 }
 
 void Settings::setFile(const std::string& path) {
+    waitForFlush(); // the old file gets what was asked for it
     path_ = path;
     load();
 }

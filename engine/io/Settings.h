@@ -1,14 +1,19 @@
 // The key-value settings store: one XML property list in the writable directory, read on first
 // use, written only by flush (through an atomic rename, so a crash never leaves half a store).
+// A flush takes a copy and returns; the writer thread (SettingsWriter) puts it on disk, and
+// waitForFlush() waits for it (hosts call it at exit and on going to the background).
 // A damaged file is logged, kept aside as "<file>.damaged-<n>" and the store starts empty.
 // Main thread only.
 #pragma once
 
 #include "engine/io/Value.h"
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
+
+class SettingsWriter;
 
 /// One row of a declarative table of settings keys (name, type, default, who writes it), which
 /// the game keeps in one place and its tests read.
@@ -47,8 +52,16 @@ class Settings {
     /// Drops a key (in memory until the next flush).
     void removeKey(const std::string& key);
 
-    /// Writes the whole store atomically; false + log line on failure (memory keeps the values).
+    /// Hands a copy of the whole store to the writer thread, which replaces the file atomically;
+    /// returns at once (true). Flushes close together are written once, with the newest values.
     bool flush();
+    /// Waits until every flush asked for so far is on disk; false + log line when a write
+    /// failed since the last wait (memory keeps the values; the next flush writes them again).
+    bool waitForFlush();
+    /// Files the writer has written (tests).
+    uint64_t writeCount();
+    /// Flushes asked for since the process started (benchmarks find the tick that saved).
+    uint64_t flushCount() const { return flushCount_; }
     /// Drops unsaved changes and reads the file again.
     void reload();
     /// Uses another file (tests) and reads it; default "<writable directory>/settings.plist",
@@ -59,6 +72,8 @@ class Settings {
 
   private:
     Settings() = default;
+    ~Settings();
+    SettingsWriter& writer();
     void ensureLoaded();
     void load();
     const Value* lookup(const std::string& key, Value::Type wanted, const char* typeName);
@@ -66,6 +81,10 @@ class Settings {
     std::string path_;
     Value values_ = Value::dictionary();
     bool loaded_ = false;
+    uint64_t flushCount_ = 0;
+    // Made on the first flush; `writerProcess_` tells a forked child that the thread is not its.
+    SettingsWriter* writer_ = nullptr;
+    long writerProcess_ = 0;
 };
 
 } // namespace eng

@@ -265,7 +265,8 @@ BitmapLayout BitmapFontData::layout(std::string_view utf8) const {
         hasPrevious = true;
     }
     result.width = std::max(result.width, pen);
-    result.height = static_cast<float>(lineHeight_ * lines);
+    // In floating point: a hostile lineHeight times the line count overflows an int.
+    result.height = static_cast<float>(lineHeight_) * static_cast<float>(lines);
     result.glyphs.reserve(pending.size());
     for (Pending& p : pending) {
         p.glyph.bottom = result.height - p.top - p.glyph.height;

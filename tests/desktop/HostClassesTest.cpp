@@ -7,6 +7,7 @@
 #include "desktop/UrlOpener.h"
 #include "engine/host/NativeBridge.h"
 #include "engine/io/Log.h"
+#include "social/Chorus.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,34 @@ TEST(UrlCheck, OnlyWebAddressesWithAHost) {
     }
 }
 
+TEST_F(HostClasses, LogLinesShowOnlyTheSchemeAndHostOfAnAddress) {
+    struct Case {
+        const char* url;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"https://example.com/scores?token=s3cret#me", "https://example.com"},
+        {"http://user:pass@example.com:8080?id=1", "http://example.com:8080"},
+        {"HTTPS://Example.COM", "HTTPS://Example.COM"},
+        {"javascript:alert(document.cookie)", "(an address without a scheme)"},
+        {"file:///etc/passwd", "file://"},
+        {"http://ex\nample.com/x", "http://ex?ample.com"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop::urlForLog(c.url), c.logged) << c.url;
+
+    desktop::UrlOpener opener("lumora-no-such-browser");
+    eng::LogCapture log;
+    EXPECT_FALSE(opener.open("ftp://example.com/file?key=s3cret"));
+    HostActivity activity(true, opener, {});
+    activity.registerIn(eng::HostRegistry::instance());
+    EXPECT_TRUE(call("openURL", "https://example.com/page?token=s3cret"));
+    ASSERT_FALSE(log.lines().empty());
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+    EXPECT_TRUE(log.contains("example.com"));
+}
+
 TEST(UrlCheck, MissingBrowserIsALogLineNotACrash) {
     desktop::UrlOpener opener("lumora-no-such-browser");
     eng::LogCapture log;
@@ -139,30 +168,32 @@ TEST(UrlCheck, MissingBrowserIsALogLineNotACrash) {
 }
 
 TEST(OfflineSocial, NoSessionAndLoginsFail) {
+    // A login through the facade is answered at once, through the library's own session answer.
+    struct Recorder : FacebookDelegate {
+        std::vector<std::pair<int, std::string>> sessions;
+        void fbSessionCallback(int status, const char* message) override {
+            sessions.emplace_back(status, message);
+        }
+    } recorder;
     eng::HostRegistry::instance().clear();
     desktop::OfflineSocialManager social;
     social.registerIn(eng::HostRegistry::instance());
-    auto& bridge = eng::NativeBridge::instance();
-    using S = desktop::OfflineSocialManager;
-    EXPECT_EQ(bridge.callStaticBool(S::kClassPath, "isSessionOpen", S::kIsSessionOpenSignature), false);
+    Chorus* chorus = Chorus::sharedObject();
+    chorus->setFacebookDelegate(&recorder);
+    EXPECT_FALSE(chorus->isFacebookSessionActive());
+    EXPECT_FALSE(chorus->checkNetworkStatusForHost(nullptr));
 
     eng::LogCapture log;
-    EXPECT_TRUE(bridge.callStaticVoid(S::kClassPath, "login", S::kLoginSignature, {42L, true}));
+    chorus->loginFacebook(true);
     EXPECT_TRUE(log.contains("Social network is not available on this device."));
-
-    int64_t handle = 0;
-    int status = 0;
-    std::string message;
-    social.setLoginAnswer([&](int64_t h, int s, const std::string& m, const std::string&) {
-        handle = h;
-        status = s;
-        message = m;
-    });
-    EXPECT_TRUE(bridge.callStaticVoid(S::kClassPath, "login", S::kLoginSignature, {7L, false}));
-    EXPECT_EQ(handle, 7);
-    EXPECT_EQ(status, S::kLoginFailedStatus);
-    EXPECT_EQ(message, "Social network is not available on this device.");
-    EXPECT_EQ(social.loginCount(), 2);
+    ASSERT_EQ(recorder.sessions.size(), 1u);
+    EXPECT_EQ(recorder.sessions[0].first, desktop::OfflineSocialManager::kLoginFailedStatus);
+    EXPECT_EQ(recorder.sessions[0].second, "Social network is not available on this device.");
+    EXPECT_EQ(social.loginCount(), 1);
+    // The stand-in's old class is gone: nothing answers there.
+    EXPECT_FALSE(eng::NativeBridge::instance().callStaticVoid("com/velmark/game/lumora/social/SocialManager",
+                                                              "login", "(JZ)V", {42L, true}));
+    chorus->setFacebookDelegate(nullptr);
     eng::HostRegistry::instance().clear();
 }
 

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +176,36 @@ TEST(GameDriver, ScreenshotClearsToTheDirectorsColourAndKeepsNoUploads) {
     EXPECT_EQ(shot.pixel(100, 959 - 100), 0xFF0000FFu);
     EXPECT_EQ(texture->rendererHandle, nullptr) << "the shot's copy of the pixels is freed after it";
     std::filesystem::remove(path);
+    director.reset();
+}
+
+TEST(GameDriver, ShotAndStateReplaceOnlyRegularFiles) {
+    namespace fs = std::filesystem;
+    auto& director = eng::Director::instance();
+    director.reset();
+    director.runScene(eng::Scene::create());
+    const fs::path dir = fs::temp_directory_path() / ("lumora-driver-targets-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path kept = dir / "kept.txt";
+    { std::ofstream(kept) << "keep me"; }
+    fs::create_symlink(kept, dir / "link.png");
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.png");
+    desktop::GameDriver driver;
+    for (const fs::path& target :
+         {dir / "link.png", dir / "fifo.png", dir / "folder.png", fs::path("/dev/null")}) {
+        const auto before = fs::symlink_status(target).type();
+        EXPECT_FALSE(driver.screenshot(target.string())) << target;
+        EXPECT_FALSE(driver.writeState(target.string())) << target;
+        EXPECT_EQ(fs::symlink_status(target).type(), before) << target << " must stay what it was";
+    }
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    // A regular file, or none yet, is written.
+    EXPECT_TRUE(driver.writeState((dir / "new.json").string()));
+    EXPECT_TRUE(driver.writeState((dir / "new.json").string()));
+    EXPECT_TRUE(driver.screenshot((dir / "new.png").string()));
+    fs::remove_all(dir);
     director.reset();
 }
 

@@ -34,10 +34,15 @@ TEST(Options, DefaultsAndEveryOption) {
 
 TEST(Options, RefusesBadValuesNamingTheOption) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--step"},           {"--step", "0"},       {"--step", "2"},
-        {"--step", "fast"},  {"--seed", "1.5"},    {"--seed", ""},        {"--size", "640"},
-        {"--size", "0x100"}, {"--size", "64x-1"},  {"--size", "99999x1"}, {"--size", "6a0x100"},
-        {"--level", "0"},    {"--level", "first"}, {"--script"},
+        {"--bogus"},           {"--step"},
+        {"--step", "0"},       {"--step", "2"},
+        {"--step", "1e-300"},  {"--step", "0.0009"},
+        {"--step", "fast"},    {"--seed", "1.5"},
+        {"--seed", ""},        {"--size", "640"},
+        {"--size", "0x100"},   {"--size", "64x-1"},
+        {"--size", "99999x1"}, {"--size", "6a0x100"},
+        {"--level", "0"},      {"--level", "first"},
+        {"--script"},
     };
     for (const auto& args : bad) {
         const auto result = parse(args);

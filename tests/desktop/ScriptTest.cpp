@@ -15,7 +15,7 @@ using Kind = ScriptCommand::Kind;
 TEST(ScriptParser, ReadsEveryCommandSkippingCommentsAndBlankLines) {
     const auto result = parseScript("# set-up\r\n\n  tap 320 500.5  # the play button\n"
                                     "drag 10 20 30 40\ndrag 1 2 3 4 0.5\nkey back\nwait 1.25\n"
-                                    "shot out/my shot.png\nstate s.json\nquit\n",
+                                    "shot out/my shot.png\nstate s.json\n\v\n\f \t\n\fquit\v\n",
                                     "s.txt");
     ASSERT_EQ(result.error, "");
     ASSERT_EQ(result.commands.size(), 8u);
@@ -57,6 +57,7 @@ TEST(ScriptParser, ReportsTheFirstBadLineByNumber) {
         {"state", "state needs a PATH"},
         {"quit now", "quit takes no arguments"},
         {"TAP 1 2", "unknown command \"TAP\""},
+        {"tap\v1\f2\v3", "tap needs X Y"},
     };
     for (const Case& c : cases) {
         const auto result = parseScript(std::string("# header\nwait 0\n\n") + c.line + "\nquit\n", "run.txt");
@@ -129,6 +130,28 @@ TEST(ScriptPlayer, EndsAtTheLastLineAndCountsFailedOutputs) {
     Recorder idle;
     desktop::ScriptPlayer empty({}, idle);
     EXPECT_FALSE(empty.beforeFrame(0, 0.1));
+}
+
+// Counts touches without keeping them: a drag's touches must be made as they are due.
+class CountingTarget : public desktop::ScriptTarget {
+  public:
+    long touches = 0;
+    void touch(TouchPhase, float, float) override { ++touches; }
+    void backKey() override {}
+    bool screenshot(const std::string&) override { return true; }
+    bool writeState(const std::string&) override { return true; }
+};
+
+TEST(ScriptPlayer, ALongDragAtATinyStepIsBoundedAndPlayedOneTouchAFrame) {
+    const auto parsed = parseScript("drag 0 0 100 0 3600\n", "s");
+    ASSERT_EQ(parsed.error, "");
+    CountingTarget target;
+    desktop::ScriptPlayer player(parsed.commands, target);
+    // 3600 s at 1e-12 s a frame would be 3.6e15 moves: beyond an int, and petabytes if queued.
+    for (int frame = 0; frame < 1000; ++frame)
+        ASSERT_TRUE(player.beforeFrame(frame * 1e-12, 1e-12));
+    EXPECT_EQ(target.touches, 1000);
+    EXPECT_FALSE(player.finished());
 }
 
 } // namespace

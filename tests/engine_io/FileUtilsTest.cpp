@@ -65,6 +65,21 @@ TEST_F(FileUtilsTest, LooksUpInOrderAndRefusesNamesThatLeaveTheSearchPaths) {
     EXPECT_EQ(files().readFile(outside.file("made/on/demand/picture.png")), "png");
 }
 
+TEST_F(FileUtilsTest, LinksMayOnlyLeadToFilesInsideTheSearchPaths) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(outside.file("secret.txt"), first.file("escape.txt"));
+    fs::create_symlink(outside.path(), first.file("outdir"));
+    fs::create_symlink(second.file("only-second.txt"), first.file("to-second.txt"));
+    fs::create_symlink("sub/inner.txt", first.file("relative.txt"));
+    for (const char* refused : {"escape.txt", "outdir/secret.txt"}) {
+        EXPECT_EQ(files().fullPathForFilename(refused), "") << refused;
+        EXPECT_EQ(files().readFile(refused), std::nullopt) << refused;
+    }
+    EXPECT_EQ(files().fullPathForFilename(first.file("escape.txt")), "") << "absolute, through a link";
+    EXPECT_EQ(files().readFile("to-second.txt"), "2");
+    EXPECT_EQ(files().readFile("relative.txt"), "inner");
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     const std::string path = outside.file("store.plist");
     ASSERT_TRUE(eng::FileUtils::writeFileAtomically(path, "old"));

@@ -1,6 +1,8 @@
 // Test support: the loopback HTTP server, temporary directories and the Python fixture runner.
 #include "engine_io/LoopbackServer.h"
 
+#include "engine/io/Settings.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -153,6 +155,8 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    // A settings flush still on its way into this folder lands before the folder goes.
+    eng::Settings::instance().waitForFlush();
     std::error_code error;
     std::filesystem::remove_all(path_, error);
 }

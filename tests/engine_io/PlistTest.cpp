@@ -98,6 +98,28 @@ print(list(d.keys()), d["b"], d["n"], d["r"], d["nested"]["z"])
         "['b', 'a', 'n', 'r', 'nested'] tab\tnew\nline & <tag> -9007199254740993 0.1 [1, 2.5, 'x', True]\n");
 }
 
+TEST(Plist, KeysThatAreNotXmlTextAreWrittenAndReadBack) {
+    Value doc = Value::dictionary();
+    for (const char* key : {"plain", "bell \x07", "cr \r", "\xff\xfe not utf-8", "", "x"})
+        doc[key] = Value(std::string("value of ") + key);
+    eng::LogCapture log;
+    const auto back = eng::parsePlist(eng::writePlist(doc), "keys");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, doc);
+    EXPECT_EQ(keysOf(*back), keysOf(doc));
+    EXPECT_TRUE(log.lines().empty()) << "nothing is left out";
+
+    // A repeated key keeps its first place and its last value, however many keys come between.
+    std::string many = "<plist><dict>";
+    for (int i = 0; i < 2000; ++i)
+        many += "<key>k" + std::to_string(i % 1000) + "</key><integer>" + std::to_string(i) + "</integer>";
+    const auto read = eng::parsePlist(many + "</dict></plist>", "many");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1000u);
+    EXPECT_EQ(read->asDictionary()[7].first, "k7");
+    EXPECT_EQ(read->asDictionary()[7].second, Value(int64_t(1007)));
+}
+
 TEST(Plist, MalformedDocumentsAreRefusedWithALogLine) {
     const auto wrap = [](const std::string& body) {
         return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";

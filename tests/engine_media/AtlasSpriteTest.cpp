@@ -5,6 +5,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/io/Log.h"
+#include "engine/io/Value.h"
 #include "engine/render/RenderWalk.h"
 
 using namespace eng;
@@ -106,6 +107,36 @@ TEST_F(AtlasSpriteTest, AtlasGivesFramesWithTheirRectanglesAndDropsFramesOffTheP
     EXPECT_TRUE(turned->isRotated());
     EXPECT_EQ(turned->textureRect(), Rect(0, 16, 5, 12));
     EXPECT_EQ(plain->texture(), turned->texture()) << "one page texture for the atlas";
+}
+
+TEST_F(AtlasSpriteTest, FramesWithNonFiniteNumbersAreDropped) {
+    auto frameEntry = [](const char* frame, const char* offset, const char* size) {
+        return Value(Value::Dictionary{
+            {"frame", Value(frame)}, {"offset", Value(offset)}, {"sourceSize", Value(size)}});
+    };
+    const Value root(Value::Dictionary{
+        {"frames", Value(Value::Dictionary{
+                       {"nan-x.png", frameEntry("{{nan,0},{4,4}}", "{0,0}", "{4,4}")},
+                       {"inf-width.png", frameEntry("{{0,0},{inf,4}}", "{0,0}", "{4,4}")},
+                       {"minus-inf-x.png", frameEntry("{{-inf,0},{40,4}}", "{0,0}", "{4,4}")},
+                       {"nan-height.png", frameEntry("{{0,0},{4,nan}}", "{0,0}", "{4,4}")},
+                       {"beyond-float.png", frameEntry("{{1e300,0},{4,4}}", "{0,0}", "{4,4}")},
+                       {"bad-extras.png", frameEntry("{{0,0},{4,4}}", "{nan,inf}", "{inf,1e300}")},
+                   })},
+    });
+    auto texture = Texture::createFromImage(Image(32, 32, 0xFFFFFFFFu), "page");
+    LogCapture capture;
+    auto& frames = SpriteFrameCache::instance();
+    EXPECT_EQ(frames.addFramesFromAtlas(root, texture, "hostile.plist"), 1u);
+    EXPECT_TRUE(capture.contains("hostile.plist"));
+    for (const char* name :
+         {"nan-x.png", "inf-width.png", "minus-inf-x.png", "nan-height.png", "beyond-float.png"})
+        EXPECT_FALSE(frames.hasFrame(name)) << name;
+    // A usable rectangle keeps its frame; offset and source size fall back to the plain ones.
+    SpriteFrame* kept = frames.frame("bad-extras.png");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->offset(), Vec2(0, 0));
+    EXPECT_EQ(kept->originalSize(), Size(4, 4));
 }
 
 TEST_F(AtlasSpriteTest, SpritesPlaceTrimmedAndTurnedFramesInTheirBox) {

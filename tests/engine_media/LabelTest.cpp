@@ -77,6 +77,18 @@ TEST_F(LabelTest, BitmapLabelLaysOutWithKerningAcrossPages) {
     EXPECT_EQ(quads[1].tint.g, 20);
 }
 
+TEST_F(LabelTest, HostileFontNumbersLayOutWithoutOverflow) {
+    const auto font = BitmapFontData::parse("common lineHeight=2147483647 base=2147483647\n"
+                                            "page id=0 file=\"p.png\"\n"
+                                            "char id=65 x=0 y=0 width=2147483647 height=2147483647 "
+                                            "xoffset=-2147483648 yoffset=2147483647 xadvance=2147483647\n",
+                                            "hostile.fnt");
+    ASSERT_TRUE(font);
+    const BitmapLayout layout = font->layout("A\nA\nA");
+    EXPECT_FLOAT_EQ(layout.height, 3.0f * 2147483647.0f);
+    EXPECT_EQ(layout.glyphs.size(), 3u);
+}
+
 TEST_F(LabelTest, MissingOrMalformedBitmapFontLogsOnceAndShowsNothing) {
     writeText("bad.fnt", "this is not a font\n");
     writeText("nopage.fnt",

@@ -43,6 +43,7 @@ class MenuFixture : public ::testing::Test {
 
     void TearDown() override {
         eng::Director::instance().reset();
+        eng::Settings::instance().waitForFlush(); // the writer may still be writing into dir_
         std::filesystem::remove_all(dir_);
     }
 

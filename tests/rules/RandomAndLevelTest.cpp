@@ -121,4 +121,16 @@ TEST(LevelDealTest, BadEntriesAreReportedAndGetSafeValues) {
     EXPECT_EQ(dealt.board.at(1, 0), nullptr);
 }
 
+TEST(LevelDealTest, OneOrTwoColoursAreRaisedToThree) {
+    for (int colours : {1, 2}) {
+        rules::LevelData level = fullLevel(colours);
+        std::vector<std::string> problems;
+        rules::RandomSource random(4);
+        EXPECT_EQ(rules::dealLevel(level, random, problems).colorCount, rules::kMinLevelColors);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], "numOfColors " + std::to_string(colours) +
+                                   " never lets the board settle; the level deals 3 colours");
+    }
+}
+
 } // namespace

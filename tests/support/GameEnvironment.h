@@ -25,6 +25,7 @@ class ScratchDir {
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~ScratchDir() {
+        eng::Settings::instance().waitForFlush(); // the writer may still be writing in here
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }

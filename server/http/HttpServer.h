@@ -1,0 +1,56 @@
+// The HTTP front: a libmicrohttpd daemon with a pool of worker threads that reads each request
+// (body size bounded, per-address rate limit) and hands it to the route registry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "http/RateLimiter.h"
+#include "http/Routes.h"
+
+struct MHD_Daemon;
+
+namespace lumora::server {
+
+struct HttpOptions {
+    std::string address = "127.0.0.1";
+    uint16_t port = 7480; // 0: any free port
+    unsigned threads = 4;
+    size_t maxBodyBytes = 64 * 1024;
+    double ratePerSecond = 50; // per client address; 0 turns the limit off
+    double rateBurst = 100;
+    bool logRequests = true;
+};
+
+class HttpServer {
+  public:
+    HttpServer(const HttpOptions& options, const RouteRegistry& routes);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and starts the workers; false (with a log line) when the address cannot be used.
+    bool start();
+    // The bound port (the chosen one when started with port 0).
+    uint16_t port() const { return boundPort_; }
+    void stop();
+
+    // The refusal for a request that is over its address's rate or its size limit, or null-bodied
+    // (status 0) when the request may go on. Called before the body is read.
+    Response admit(const std::string& method, const std::string& path, const std::string& address,
+                   uint64_t declaredBodyBytes);
+    // Runs a complete request through the registry (404/405 when no route serves it).
+    Response dispatch(const Request& request);
+    const HttpOptions& options() const { return options_; }
+
+  private:
+    HttpOptions options_;
+    const RouteRegistry& routes_;
+    RateLimiter limiter_;
+    MHD_Daemon* daemon_ = nullptr;
+    uint16_t boundPort_ = 0;
+};
+
+} // namespace lumora::server

@@ -1,0 +1,10 @@
+// The leaderboard module's schema steps.
+#pragma once
+
+#include "storage/Migrations.h"
+
+namespace lumora::server {
+
+MigrationSet leaderboardMigrations();
+
+} // namespace lumora::server

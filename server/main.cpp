@@ -1,0 +1,105 @@
+// lumora-server: serves the leaderboard protocol (and any other registered module) over HTTP, or
+// registers a game with `add-game NAME`. Prints "listening on ADDRESS:PORT" once it accepts
+// requests; stops cleanly on SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <pthread.h>
+
+#include "core/Log.h"
+#include "core/Module.h"
+#include "core/Settings.h"
+#include "http/HttpServer.h"
+#include "leaderboard/Games.h"
+#include "storage/Database.h"
+
+using namespace lumora::server;
+
+namespace {
+
+std::unique_ptr<Database> openConfigured(const ServerSettings& settings) {
+    if (!settings.postgres.empty()) return openPostgres(settings.postgres);
+    const std::filesystem::path path(settings.sqlitePath);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    return openSqlite(settings.sqlitePath);
+}
+
+std::vector<MigrationSet> allMigrations() {
+    std::vector<MigrationSet> sets;
+    for (const ServerModule& module : serverModules()) {
+        if (module.migrations != nullptr) sets.push_back(module.migrations());
+    }
+    return sets;
+}
+
+bool writePortFile(const std::string& path, uint16_t port) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << port << "\n";
+        if (!out) return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+int serve(const ServerSettings& settings, Database& database) {
+    // Signals are taken by this thread alone (sigwait below); the workers inherit the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    RouteRegistry routes;
+    ServerContext context{database, settings};
+    for (const ServerModule& module : serverModules()) {
+        if (module.addRoutes != nullptr) module.addRoutes(routes, context);
+    }
+    HttpServer server(settings.http, routes);
+    if (!server.start()) return 1;
+    if (!settings.portFile.empty() && !writePortFile(settings.portFile, server.port())) {
+        logWarning("cannot write the port file %s", settings.portFile.c_str());
+        return 1;
+    }
+    std::printf("listening on %s:%u\n", settings.http.address.c_str(), server.port());
+    std::fflush(stdout);
+    logLine("lumora-server: %s database, %u worker threads",
+            settings.postgres.empty() ? "SQLite" : "PostgreSQL", settings.http.threads);
+    int signalNumber = 0;
+    sigwait(&stopSignals, &signalNumber);
+    logLine("lumora-server: stopping (signal %d)", signalNumber);
+    server.stop();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ServerSettings settings;
+    std::string error;
+    if (!parseSettings(argc, argv, settings, error)) {
+        std::fprintf(stderr, "lumora-server: %s\n%s", error.c_str(), usageText().c_str());
+        return 2;
+    }
+    if (settings.command == "help") {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        auto database = openConfigured(settings);
+        migrate(*database, allMigrations());
+        if (settings.command == "add-game") {
+            const NewGame game = addGame(*database, settings.arguments.front());
+            // The only place the new key is ever shown: it is stored as a digest.
+            std::printf("api_key=%s\ngame_id=%s\n", game.apiKey.c_str(), game.gameId.c_str());
+            return 0;
+        }
+        return serve(settings, *database);
+    } catch (const std::exception& failure) {
+        logWarning("lumora-server: %s", failure.what());
+        return 1;
+    }
+}

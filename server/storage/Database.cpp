@@ -1,0 +1,64 @@
+// The connection pool shared by both backends, and transactions over it.
+#include "storage/Database.h"
+
+namespace lumora::server {
+
+const std::string& Rows::text(size_t row, size_t column) const {
+    static const std::string none;
+    const Param& value = values.at(row).at(column);
+    return value ? *value : none;
+}
+
+std::unique_ptr<Connection> Database::acquire() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return connection;
+        }
+    }
+    return connect();
+}
+
+void Database::release(std::unique_ptr<Connection> connection) {
+    if (!connection->healthy()) return;
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(connection));
+}
+
+void Database::withConnection(const std::function<void(Connection&)>& work) {
+    auto connection = acquire();
+    try {
+        work(*connection);
+    } catch (...) {
+        release(std::move(connection));
+        throw;
+    }
+    release(std::move(connection));
+}
+
+void Database::transaction(const std::function<void(Connection&)>& work) {
+    withConnection([&](Connection& connection) {
+        connection.beginWrite();
+        try {
+            work(connection);
+        } catch (...) {
+            try {
+                if (connection.healthy()) connection.rollback();
+            } catch (const DatabaseError&) {
+                // The original failure is the one worth reporting.
+            }
+            throw;
+        }
+        connection.commit();
+    });
+}
+
+Rows Database::query(const std::string& sql, const Params& params) {
+    Rows rows;
+    withConnection([&](Connection& connection) { rows = connection.query(sql, params); });
+    return rows;
+}
+
+} // namespace lumora::server

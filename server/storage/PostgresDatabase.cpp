@@ -1,0 +1,116 @@
+// PostgreSQL backend over libpq: one server connection per pooled connection, statements prepared
+// by name on first use, text parameters and results. A connection that breaks is dropped from the
+// pool and replaced on the next request, so the server outlives a database restart.
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "storage/Database.h"
+
+namespace lumora::server {
+namespace {
+
+class PostgresConnection : public Connection {
+  public:
+    explicit PostgresConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            // libpq's message names host and database but never the password.
+            const std::string message = PQerrorMessage(conn_);
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw DatabaseError("cannot connect to PostgreSQL: " + message);
+        }
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
+        script("SET client_min_messages = warning");
+    }
+
+    ~PostgresConnection() override { PQfinish(conn_); }
+
+    Rows query(const std::string& sql, const Params& params) override {
+        const std::string& name = prepared(sql, static_cast<int>(params.size()));
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        for (const Param& p : params) {
+            values.push_back(p ? p->c_str() : nullptr);
+            lengths.push_back(p ? static_cast<int>(p->size()) : 0);
+        }
+        PGresult* result = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
+                                          lengths.data(), nullptr, 0);
+        check(result);
+        Rows rows;
+        const int columns = PQnfields(result);
+        const int count = PQntuples(result);
+        for (int c = 0; c < columns; ++c)
+            rows.columns.emplace_back(PQfname(result, c));
+        rows.values.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            auto& row = rows.values.emplace_back();
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(result, r, c)) {
+                    row.emplace_back(std::nullopt);
+                } else {
+                    row.emplace_back(std::string(PQgetvalue(result, r, c), PQgetlength(result, r, c)));
+                }
+            }
+        }
+        PQclear(result);
+        return rows;
+    }
+
+    void script(const std::string& sql) override { check(PQexec(conn_, sql.c_str()), true); }
+    void beginWrite() override { script("BEGIN"); }
+    void commit() override { script("COMMIT"); }
+    void rollback() override { script("ROLLBACK"); }
+    bool healthy() const override { return conn_ != nullptr && PQstatus(conn_) == CONNECTION_OK; }
+
+  private:
+    const std::string& prepared(const std::string& sql, int parameterCount) {
+        if (auto it = names_.find(sql); it != names_.end()) return it->second;
+        const std::string name = "s" + std::to_string(names_.size() + 1);
+        check(PQprepare(conn_, name.c_str(), sql.c_str(), parameterCount, nullptr), true);
+        return names_.emplace(sql, name).first->second;
+    }
+
+    // Throws for a failed result; clears it when `clear` is set or on failure.
+    void check(PGresult* result, bool clear = false) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            if (clear) PQclear(result);
+            return;
+        }
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const std::string message = result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
+        const bool uniqueViolation = state != nullptr && std::strcmp(state, "23505") == 0;
+        PQclear(result);
+        if (uniqueViolation) throw ConstraintError(message);
+        throw DatabaseError("PostgreSQL: " + message);
+    }
+
+    PGconn* conn_;
+    std::unordered_map<std::string, std::string> names_;
+};
+
+class PostgresDatabase : public Database {
+  public:
+    explicit PostgresDatabase(std::string conninfo) : conninfo_(std::move(conninfo)) {}
+    Backend backend() const override { return Backend::Postgres; }
+
+  protected:
+    std::unique_ptr<Connection> connect() override { return std::make_unique<PostgresConnection>(conninfo_); }
+
+  private:
+    std::string conninfo_;
+};
+
+} // namespace
+
+std::unique_ptr<Database> openPostgres(const std::string& conninfo) {
+    auto database = std::make_unique<PostgresDatabase>(conninfo);
+    database->withConnection([](Connection&) {});
+    return database;
+}
+
+} // namespace lumora::server
