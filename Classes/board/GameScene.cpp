@@ -39,6 +39,7 @@ eng::Ptr<eng::Scene> GameScene::scene() {
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
+    preloadPlayResources(); // whatever play can draw is in before the first frame of play
     setBackKeyEnabled(true);
     setTouchEnabled(true);
 
