@@ -9,14 +9,18 @@ eng::Ptr<eng::Scene> makeGameScene() {
     return GameScene::scene();
 }
 
-void goToGameScene() {
-    changeScene(makeGameScene());
+bool goToGameScene() {
+    if (changeScene(makeGameScene())) return true;
+    // The level could not open (the player has been told why). Retry or Next on a level's end
+    // popup would otherwise leave the finished board on screen: the map takes over.
+    if (runningSceneName() == "GameScene") goToMapScene();
+    return false;
 }
 
 void goToNextLevel() {
     selectedLevel += 1;
     if (selectedLevel < numberOfLevels()) {
-        goToGameScene();
+        if (!goToGameScene()) selectedLevel -= 1;
     } else {
         goToMapScene();
     }

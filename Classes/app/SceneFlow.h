@@ -29,7 +29,9 @@ bool changeScene(eng::Ptr<eng::Scene> next);
 /// The changes of the scene graph.
 void goToMenuScene();
 void goToMapScene();
-void goToGameScene();
+/// The level scene for `selectedLevel`; false when its level cannot be opened (the player is
+/// told, and a level scene left running gives way to the map).
+bool goToGameScene();
 /// Next on the level-completed popup: `selectedLevel` + 1, then the level scene while that level
 /// exists, else the map.
 void goToNextLevel();

@@ -10,6 +10,7 @@
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
 #include "engine/core/Actions.h"
+#include "engine/io/MessageBox.h"
 #include "social/SocialCallbackManager.h"
 
 namespace {
@@ -39,6 +40,14 @@ eng::Ptr<eng::Scene> GameScene::scene() {
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
+    // Checked before anything is built, shown or counted: a level that cannot be played does
+    // not open, and the player is told so (the scene flow stays where it is).
+    const std::optional<eng::Value> level = readPlayableLevel(selectedLevel);
+    if (!level) {
+        eng::messageBox("This level cannot be opened: its file is damaged. Please reinstall the game.",
+                        "Level error");
+        return false;
+    }
     preloadPlayResources(); // whatever play can draw is in before the first frame of play
     setBackKeyEnabled(true);
     setTouchEnabled(true);
@@ -68,7 +77,7 @@ bool GameScene::init() {
     processing = false;
     gameState = 0;
 
-    parseLevelData();
+    parseLevelData(*level, levelFileName(selectedLevel));
     setupBoard();
     showJewelsBoard();
     showLevelInfo();

@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
+#include "menu/PopupScores.h"
 #include "social/SocialScene.h"
 
 class GameScene : public eng::Layer, public SocialScene {
@@ -27,8 +28,11 @@ class GameScene : public eng::Layer, public SocialScene {
     static eng::Ptr<GameScene> create();
 
     // ===== Level data (owner: Classes/board/GameSceneLevel.cpp) =====
-    /// Reads "level_<selectedLevel + 1>.plist" (a missing file reads as an empty level).
-    void parseLevelData();
+    /// Reads "level_<selectedLevel + 1>.plist"; false (log line, nothing changed) when the file
+    /// is missing or damaged (see levelFileProblem).
+    bool parseLevelData();
+    /// The level file of a zero-based index when it can be played; nullopt and a log line if not.
+    static std::optional<eng::Value> readPlayableLevel(int levelIndex);
     /// Fills the level values, `colorList` and `cells` from a level dictionary; `nameForLog`
     /// names it in the log lines about bad entries.
     void parseLevelData(const eng::Value& level, const std::string& nameForLog);
@@ -438,6 +442,12 @@ class GameScene : public eng::Layer, public SocialScene {
     void showHighscoresOfMe() override;
     /// The row's Connect button.
     void onFBConnectPressed(eng::MenuItem* button);
+    void onFBConnectAnimateCompleted();
+    /// The friends' ranked rows in the completed popup (or "Loading..." until they are known).
+    void showHighscoresInLevelPopup() override;
+    void loginedFacebook(bool success, const std::string& message) override;
+    /// The social part of the state: logged in, the player's name, the popup's score rows.
+    void describeSocialState(eng::Value& out) const;
     /// Next on the completed popup: the next level, or the map after the last one.
     void nextGame();
     /// Replay: the same level again.
@@ -448,4 +458,6 @@ class GameScene : public eng::Layer, public SocialScene {
     eng::Ptr<eng::Layer> ratePopupLayer;
     bool ratePopupShown = false;
     eng::Ptr<eng::Menu> shareMenu;
+    /// The completed popup's own row, friends' list, Connect and its overlay.
+    PopupScores popupScores{{310, 410, 300, 4, "GAME"}};
 };

@@ -4,14 +4,13 @@
 #include "board/GameScene.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "app/GameGlobals.h"
+#include "board/LevelCheck.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
 
@@ -19,27 +18,6 @@ namespace {
 
 // Draws a random colour this many times at most before giving up on finding an allowed one.
 constexpr int kMaxColorDraws = 1000;
-
-// A level value: an integer written as a property-list number or as decimal text (read up to
-// the first character that is not a digit); 0 otherwise. Numbers beyond int are clamped.
-int levelInt(const eng::Value& entry, const char* key) {
-    const eng::Value* value = entry.find(key);
-    if (!value) return 0;
-    if (value->isNumber()) {
-        const int64_t number = value->asInt();
-        return static_cast<int>(std::clamp<int64_t>(number, INT_MIN, INT_MAX));
-    }
-    if (!value->isString()) return 0;
-    const std::string& text = value->asString();
-    const char* first = text.data();
-    const char* last = first + text.size();
-    while (first < last && (*first == ' ' || *first == '\t'))
-        ++first;
-    if (first < last && *first == '+') ++first;
-    int result = 0;
-    if (std::from_chars(first, last, result).ec != std::errc()) return 0;
-    return result;
-}
 
 struct Occupant {
     bool dealt;           // a colour is drawn for it
@@ -72,10 +50,20 @@ std::string GameScene::levelFileName(int levelIndex) {
     return name;
 }
 
-void GameScene::parseLevelData() {
-    const std::string name = levelFileName(selectedLevel);
-    const std::optional<eng::Value> level = eng::readPlistFile(name);
-    parseLevelData(level ? *level : eng::Value::dictionary(), name);
+std::optional<eng::Value> GameScene::readPlayableLevel(int levelIndex) {
+    const std::string name = levelFileName(levelIndex);
+    std::optional<eng::Value> level = eng::readPlistFile(name);
+    const std::string problem = levelFileProblem(level, kBoardRows, kBoardCols);
+    if (problem.empty()) return level;
+    eng::log("%s cannot be played: %s; the level does not open", name.c_str(), problem.c_str());
+    return std::nullopt;
+}
+
+bool GameScene::parseLevelData() {
+    const std::optional<eng::Value> level = readPlayableLevel(selectedLevel);
+    if (!level) return false;
+    parseLevelData(*level, levelFileName(selectedLevel));
+    return true;
 }
 
 void GameScene::parseLevelData(const eng::Value& level, const std::string& nameForLog) {
@@ -105,6 +93,10 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
         eng::log("%s: numOfColors %d is outside 1 to 6; the level deals all six colours", nameForLog.c_str(),
                  colorCount);
         colorCount = static_cast<int>(colorList.size());
+    } else if (colorCount < kMinLevelColors) {
+        eng::log("%s: numOfColors %d never lets the board settle; the level deals %d colours",
+                 nameForLog.c_str(), colorCount, kMinLevelColors);
+        colorCount = kMinLevelColors;
     }
 
     for (const auto& [key, entry] : level.asDictionary()) {

@@ -23,6 +23,7 @@ void GameScene::describeState(eng::Value& out) const {
     out["crownsRequired"] = crownsRequired;
     out["cupsCollected"] = cupsCollected;
     out["cupsRequired"] = cupsRequired;
+    describeSocialState(out);
     eng::Value rows = eng::Value::array();
     for (int row = 0; row < kBoardRows; ++row) {
         eng::Value line = eng::Value::array();

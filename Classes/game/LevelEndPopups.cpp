@@ -42,6 +42,7 @@ eng::Ptr<eng::Node> centredText(const std::string& text, float size, float x, fl
 // Tells the social services about a saved result, or shows the player's own row when offline.
 void reportLevelResult(GameScene& g, const LevelResult& result) {
     auto* social = SocialCallbackManager::sharedObject();
+    g.popupScores.connecting = false; // a login started from an earlier popup no longer blocks Connect
     const SocialUser* user =
         SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive()
             ? social->getUserDetails()

@@ -1,29 +1,41 @@
-// The scores part of the level-completed popup for a player who is not logged in: the own row and
-// its Connect button.
+// The scores part of the level-completed popup: the player's own row with its Connect button
+// for a player who is not logged in, the friends' ranked rows once their records are known, and
+// the login started from the row.
 #include "app/GameGlobals.h"
-#include "app/Progress.h"
 #include "board/GameScene.h"
-#include "menu/ButtonPress.h"
-#include "menu/OwnScoreRow.h"
 #include "social/SocialCallbackManager.h"
 
+namespace {
+bool completedPopupOpen(const GameScene& g) {
+    return g.popupLayer && g.popupName == "completed";
+}
+} // namespace
+
 void GameScene::showHighscoresOfMe() {
-    if (!popupLayer || popupName != "completed") return;
-    const float y = visibleCenterY();
-    auto row =
-        makeOwnScoreRow(levelHighscore(selectedLevel), eng::Vec2(150, y - 310), eng::Vec2(420, y - 310),
-                        [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
-    if (!row) return;
-    popupLayer->removeChildByTag(kScoreRowTag, true);
-    popupLayer->addChild(row, 4, kScoreRowTag);
+    if (!completedPopupOpen(*this)) return;
+    popupScores.showOwnRow(popupLayer.get(), [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
+}
+
+void GameScene::showHighscoresInLevelPopup() {
+    if (!completedPopupOpen(*this)) return;
+    popupScores.showFriends(popupLayer.get());
 }
 
 void GameScene::onFBConnectPressed(eng::MenuItem* button) {
-    playEffect("click.mp3");
-    if (button) runPressAnimation(button, 1.3f, 1.0f);
-    if (!SocialCallbackManager::isNetworkReady()) {
-        SocialCallbackManager::showNoNetworkMessage();
-    } else if (!SocialCallbackManager::isFacebookSessionActive()) {
-        SocialCallbackManager::sharedObject()->loginFacebook();
-    }
+    popupScores.connectPressed(button, [this] { onFBConnectAnimateCompleted(); });
+}
+
+void GameScene::onFBConnectAnimateCompleted() {
+    popupScores.connect(completedPopupOpen(*this) ? popupLayer.get() : nullptr);
+}
+
+void GameScene::loginedFacebook(bool success, const std::string& message) {
+    popupScores.logined(success, message, completedPopupOpen(*this) ? popupLayer.get() : nullptr);
+}
+
+void GameScene::describeSocialState(eng::Value& out) const {
+    const SocialUser* user = SocialCallbackManager::sharedObject()->getFBUser();
+    out["loggedIn"] = SocialCallbackManager::isFacebookSessionActive();
+    out["playerName"] = user ? user->fullName : std::string();
+    popupScores.describe(out);
 }

@@ -86,22 +86,26 @@ void MapScene::showLevelPopup() {
 
 void MapScene::showHighscoresOfMe() {
     if (!popupShown || !levelPopupLayer) return;
-    const float y = visibleCenterY();
-    auto row = makeOwnScoreRow(levelHighscore(selectedLevel), Vec2(150, y - 210), Vec2(420, y - 210),
-                               [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
-    if (!row) return;
-    levelPopupLayer->removeChildByTag(kScoreRowTag, true);
-    levelPopupLayer->addChild(row, 1, kScoreRowTag);
+    popupScores.showOwnRow(levelPopupLayer.get(),
+                           [this](eng::MenuItem* pressed) { onFBConnectPressed(pressed); });
+}
+
+void MapScene::showHighscoresInLevelPopup() {
+    if (connectIndicator) connectIndicator->setVisible(false);
+    if (!popupShown || !levelPopupLayer) return;
+    popupScores.showFriends(levelPopupLayer.get());
 }
 
 void MapScene::onFBConnectPressed(eng::MenuItem* item) {
-    playEffect("click.mp3");
-    runPressAnimation(item, 1.3f, 1.0f);
-    if (!SocialCallbackManager::isNetworkReady()) {
-        SocialCallbackManager::showNoNetworkMessage();
-    } else if (!SocialCallbackManager::isFacebookSessionActive()) {
-        SocialCallbackManager::sharedObject()->loginFacebook();
-    }
+    popupScores.connectPressed(item, [this] { onFBConnectAnimateCompleted(); });
+}
+
+void MapScene::onFBConnectAnimateCompleted() {
+    popupScores.connect(levelPopupLayer.get());
+}
+
+void MapScene::loginedFacebook(bool success, const std::string& message) {
+    popupScores.logined(success, message, popupShown ? levelPopupLayer.get() : nullptr);
 }
 
 void MapScene::onPopupLevelClose(eng::MenuItem* item) {
@@ -113,6 +117,7 @@ void MapScene::onPopupLevelCloseAnimatedCompleted() {
     if (levelPopupLayer) levelPopupLayer->removeFromParentAndCleanup(true);
     levelPopupLayer = nullptr;
     popupShown = false;
+    popupScores.popupClosed();
 }
 
 void MapScene::onPopupLevelPlay(eng::MenuItem* item) {

@@ -128,7 +128,8 @@ bool MapScene::init() {
     }
     mapLayer->addChild(meMarker, 3);
 
-    mapLayer->addChild(eng::Layer::create(), 3); // the friends' pictures go here once logged in
+    friendsLayer = eng::Layer::create();
+    mapLayer->addChild(friendsLayer, 3);
     addChild(mapLayer, 0);
     SocialCallbackManager::sharedObject()->setActiveScene(this, SCENE_MAP);
     if (SocialCallbackManager::isNetworkReady() && SocialCallbackManager::isFacebookSessionActive())
@@ -192,7 +193,7 @@ void MapScene::updateLevelsOnMap() {
 }
 
 void MapScene::updateScene() {
-    // The friends' pictures come with a social-network provider; this build has none.
+    schedule([this](float) { updateUserPhotos(); }, 0.01f, "updateUserPhotos");
 }
 
 // --- scrolling -------------------------------------------------------------------------------
@@ -299,4 +300,6 @@ void MapScene::describeState(eng::Value& out) const {
         levels.push(std::move(level));
     }
     out["levels"] = std::move(levels);
+    describeFriends(out);
+    popupScores.describe(out);
 }

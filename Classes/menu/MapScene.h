@@ -2,12 +2,15 @@
 // from "levels.plist" with its number and stars, the player's marker, and the level popup.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "menu/PopupScores.h"
+#include "social/SocialPeople.h"
 #include "social/SocialScene.h"
 
 class MapScene : public eng::Layer, public SocialScene {
@@ -29,9 +32,24 @@ class MapScene : public eng::Layer, public SocialScene {
     std::vector<eng::Ptr<eng::MenuItem>> generateLevelsOnMap();
     /// Rebuilds the buttons (tag 50) from the stored progress.
     void updateLevelsOnMap() override;
-    /// Starts the refresh of the friends' pictures (nothing to show without a provider).
+    /// Starts the refresh of the friends' pictures (`updateUserPhotos` after 0.01 s).
     void updateScene() override;
     void showHighscoresOfMe() override;
+    void showHighscoresInLevelPopup() override;
+    void loginedFacebook(bool success, const std::string& message) override;
+
+    // --- friends' pictures (MapFriends.cpp) ---
+    /// Builds the stacks the first time the player and the score list are known; later fills
+    /// pictures that have arrived since.
+    void updateUserPhotos();
+    /// Rebuilds every stack from `friendEntries`.
+    void proccessHighscores();
+    /// The player's picture button for entry `index`.
+    eng::Ptr<eng::MenuItem> showMeOnMap(int index);
+    /// A friend's picture button for entry `index`, the `inStack`-th of its level.
+    eng::Ptr<eng::MenuItem> showFriendOnMap(int index, int inStack);
+    /// A tap on a picture fans its stack out, or folds it back.
+    void onUserPhotoSelected(eng::MenuItem* item);
 
     void onLevelSelected(eng::MenuItem* item);
     void onLevelAnimatedCompleted(eng::MenuItem* item);
@@ -44,6 +62,7 @@ class MapScene : public eng::Layer, public SocialScene {
     void backToMenuScene();
     void toGameScene();
     void onFBConnectPressed(eng::MenuItem* item);
+    void onFBConnectAnimateCompleted();
 
     /// The lowest allowed y of `mapLayer` (exclusive): −(20603 − visibleOrgin.y).
     static float lowestMapY();
@@ -70,6 +89,12 @@ class MapScene : public eng::Layer, public SocialScene {
     bool updating = false;
     eng::Ptr<eng::Sprite> connectIndicator;
 
+    std::optional<std::vector<FriendEntry>> friendEntries;
+    std::vector<std::vector<eng::Ptr<eng::MenuItem>>> levelPhotoItems;
+    eng::Ptr<eng::Layer> friendsLayer;
+    /// The own row, the friends' list, Connect and its overlay inside the level popup.
+    PopupScores popupScores{{210, 310, 200, 1, "MAP"}};
+
   private:
     MapScene() = default;
     void addLevelMenu();
@@ -77,6 +102,12 @@ class MapScene : public eng::Layer, public SocialScene {
     void stopUpdate();
     /// Moves the map to `y`, held within [L, 0]; false when `y` reached past an end.
     bool moveMapTo(float y);
+    /// The stack list that entry `index` stands in, if any.
+    std::optional<int> stackOf(int index) const;
+    /// Adds an entry's picture to its button at the place for its stack position.
+    void addPhotoTo(eng::MenuItem* item, const std::string& path, bool onTop);
+    /// The stacks as state: level, entry ids in order, fanned.
+    void describeFriends(eng::Value& out) const;
 
     std::vector<eng::Vec2> levelPositions_;
 };

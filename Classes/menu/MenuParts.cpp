@@ -36,3 +36,14 @@ eng::Ptr<eng::Sprite> makeConnectIndicator() {
         eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(frames, 0.2f))));
     return indicator;
 }
+
+eng::Ptr<eng::Layer> makeConnectingOverlay(float y) {
+    auto layer = eng::Layer::create();
+    auto dimmer = eng::Sprite::createFromFile("semi_trans_bg.png");
+    dimmer->setPosition(320, y);
+    layer->addChild(dimmer);
+    auto panel = eng::Sprite::createFromFrame("menu_popup_fb_connecting.png");
+    panel->setPosition(320, y);
+    layer->addChild(panel);
+    return layer;
+}

@@ -78,7 +78,7 @@ bool MenuScene::init() {
     addChild(connectIndicator, 2);
 
     nameLabel = eng::TextLabel::create("Guest User", "Helvetica", 24);
-    nameLabel->setColor(eng::Color3(255, 255, 255));
+    nameLabel->setColor(eng::Color3{255, 255, 255});
     nameLabel->setPosition(352, visibleOrgin.y + 600);
     addChild(nameLabel, 2);
 
@@ -142,14 +142,7 @@ void MenuScene::onMenuConnectPressed(eng::MenuItem* item) {
         updateScene();
     } else {
         popupShown = true;
-        connectingLayer = eng::Layer::create();
-        const float centerY = visibleCenterY();
-        auto dimmer = eng::Sprite::createFromFile("semi_trans_bg.png");
-        dimmer->setPosition(320, centerY);
-        connectingLayer->addChild(dimmer);
-        auto panel = eng::Sprite::createFromFrame("menu_popup_fb_connecting.png");
-        panel->setPosition(320, centerY);
-        connectingLayer->addChild(panel);
+        connectingLayer = makeConnectingOverlay(visibleCenterY());
         addChild(connectingLayer, 10);
         social->loginFacebook();
     }
@@ -270,4 +263,11 @@ void MenuScene::describeState(eng::Value& out) const {
     out["soundOn"] = soundOn;
     out["musicOn"] = musicOn;
     out["userName"] = nameLabel ? nameLabel->string() : std::string();
+    out["loggedIn"] = SocialCallbackManager::isFacebookSessionActive();
+    out["playerName"] = nameLabel ? nameLabel->string() : std::string();
+    out["playerPicture"] = childByTag(kUserPhotoTag) != nullptr;
+    const Node* invite = childByTag(kInviteMenuTag);
+    out["inviteVisible"] = invite && invite->isVisible();
+    out["connectIndicatorVisible"] = connectIndicator && connectIndicator->isVisible();
+    out["logoutVisible"] = isSettingsOpen() && logoutMenu && logoutMenu->isVisible();
 }

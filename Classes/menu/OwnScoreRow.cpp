@@ -3,28 +3,22 @@
 
 #include <string>
 
-#include "engine/ui/Label.h"
+#include "menu/FriendsScoreList.h"
 
-namespace {
-
-eng::Ptr<eng::TextLabel> whiteText(const std::string& text, float size, eng::Vec2 pos) {
-    auto label = eng::TextLabel::create(text, "Helvetica", size);
-    label->setColor(eng::Color3(255, 255, 255));
-    label->setPosition(pos);
-    return label;
+ScoreRowText ownScoreRowText(int best) {
+    ScoreRowText text;
+    text.rank = "?";
+    text.name = "Me";
+    text.score = std::to_string(best);
+    text.own = true;
+    return text;
 }
-
-} // namespace
 
 eng::Ptr<eng::Layer> makeOwnScoreRow(int best, eng::Vec2 rowPos, eng::Vec2 connectPos,
                                      ButtonHandler onConnect) {
     if (best <= 0) return nullptr;
     auto row = eng::Layer::create();
-    auto item =
-        eng::MenuItem::withImages("map_user_score.png", "map_user_score.png", "map_user_score.png", nullptr);
-    item->addChild(whiteText("Me", 28, eng::Vec2(85, 90)));
-    item->addChild(whiteText("?", 26, eng::Vec2(133, 150)));
-    item->addChild(whiteText(std::to_string(best), 28, eng::Vec2(85, 40)));
+    auto item = makeScoreRow(ownScoreRowText(best), -1);
     item->setPosition(rowPos);
     row->addChild(item);
     auto connect = buttonMenu("menu_button_connect.png", connectPos, std::move(onConnect));

@@ -3,7 +3,11 @@
 #pragma once
 
 #include "engine/core/Layer.h"
+#include "menu/FriendsScoreList.h"
 #include "menu/MenuParts.h"
+
+/// The texts of the row for a stored best.
+ScoreRowText ownScoreRowText(int best);
 
 /// The row at `rowPos` and its Connect button at `connectPos`, or null when `best` is not above 0
 /// (a level never completed shows no row).

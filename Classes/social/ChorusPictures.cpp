@@ -21,8 +21,22 @@ bool keptInFileName(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
+// The id as one path segment: percent-encoded, dots included, so "." and ".." stay an id and
+// never become a step in the path.
+std::string pathSegment(const std::string& id) {
+    std::string encoded = eng::percentEncode(id);
+    std::string out;
+    for (const char c : encoded) {
+        if (c == '.')
+            out += "%2E";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string pictureURL(const std::string& id, const std::string& query) {
-    return chorus_settings::pictureEndpointURL() + "/" + eng::percentEncode(id) + "/picture?" + query;
+    return chorus_settings::pictureEndpointURL() + "/" + pathSegment(id) + "/picture?" + query;
 }
 
 // The id's cache name; false (logged) when the id is too long to make one.

@@ -40,8 +40,13 @@ std::vector<std::pair<std::string, std::string>> chorusKeyValuePairs(std::string
 
 eng::Ptr<ChorusTextDictionary> getCustomizedDictionary(std::string_view text) {
     auto dictionary = ChorusTextDictionary::create();
-    for (const auto& [key, value] : chorusKeyValuePairs(text, "a data text"))
+    for (const auto& [key, value] : chorusKeyValuePairs(text, "a data text")) {
+        if (key.empty()) {
+            eng::log("Chorus: a data text holds a value without a key (%s); it is skipped", value.c_str());
+            continue;
+        }
         dictionary->set(key, value);
+    }
     return dictionary;
 }
 

@@ -23,7 +23,7 @@ std::vector<std::pair<std::string, std::string>> chorusKeyValuePairs(std::string
 std::vector<std::string> getArrayFromString(std::string_view text);
 
 /// Key, value pairs of a ";"-separated text; a later equal key replaces the earlier one, an odd
-/// last piece is ignored (logged).
+/// last piece and pairs with an empty key are ignored (logged).
 eng::Ptr<ChorusTextDictionary> getCustomizedDictionary(std::string_view text);
 
 /// The friends of a ";"-separated key/value list: a new friend begins at every pair whose key is

@@ -17,6 +17,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/io/Value.h"
+#include "social/ChorusFBUser.h"
 #include "social/Player.h"
 #include "social/ScoreoidCalls.h"
 #include "social/ScoreoidDelegate.h"
@@ -41,6 +42,10 @@ class Scoreoid : public eng::Ref {
     /// Finds the record of `name` (creating it when missing and `createIfMissing`); false while
     /// another login runs or for an empty name. Clears the logged-in state first in every case.
     bool login(const std::string& name, bool createIfMissing);
+    /// Finds or creates the record of the social-network player (keyed by the profile id; a new
+    /// record gets the full name and e-mail); false while another login runs, for a null user or
+    /// one without a profile id. The client keeps a reference to `user` while it needs it.
+    bool loginWithFBUser(ChorusFBUser* user);
     bool isLoggedIn() const { return loggedIn_; }
     /// 0 idle, 1 looking up, 2 creating, 3 looking up after creation.
     int getLoginState() const { return loginState_; }
@@ -124,6 +129,7 @@ class Scoreoid : public eng::Ref {
     void onAnswer(Route route, const eng::HttpResponse& response);
     void onGroupAnswer(ScoreoidGroup group, const eng::HttpResponse& response);
     void onLoginAnswer(const eng::HttpResponse& response);
+    std::string loginLookupFields() const;
     void sendLoginLookup();
     void sendLoginCreate();
     void finishLogin(bool success, const char* logLine, const eng::Value* answer, const char* api,
@@ -138,6 +144,7 @@ class Scoreoid : public eng::Ref {
     std::string userName_;
     bool createIfMissing_ = false;
     int loginState_ = 0;
+    eng::Ptr<ChorusFBUser> loginUser_;
     bool loggedIn_ = false;
     /// Completions hold a weak view of this, so an answer arriving after the client is gone is
     /// dropped instead of reaching freed memory.

@@ -8,9 +8,19 @@
 ScoreoidFormValue::ScoreoidFormValue(std::string_view text) : encoded_(eng::percentEncode(text)) {}
 
 ScoreoidFormValue::ScoreoidFormValue(const ScoreoidFields& fields) {
-    for (const ScoreoidField& field : fields) {
-        if (!encoded_.empty()) encoded_ += '&';
-        encoded_ += eng::percentEncode(field.name) + '=' + eng::percentEncode(field.value);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        std::string name = eng::percentEncode(fields[i].name);
+        std::string value = eng::percentEncode(fields[i].value);
+        if (i == 0) {
+            // The first pair is the value of the template's own field ("fields=current_level=3"),
+            // which the service reads as a form of its own: encoded once for that inner form and
+            // once for the body, it comes back whole. Ordinary text is the same either way.
+            name = eng::percentEncode(name);
+            value = eng::percentEncode(value);
+        } else {
+            encoded_ += '&';
+        }
+        encoded_ += name + '=' + value;
     }
 }
 

@@ -4,8 +4,10 @@
 // Form values and the safe form: every value that comes from outside (a user name, an e-mail, a
 // date) is percent-encoded whole, so an "&", "=", "%" or "+" in it stays inside its field. Only a
 // field list that the caller builds (ScoreoidFields) keeps its own separators: the "=" between a
-// name and its value and the "&" between pairs, with each name and value encoded. Ordinary values
-// (letters, digits, "-", "_", ".", "~") go out exactly as they are written.
+// name and its value and the "&" between pairs, with each name and value encoded. A list fills a
+// "name=%s" slot, so its first pair is the value of that field, which the service splits as a
+// form of its own: that pair is encoded twice. Ordinary values (letters, digits, "-", "_", ".",
+// "~") go out exactly as they are written.
 #pragma once
 
 #include <initializer_list>
@@ -36,7 +38,8 @@ class ScoreoidFormValue {
     ScoreoidFormValue(std::string_view text);
     ScoreoidFormValue(const std::string& text) : ScoreoidFormValue(std::string_view(text)) {}
     ScoreoidFormValue(const char* text) : ScoreoidFormValue(std::string_view(text)) {}
-    /// A field list: "name=value&name=value" with each name and value encoded.
+    /// A field list: "name=value&name=value" with each name and value encoded (the first pair
+    /// twice, as the value of the slot's own field).
     ScoreoidFormValue(const ScoreoidFields& fields);
 
     const std::string& encoded() const { return encoded_; }

@@ -1,28 +1,15 @@
 // Field texts of the leaderboard client: splitting, joining, and dropping empty form fields.
 #include "engine/io/Log.h"
+#include "social/ChorusTextParsers.h"
 #include "social/Scoreoid.h"
 
+// The splitter shared with the social-network link.
 std::vector<std::string> Scoreoid::tokenizeStr(const std::string& text, const std::string& separator) {
-    std::vector<std::string> pieces;
-    if (separator.empty()) {
-        if (!text.empty()) pieces.push_back(text);
-        return pieces;
-    }
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t found = text.find(separator, at);
-        if (found == std::string::npos) {
-            pieces.push_back(text.substr(at));
-            break;
-        }
-        pieces.push_back(text.substr(at, found - at));
-        at = found + separator.size();
-    }
-    return pieces;
+    return chorusTokenize(text, separator);
 }
 
 std::vector<std::string> Scoreoid::getArrayFromString(const std::string& text) {
-    return tokenizeStr(text, ",");
+    return ::getArrayFromString(text);
 }
 
 std::string Scoreoid::buildStringFromArray(const std::vector<std::string>& list) {

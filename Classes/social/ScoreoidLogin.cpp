@@ -16,17 +16,48 @@ bool Scoreoid::login(const std::string& name, bool createIfMissing) {
     if (loginState_ != LOGIN_IDLE || name.empty()) return false;
     userName_ = name;
     createIfMissing_ = createIfMissing;
+    loginUser_ = nullptr;
     loginState_ = LOGIN_LOOKING_UP;
     sendLoginLookup();
     return true;
 }
 
+bool Scoreoid::loginWithFBUser(ChorusFBUser* user) {
+    loggedIn_ = false;
+    if (loginState_ != LOGIN_IDLE || !user) {
+        eng::log("SCOREOID Login - Login status is not IDLE");
+        return false;
+    }
+    if (user->getProfileID().empty()) {
+        // Every player's record is keyed by the profile id: without one there is nothing to find.
+        eng::log("SCOREOID Login - the user has no profile id");
+        return false;
+    }
+    createIfMissing_ = true;
+    loginUser_ = user;
+    loginState_ = LOGIN_LOOKING_UP;
+    userName_ = user->getProfileID();
+    eng::log("SCOREOID Login - Request %s", loginLookupFields().c_str());
+    sendLoginLookup();
+    return true;
+}
+
+std::string Scoreoid::loginLookupFields() const {
+    return fillFieldsTemplate(calls::loginLookup.fieldsTemplate, {userName_});
+}
+
 void Scoreoid::sendLoginLookup() {
-    send(calls::loginLookup.name, fillFieldsTemplate(calls::loginLookup.fieldsTemplate, {userName_}),
-         Route::Login);
+    send(calls::loginLookup.name, loginLookupFields(), Route::Login);
 }
 
 void Scoreoid::sendLoginCreate() {
+    if (loginUser_) {
+        const ScoreoidCall& call = calls::loginCreateFromUser;
+        const std::string fields =
+            fillFieldsTemplate(call.fieldsTemplate, {loginUser_->getProfileID(), loginUser_->getFullName(),
+                                                     loginUser_->getEmailID()});
+        return send(call.name, fields, Route::Login);
+    }
     const ScoreoidCall& call = calls::loginCreateFromName;
     send(call.name, fillFieldsTemplate(call.fieldsTemplate, {userName_}), Route::Login);
 }

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -67,11 +68,15 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilence(j_common_ptr) {}
 
+std::atomic<size_t> gDecodedBytes{0};
+std::atomic<size_t> gDecodedBudget{Image::kDecodedBudget};
+
 // Plain-data result of the jumping decoder; the caller copies it into the Image.
 struct JpegDecoded {
     int width = 0;
     int height = 0;
-    uint8_t* rgb = nullptr; // malloc'd, width * height * 3
+    uint8_t* rgb = nullptr;       // malloc'd, width * height * 3
+    DecodedBytes* room = nullptr; // reserved for the RGBA picture before the rows are read
 };
 
 // Returns false with `error->message` set; no C++ object lives in this frame across setjmp.
@@ -106,6 +111,13 @@ bool decodeJpegRaw(const uint8_t* data, size_t size, JpegDecoded* out, JpegError
     }
     out->width = static_cast<int>(info.output_width);
     out->height = static_cast<int>(info.output_height);
+    if (!out->room->reserve(static_cast<size_t>(out->width) * static_cast<size_t>(out->height) * 4)) {
+        std::snprintf(error->message, sizeof error->message,
+                      "refused: %ux%u would take the decoded pictures over their budget of %zu MiB",
+                      info.output_width, info.output_height, Image::decodedBudget() >> 20);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     const size_t stride = static_cast<size_t>(out->width) * 3;
     out->rgb = static_cast<uint8_t*>(std::malloc(stride * static_cast<size_t>(out->height)));
     if (out->rgb == nullptr) {
@@ -154,6 +166,53 @@ bool encodeJpegRaw(const uint8_t* rgb, int width, int height, int quality, unsig
 }
 
 } // namespace
+
+DecodedBytes& DecodedBytes::operator=(const DecodedBytes& other) {
+    if (this != &other) set(other.bytes_);
+    return *this;
+}
+
+DecodedBytes& DecodedBytes::operator=(DecodedBytes&& other) noexcept {
+    if (this != &other) {
+        set(0);
+        bytes_ = other.bytes_;
+        other.bytes_ = 0;
+    }
+    return *this;
+}
+
+bool DecodedBytes::reserve(size_t bytes) {
+    // Pictures decode on worker threads too: the total moves only by compare-and-swap.
+    size_t total = gDecodedBytes.load();
+    for (;;) {
+        const size_t others = total - bytes_;
+        if (bytes > gDecodedBudget.load() || others > gDecodedBudget.load() - bytes) return false;
+        if (gDecodedBytes.compare_exchange_weak(total, others + bytes)) break;
+    }
+    bytes_ = bytes;
+    return true;
+}
+
+void DecodedBytes::set(size_t bytes) {
+    if (bytes >= bytes_) {
+        gDecodedBytes.fetch_add(bytes - bytes_);
+    } else {
+        gDecodedBytes.fetch_sub(bytes_ - bytes);
+    }
+    bytes_ = bytes;
+}
+
+void Image::setDecodedBudget(size_t bytes) {
+    gDecodedBudget.store(bytes);
+}
+
+size_t Image::decodedBudget() {
+    return gDecodedBudget.load();
+}
+
+size_t Image::decodedBytes() {
+    return gDecodedBytes.load();
+}
 
 Image::Image(int width, int height, uint32_t rgba) {
     if (width <= 0 || height <= 0 || !acceptableSize(uint64_t(width), uint64_t(height))) {
@@ -211,6 +270,14 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name,
     // map, losing colours.
     const bool indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && image.colormap_entries <= 256;
     image.format = indexed ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
+    DecodedBytes room;
+    if (!room.reserve(PNG_IMAGE_SIZE(image))) {
+        png_image_free(&image);
+        return fail(
+            errorOut,
+            "Image: PNG \"%s\" refused: %ux%u would take the decoded pictures over their budget of %zu MiB",
+            name.c_str(), image.width, image.height, decodedBudget() >> 20);
+    }
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     uint8_t colormap[256 * 4] = {};
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, indexed ? colormap : nullptr)) {
@@ -232,11 +299,14 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name,
     height_ = static_cast<int>(image.height);
     hadAlpha_ = alpha;
     pixels_ = std::move(pixels);
+    decoded_ = std::move(room);
     return true;
 }
 
 bool Image::decodeJpeg(const uint8_t* data, size_t size, const std::string& name, std::string* errorOut) {
+    DecodedBytes room;
     JpegDecoded decoded;
+    decoded.room = &room;
     JpegError error;
     if (!decodeJpegRaw(data, size, &decoded, &error)) {
         return fail(errorOut, "Image: cannot decode JPEG \"%s\": %s", name.c_str(), error.message);
@@ -253,6 +323,7 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size, const std::string& name
     width_ = decoded.width;
     height_ = decoded.height;
     hadAlpha_ = false;
+    decoded_ = std::move(room);
     return true;
 }
 
@@ -360,6 +431,8 @@ void Image::expandToRgba() {
     rgba(expanded);
     pixels_ = std::move(expanded);
     palette_ = std::vector<uint32_t>();
+    // A decoded palette picture now holds four bytes a pixel.
+    if (decoded_.bytes() > 0) decoded_.set(pixels_.size());
 }
 
 uint32_t Image::pixel(int x, int y) const {
@@ -394,6 +467,7 @@ void Image::clear() {
     // New vectors free the memory; clear() (or "= {}", which assigns an empty list) keeps it.
     pixels_ = std::vector<uint8_t>();
     palette_ = std::vector<uint32_t>();
+    decoded_.set(0);
 }
 
 } // namespace eng

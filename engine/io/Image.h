@@ -2,7 +2,8 @@
 // are RGBA8, except that a palette PNG stays indexed (one byte a pixel plus a 256-colour RGBA
 // palette), a quarter of the memory, until someone writes to it. Limits: 8 bits a channel;
 // pictures over kMaxSide pixels on a side or kMaxPixels in all are refused, so a hostile header
-// cannot ask for gigabytes.
+// cannot ask for gigabytes, and decoded pictures together stay within one budget (kDecodedBudget
+// by default): a decode that would pass it is refused with a log line naming the picture.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,27 @@
 #include <vector>
 
 namespace eng {
+
+/// The decoded bytes one picture counts against the process-wide budget. Copies count again
+/// (they hold the memory again) and are never refused; only a decode asks for room.
+class DecodedBytes {
+  public:
+    DecodedBytes() = default;
+    DecodedBytes(const DecodedBytes& other) { set(other.bytes_); }
+    DecodedBytes(DecodedBytes&& other) noexcept : bytes_(other.bytes_) { other.bytes_ = 0; }
+    DecodedBytes& operator=(const DecodedBytes& other);
+    DecodedBytes& operator=(DecodedBytes&& other) noexcept;
+    ~DecodedBytes() { set(0); }
+
+    /// Counts `bytes` (instead of what was counted) only when the total stays within the budget.
+    bool reserve(size_t bytes);
+    /// Counts `bytes` instead of what was counted, budget or not.
+    void set(size_t bytes);
+    size_t bytes() const { return bytes_; }
+
+  private:
+    size_t bytes_ = 0;
+};
 
 class Image {
   public:
@@ -23,6 +45,14 @@ class Image {
         return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
                width * height <= kMaxPixels;
     }
+
+    /// Default budget for all decoded pictures together (the game's memory figure).
+    static constexpr size_t kDecodedBudget = size_t(120) * 1024 * 1024;
+    /// Replaces the budget (tests, hosts with more memory); decodes already made stay.
+    static void setDecodedBudget(size_t bytes);
+    static size_t decodedBudget();
+    /// Bytes of decoded pictures alive now, copies included.
+    static size_t decodedBytes();
 
     Image() = default;
     /// A width × height picture filled with one RGBA colour (fully transparent black by default).
@@ -85,6 +115,7 @@ class Image {
     bool hadAlpha_ = false;
     std::vector<uint8_t> pixels_;
     std::vector<uint32_t> palette_; // 256 entries when indexed, so every byte is a valid index
+    DecodedBytes decoded_;          // what the decoded pixels count against the budget
 };
 
 } // namespace eng

@@ -36,7 +36,7 @@ class SceneBuildTest : public BoardTest {
 TEST_F(SceneBuildTest, BuildsTheBoardOffScreenAndWaitsForTheSlideIn) {
     musicOn = true;
     int plays = ratingPlayCounter;
-    GameScene* g = open(8998, lumora_test::levelPlist({{"moves", 25}, {"numOfColors", 4}},
+    GameScene* g = open(8998, lumora_test::levelPlist({{"moves", 25}, {"numOfColors", 4}, {"star1", 1000}},
                                                       lumora_test::cellsFromPicture(fullBoard())));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->gameState, 0);
@@ -57,8 +57,9 @@ TEST_F(SceneBuildTest, BuildsTheBoardOffScreenAndWaitsForTheSlideIn) {
 }
 
 TEST_F(SceneBuildTest, StateDumpListsEverySquareRowZeroFirst) {
-    GameScene* g = open(8999, lumora_test::levelPlist({{"time", 90}, {"numOfColors", 3}, {"mode", 1}},
-                                                      lumora_test::cellsFromPicture({"5.", "00"})));
+    GameScene* g =
+        open(8999, lumora_test::levelPlist({{"time", 90}, {"numOfColors", 3}, {"mode", 1}, {"star1", 1000}},
+                                           lumora_test::cellsFromPicture({"5.", "00"})));
     ASSERT_NE(g, nullptr);
     eng::Value state = eng::Value::dictionary();
     g->describeState(state);

@@ -35,7 +35,7 @@ class ScriptedCascadeTest : public BoardTest {
 TEST_F(ScriptedCascadeTest, MoveCascadesThroughSeveralWavesAndTheBoardEndsStill) {
     selectedLevel = 8997;
     std::ofstream(dir / GameScene::levelFileName(selectedLevel)) << lumora_test::levelPlist(
-        {{"moves", 20}, {"numOfColors", 5}}, lumora_test::cellsFromPicture(fullBoard()));
+        {{"moves", 20}, {"numOfColors", 5}, {"star1", 1000}}, lumora_test::cellsFromPicture(fullBoard()));
     eng::Ptr<eng::Scene> scene = GameScene::scene();
     ASSERT_TRUE(scene);
     eng::Director::instance().runScene(scene);

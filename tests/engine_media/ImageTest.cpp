@@ -189,3 +189,34 @@ TEST(ImageTest, DamagedDataIsRefusedWithOneLineNamingTheSource) {
     EXPECT_FALSE(image.decodeFile("/nonexistent/lumora/missing.png"));
     EXPECT_TRUE(capture.contains("missing.png"));
 }
+
+TEST(ImageTest, DecodedPicturesShareOneBudget) {
+    const std::vector<uint8_t> png = quadrants().encodePng(); // 32 x 16: 2 KiB decoded
+    const std::vector<uint8_t> jpeg = quadrants().encodeJpeg();
+    const size_t picture = 32 * 16 * 4;
+    const size_t before = Image::decodedBytes();
+    const size_t savedBudget = Image::decodedBudget();
+    Image::setDecodedBudget(before + 3 * picture);
+    {
+        std::vector<Image> held(3);
+        ASSERT_TRUE(held[0].decodeMemory(png.data(), png.size(), "first.png"));
+        ASSERT_TRUE(held[1].decodeMemory(jpeg.data(), jpeg.size(), "second.jpg"));
+        Image copy = held[0]; // copies hold the memory again and count
+        EXPECT_EQ(Image::decodedBytes(), before + 3 * picture);
+        eng::LogCapture log;
+        EXPECT_FALSE(held[2].decodeMemory(png.data(), png.size(), "fourth.png"));
+        EXPECT_FALSE(held[2].decodeMemory(jpeg.data(), jpeg.size(), "fifth.jpg"));
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_TRUE(log.contains("fourth.png") && log.contains("fifth.jpg"));
+        EXPECT_TRUE(log.contains("budget"));
+        EXPECT_TRUE(held[2].empty());
+
+        copy.clear(); // freeing one makes room for the next
+        EXPECT_TRUE(held[2].decodeMemory(png.data(), png.size(), "fourth.png"));
+        // Decoding again into a picture replaces what it counted.
+        EXPECT_TRUE(held[2].decodeMemory(jpeg.data(), jpeg.size(), "fourth.jpg"));
+        EXPECT_EQ(Image::decodedBytes(), before + 3 * picture);
+    }
+    EXPECT_EQ(Image::decodedBytes(), before) << "every picture gives its bytes back";
+    Image::setDecodedBudget(savedBudget);
+}

@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/GameGlobals.h"
 #include "app/Progress.h"
+#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "board/LevelCheck.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "engine/io/MessageBox.h"
+#include "engine/io/Plist.h"
+#include "engine/io/Settings.h"
 #include "support/GameEnvironment.h"
 #include "support/LevelFixture.h"
 
@@ -51,6 +61,15 @@ bool isDealt(const LevelFixture& level, JEWEL_TYPE type) {
     const auto& list = level.scene().colorList;
     return std::find(list.begin(), list.begin() + level.scene().colorCount, type) !=
            list.begin() + level.scene().colorCount;
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeWholeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 } // namespace
@@ -250,30 +269,53 @@ TEST(LevelLoader, LineTestCountsBothSidesAndStopsAtHolesAndOtherTypes) {
 TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
     GameEnvironment env;
     eng::LogCapture log;
-    // One colour: from the third square of each line on, every deal completes a line.
+    // One colour asked for: raised to three, a full board deals with no line and no fallback.
     LevelFixture level({{"numOfColors", 1}}, fullBoard());
-    for (int r = 0; r < kBoardRows; ++r)
-        for (int c = 0; c < kBoardCols; ++c)
-            EXPECT_EQ(level.cell(r, c)->jewelType, level.scene().colorList[0]);
-    EXPECT_TRUE(log.contains("no colour fits at row 0, col 2"));
-    EXPECT_FALSE(log.contains("no colour fits at row 0, col 1"));
+    EXPECT_FALSE(hasLineOfThree(level));
+    EXPECT_FALSE(log.contains("no colour fits"));
 
-    // Two colours: a square with a pair of one colour above and below it and a pair of the other
-    // beside it fits neither; the colour of the shorter line (3 across, not 5 down) is dealt.
+    // Three colours: a square between pairs on every side may fit none of them; then the colour
+    // of the shortest line is dealt, the earliest in the colour order on a tie.
     int crowdedSeen = 0;
-    for (long seed = 1; seed <= 400; ++seed) {
-        LevelFixture crowded({{"numOfColors", 2}},
-                             {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 0, 0}},
+    for (long seed = 1; seed <= 3000; ++seed) {
+        LevelFixture crowded({{"numOfColors", 3}},
+                             {{0, 2, 0},
+                              {1, 2, 0},
+                              {3, 2, 0},
+                              {4, 2, 0},
+                              {2, 0, 0},
+                              {2, 1, 0},
+                              {2, 3, 0},
+                              {2, 4, 0},
+                              {2, 2, 0}},
                              seed);
-        const JEWEL_TYPE below = crowded.cell(0, 0)->jewelType;
-        const JEWEL_TYPE beside = crowded.cell(2, 1)->jewelType;
-        const bool surrounded = crowded.cell(1, 0)->jewelType == below &&
-                                crowded.cell(3, 0)->jewelType == below &&
-                                crowded.cell(4, 0)->jewelType == below &&
-                                crowded.cell(2, 2)->jewelType == beside && beside != below;
+        // The longest line a colour at (2, 2) would complete, without the square's own jewel.
+        auto line = [&](JEWEL_TYPE t) {
+            auto same = [&](int r, int c) {
+                return crowded.cell(r, c) && crowded.cell(r, c)->jewelType == t;
+            };
+            int across = 1, down = 1;
+            for (int c = 1; c >= 0 && same(2, c); --c)
+                ++across;
+            for (int c = 3; c < kBoardCols && same(2, c); ++c)
+                ++across;
+            for (int r = 1; r >= 0 && same(r, 2); --r)
+                ++down;
+            for (int r = 3; r < kBoardRows && same(r, 2); ++r)
+                ++down;
+            return std::max(across, down);
+        };
+        const auto& order = crowded.scene().colorList;
+        JEWEL_TYPE best = order[0];
+        bool surrounded = true;
+        for (int i = 0; i < 3; ++i) {
+            surrounded = surrounded && line(order[i]) >= 3;
+            if (line(order[i]) < line(best)) best = order[i];
+        }
         if (!surrounded) continue;
         ++crowdedSeen;
-        EXPECT_EQ(crowded.cell(2, 0)->jewelType, beside) << "seed " << seed;
+        EXPECT_EQ(crowded.cell(2, 2)->jewelType, best) << "seed " << seed;
+        EXPECT_TRUE(log.contains("no colour fits at row 2, col 2"));
     }
     EXPECT_GT(crowdedSeen, 0);
 }
@@ -337,12 +379,14 @@ TEST(LevelLoader, ColourCountsOutsideOneToSixDealAllSix) {
     }
 }
 
-TEST(LevelLoader, MissingOrUnreadableFilesGiveAnEmptyLevel) {
+TEST(LevelLoader, MissingOrUnreadableFilesAreRefused) {
     GameEnvironment env;
     selectedLevel = 9998;
     EXPECT_EQ(GameScene::levelFileName(selectedLevel), "level_9999.plist");
     eng::Ptr<GameScene> scene = eng::make<GameScene>();
-    scene->parseLevelData();
+    eng::LogCapture log;
+    EXPECT_FALSE(scene->parseLevelData());
+    EXPECT_TRUE(log.contains("level_9999.plist cannot be played"));
     EXPECT_FALSE(scene->limitedByMoves);
     EXPECT_EQ(scene->movesLeft, 0);
     for (int r = 0; r < kBoardRows; ++r)
@@ -351,6 +395,79 @@ TEST(LevelLoader, MissingOrUnreadableFilesGiveAnEmptyLevel) {
 
     LevelFixture notADictionary("<plist><array><integer>1</integer></array></plist>");
     EXPECT_EQ(notADictionary.cell(0, 0), nullptr);
+}
+
+TEST(LevelLoader, OnlyALevelWithATargetALimitAndSquaresCanBePlayed) {
+    const std::string shipped = readWholeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/level_1.plist");
+    const std::string good = levelPlist({{"star1", 500}, {"moves", 20}}, {{0, 0, 0, 0, 0}});
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* problem; // part of the reason, empty when playable
+    };
+    const Case cases[] = {
+        {"a well-formed level", good, ""},
+        {"a time level", levelPlist({{"star1", 500}, {"time", 60}}, {{9, 7, 0, 0, 0}}), ""},
+        {"truncated", shipped.substr(0, shipped.size() / 2), "missing, truncated"},
+        {"garbage", "\x89PNG\r\n\x1a\n\x00\x00 not a level at all", "missing, truncated"},
+        {"empty file", "", "missing, truncated"},
+        {"an array", "<plist><array/></plist>", "not a dictionary"},
+        {"no setting", "<plist><dict><key>c</key><dict/></dict></plist>", "no \"setting\""},
+        {"no target", levelPlist({{"moves", 20}}, {{0, 0, 0, 0, 0}}), "star1"},
+        {"a target of 0", levelPlist({{"star1", 0}, {"moves", 20}}, {{0, 0, 0, 0, 0}}), "star1"},
+        {"no limit", levelPlist({{"star1", 500}, {"moves", 0}, {"time", -5}}, {{0, 0, 0, 0, 0}}), "limit"},
+        {"no squares", levelPlist({{"star1", 500}, {"moves", 20}}, {}), "no square"},
+        {"squares off the board",
+         levelPlist({{"star1", 500}, {"moves", 20}}, {{50, 0, 0, 0, 0}, {0, -1, 0, 0, 0}}), "no square"},
+    };
+    eng::LogCapture quiet;
+    for (const Case& c : cases) {
+        const std::string problem = levelFileProblem(eng::parsePlist(c.text, c.what), kBoardRows, kBoardCols);
+        if (*c.problem == '\0') {
+            EXPECT_EQ(problem, "") << c.what;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+        }
+    }
+}
+
+TEST(LevelLoader, ADamagedLevelDoesNotOpenTellsThePlayerAndChangesNoProgress) {
+    GameEnvironment env;
+    eng::LogCapture quiet;
+    eng::MessageBoxRecorder boxes;
+    const std::string shipped = readWholeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/level_2.plist");
+    writeWholeFile(env.scratch().file("level_2.plist"), shipped.substr(0, shipped.size() - 40));
+    eng::FileUtils::instance().addSearchPath(env.scratch().path(), true);
+    const std::string store = eng::Settings::instance().file();
+    ASSERT_FALSE(std::filesystem::exists(store));
+
+    selectedLevel = 1;
+    EXPECT_FALSE(goToGameScene());
+    EXPECT_EQ(eng::Director::instance().runningScene(), nullptr) << "nothing opened";
+    ASSERT_EQ(boxes.messages().size(), 1u);
+
+    // Next on level 1's end popup, with level 2 damaged: the map takes over, level 1 stays chosen.
+    selectedLevel = 0;
+    ASSERT_TRUE(goToGameScene());
+    eng::Director::instance().tick(0);
+    ASSERT_EQ(runningSceneName(), "GameScene");
+    goToNextLevel();
+    eng::Director::instance().tick(0);
+    EXPECT_EQ(runningSceneName(), "MapScene");
+    EXPECT_EQ(selectedLevel, 0);
+    EXPECT_EQ(boxes.messages().size(), 2u);
+    EXPECT_EQ(eng::Settings::instance().getInt("LUMORA_UNLOCKED_LEVEL_KEY", -1), -1);
+    EXPECT_EQ(eng::Settings::instance().getInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_2", -1), -1);
+}
+
+TEST(LevelLoader, ColourCountsThatCannotSettleAreRaisedToThree) {
+    GameEnvironment env;
+    for (const int colours : {1, 2}) {
+        eng::LogCapture log;
+        LevelFixture level({{"numOfColors", colours}, {"moves", 20}}, {{0, 0, 0, 0, 0}});
+        EXPECT_EQ(level.scene().colorCount, kMinLevelColors) << colours;
+        EXPECT_TRUE(log.contains("numOfColors " + std::to_string(colours))) << colours;
+    }
 }
 
 TEST(LevelLoader, EveryShippedLevelLoadsWithoutComplaint) {

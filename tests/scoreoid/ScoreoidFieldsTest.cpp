@@ -84,7 +84,9 @@ TEST(ScoreoidFields, OutsideValuesStayInsideTheirFieldAndOrdinaryOnesAreUnchange
         {"\xc3\xa9t\xc3\xa9", "%C3%A9t%C3%A9"},
         {ScoreoidFields{{"current_level", "3"}, {"unlocked_items", "100,80"}},
          "current_level=3&unlocked_items=100%2C80"},
-        {ScoreoidFields{{"last_name", "a&b=c"}, {"email", ""}}, "last_name=a%26b%3Dc&email="},
+        // the first pair is the value of the slot's own field, which the service reads as a form
+        {ScoreoidFields{{"last_name", "a&b=c"}, {"email", "a&b"}, {"x", ""}},
+         "last_name=a%2526b%253Dc&email=a%26b&x="},
         {ScoreoidFields{}, ""},
     };
     for (const auto& c : cases)

@@ -290,3 +290,42 @@ TEST(ScoreoidLoopback, TheLoginFindsOrCreatesThePlayer) {
     EXPECT_FALSE(c.client->login("", true));
     EXPECT_FALSE(c.client->isLoggedIn()) << "every login attempt clears the logged-in state first";
 }
+
+TEST(ScoreoidLoopback, TheSocialNetworkLoginCreatesTheRecordFromTheUser) {
+    LoopbackClient c;
+    const eng::Ptr<ChorusFBUser> user = ChorusFBUser::create();
+    user->setProfileID("1234567890");
+    user->setFirstName("Ann & Bob");
+    user->setLastName("O'Neil=Smith");
+    user->setEmailID("a+b@example.com");
+    c.server.route("/api/getPlayer", {200, R"({"error": "Player not found"})"});
+    c.server.route("/api/createPlayer", {200, R"({"success": "The player has been created"})"});
+    eng::LogCapture log;
+    ASSERT_TRUE(c.client->loginWithFBUser(user.get()));
+    EXPECT_EQ(c.client->getUserName(), "1234567890");
+    EXPECT_TRUE(log.contains("SCOREOID Login - Request username=1234567890"));
+
+    // Refused while the login runs, for a null user and for a user without a profile id.
+    EXPECT_FALSE(c.client->loginWithFBUser(user.get()));
+    EXPECT_FALSE(c.client->loginWithFBUser(nullptr));
+    EXPECT_TRUE(log.contains("SCOREOID Login - Login status is not IDLE"));
+    while (eng::HttpClient::instance().pendingCount() > 0) {
+        if (c.client->getLoginState() == 2) c.server.route("/api/getPlayer", {200, kFoundAnn});
+        eng::HttpClient::instance().deliverCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(c.client->isLoggedIn());
+    const auto sent = c.server.received();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].path, "/api/createPlayer");
+    EXPECT_EQ(
+        sent[1].body,
+        kBodyPrefix +
+            "&username=1234567890&last_name=Ann%20%26%20Bob%20O%27Neil%3DSmith&email=a%2Bb%40example.com");
+
+    const eng::Ptr<ChorusFBUser> anonymous = ChorusFBUser::create();
+    EXPECT_FALSE(c.client->loginWithFBUser(anonymous.get()));
+    EXPECT_TRUE(log.contains("SCOREOID Login - the user has no profile id"));
+    EXPECT_FALSE(c.client->isLoggedIn());
+    EXPECT_EQ(c.server.received().size(), 3u);
+}

@@ -322,3 +322,18 @@ TEST_F(ChorusBridge, HostileAnswersAreIgnoredOrRepaired) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChorusBridge, WithoutADelegateOnlyTheStoreWorkIsDone) {
+    chorus.setFacebookDelegate(nullptr);
+    chorus_answers::nativeFBSessionCallback(handle(nativeFBSessionCallback), 8, "opened", "solo");
+    EXPECT_EQ(eng::Settings::instance().getString("FB_CURRENT_USER_ID", ""), "solo");
+    chorus_answers::nativeIncomingRequestCallback(handle(nativeIncomingRequestCallback), 45, "q1", "new");
+    EXPECT_EQ(eng::Settings::instance().getString("FB_INCOMING_REQUEST_IDS", ""), "q1,");
+    EXPECT_EQ(host.callsOf("processRequestID").size(), 1u);
+    chorus_answers::nativeFBHighScoreCallback(handle(nativeFBHighScoreCallBack), 21, "s", "user_id;1;");
+    EXPECT_TRUE(delegate.events.empty());
+}
+
+} // namespace

@@ -135,6 +135,11 @@ TEST(ChorusTextParsers, DictionariesAndIdLists) {
     EXPECT_EQ(*dictionary->find("b"), "2");
     EXPECT_EQ(dictionary->entries()[0].first, "a");
     EXPECT_TRUE(getCustomizedDictionary("")->empty());
+    eng::LogCapture log;
+    const auto keyless = getCustomizedDictionary(";lost;k;v;");
+    ASSERT_EQ(keyless->size(), 1u);
+    EXPECT_EQ(*keyless->find("k"), "v");
+    EXPECT_TRUE(log.contains("without a key"));
     EXPECT_EQ(getArrayFromString("x,y,"), (std::vector<std::string>{"x", "y"}));
 
     // A very long record reads whole.

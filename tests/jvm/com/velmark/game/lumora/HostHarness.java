@@ -6,16 +6,7 @@ package com.velmark.game.lumora;
 import java.util.List;
 
 public final class HostHarness {
-    private static int failures = 0;
-
-    private static void check(boolean condition, String what) {
-        if (!condition) {
-            failures++;
-            System.err.println("FAILED: " + what);
-        } else {
-            System.out.println("ok: " + what);
-        }
-    }
+    private static void check(boolean condition, String what) { HarnessChecks.check(condition, what); }
 
     private static final float FRAME = 1.0f / 60;
 
@@ -110,6 +101,7 @@ public final class HostHarness {
             }
         }
 
+        final int failures = HarnessChecks.failures();
         System.out.println(failures == 0 ? "all checks passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);
     }
