@@ -49,6 +49,7 @@ bool GameScene::init() {
                         "Level error");
         return false;
     }
+    preloadPlayResources(); // whatever play can draw is in before the first frame of play
     setBackKeyEnabled(true);
     setTouchEnabled(true);
 
