@@ -73,8 +73,4 @@ std::string joinScores(const std::vector<std::string>& list) {
     return joined;
 }
 
-std::string playerFields(const std::string& currentLevel, const std::string& joinedScores) {
-    return "current_level=" + currentLevel + "&unlocked_items=" + joinedScores;
-}
-
 } // namespace progress_merge

@@ -55,7 +55,4 @@ int scoreValue(const std::string& entry);
 /// The list joined by "," as the leaderboard stores it (at most 1999 characters, whole entries).
 std::string joinScores(const std::vector<std::string>& list);
 
-/// The leaderboard's edit fields: "current_level=<level>&unlocked_items=<list>".
-std::string playerFields(const std::string& currentLevel, const std::string& joinedScores);
-
 } // namespace progress_merge

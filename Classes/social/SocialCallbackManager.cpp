@@ -4,20 +4,16 @@
 #include <cstdlib>
 
 #include "app/GameGlobals.h"
+#include "app/NativeUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"
+#include "social/Chorus.h"
+#include "social/ChorusSettings.h"
+#include "social/Scoreoid.h"
+#include "social/SocialLiveServices.h"
 
-#ifndef LUMORA_SOCIAL_PROBE_URL
-#define LUMORA_SOCIAL_PROBE_URL "http://www.velmark.com/"
-#endif
 #ifndef LUMORA_SOCIAL_ICON_URL
 #define LUMORA_SOCIAL_ICON_URL "http://www.velmark.com/lumora/icon.png"
-#endif
-#ifndef LUMORA_SOCIAL_STORE_URL
-#define LUMORA_SOCIAL_STORE_URL "https://play.google.com/store/apps/details?id=com.velmark.game.lumora"
-#endif
-#ifndef LUMORA_SOCIAL_PAGE_ID
-#define LUMORA_SOCIAL_PAGE_ID "482915736104287"
 #endif
 
 namespace {
@@ -29,15 +25,20 @@ std::string fromEnvironment(const char* name, const char* fallback) {
 
 } // namespace
 
-SocialCallbackManager::SocialCallbackManager() : services_(std::make_unique<OfflineSocialServices>()) {}
+SocialCallbackManager::SocialCallbackManager() : services_(std::make_unique<SocialLiveServices>()) {}
 
 SocialCallbackManager* SocialCallbackManager::sharedObject() {
-    static SocialCallbackManager* manager = new SocialCallbackManager();
+    static SocialCallbackManager* manager = [] {
+        auto* created = new SocialCallbackManager();
+        Chorus::sharedObject()->setFacebookDelegate(created);
+        Scoreoid::GetInstance()->setDelegate(created);
+        return created;
+    }();
     return manager;
 }
 
 void SocialCallbackManager::setServices(std::unique_ptr<SocialServices> services) {
-    services_ = services ? std::move(services) : std::make_unique<OfflineSocialServices>();
+    services_ = services ? std::move(services) : std::make_unique<SocialLiveServices>();
 }
 
 void SocialCallbackManager::forgetEverything() {
@@ -191,16 +192,16 @@ void SocialCallbackManager::levelCompleted(int levelIndex, int score, int earlie
 // --- settings --------------------------------------------------------------------------------
 
 std::string SocialCallbackManager::probeURL() {
-    return fromEnvironment("LUMORA_SOCIAL_PROBE_URL", LUMORA_SOCIAL_PROBE_URL);
+    return chorus_settings::networkProbeURL();
 }
 std::string SocialCallbackManager::iconURL() {
     return fromEnvironment("LUMORA_SOCIAL_ICON_URL", LUMORA_SOCIAL_ICON_URL);
 }
 std::string SocialCallbackManager::storePageURL() {
-    return fromEnvironment("LUMORA_SOCIAL_STORE_URL", LUMORA_SOCIAL_STORE_URL);
+    return NativeUtils::rateURL();
 }
 std::string SocialCallbackManager::pageID() {
-    return fromEnvironment("LUMORA_SOCIAL_PAGE_ID", LUMORA_SOCIAL_PAGE_ID);
+    return chorus_settings::facebookPageID();
 }
 
 void SocialCallbackManager::showNoNetworkMessage() {

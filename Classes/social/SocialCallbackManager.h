@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "social/FacebookDelegate.h"
+#include "social/ScoreoidDelegate.h"
 #include "social/SocialPeople.h"
 #include "social/SocialScene.h"
 #include "social/SocialServices.h"
@@ -23,7 +25,7 @@ enum FETCH_HIGHSCORES_STATUS {
     FETCH_HIGHSCORES_DONE = 2
 };
 
-class SocialCallbackManager {
+class SocialCallbackManager : public FacebookDelegate, public ScoreoidDelegate {
   public:
     /// The process-wide coordinator, created on first use and never destroyed.
     static SocialCallbackManager* sharedObject();
@@ -113,6 +115,20 @@ class SocialCallbackManager {
                                    const std::string& message, const LeaderboardRecord& record);
     /// Score- and game-group answers: only logged.
     void leaderboardOtherAnswered(int status, bool answered, const std::string& message);
+
+    // --- the two services' delegate operations (SocialDelegates.cpp): copies in, answers above ---
+    void fbSessionCallback(int status, const char* message) override;
+    void fbUserDetailCallback(int status, const char* message, ChorusFBUser* user) override;
+    void fbUserPhotoCallback(const char* path) override;
+    void fbUserAvatarCallback(const char* path) override;
+    void fbSendRequestCallback(int status, const char* message, const std::vector<std::string>& ids) override;
+    void fbMessageCallback(int status, const char* message) override;
+    void fbHighScoresCallback(int status, const char* message, const ChorusFBFriendList& friends) override;
+    ~SocialCallbackManager() override = default;
+    void scoreCallback(const eng::Value* answer, const char* api, int& status) override;
+    void playerCallback(const eng::Value* answer, const char* api, int& status) override;
+    void gameCallback(const eng::Value* answer, const char* api, int& status) override;
+    void scoreoidAvailable(const eng::Value* answer, const char* api, int& status) override;
 
     // --- settings ---
     static std::string probeURL();

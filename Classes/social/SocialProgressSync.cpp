@@ -64,8 +64,7 @@ void SocialCallbackManager::syncHighscoreInLevel() {
     }
     sidUser_->levelBests = std::move(merge.remote);
     if (merge.remoteChanged)
-        services_->editPlayer(sidUser_->userName,
-                              pm::playerFields("0", pm::joinScores(*sidUser_->levelBests)));
+        services_->editPlayer(sidUser_->userName, "0", pm::joinScores(*sidUser_->levelBests));
 }
 
 void SocialCallbackManager::updateHighscoresAtLevel(int level, int score) {
@@ -79,9 +78,9 @@ void SocialCallbackManager::updateHighscoresAtLevel(int level, int score) {
             break;
         }
     }
-    const std::string fields = pm::playerFields(std::to_string(level), pm::joinScores(*sidUser_->levelBests));
     if (sidLoginStatus_ == 2)
-        services_->editPlayer(sidUser_->userName, fields);
+        services_->editPlayer(sidUser_->userName, std::to_string(level),
+                              pm::joinScores(*sidUser_->levelBests));
     else
         eng::log("-------Scoreoid is not ready----------");
 }
@@ -89,7 +88,7 @@ void SocialCallbackManager::updateHighscoresAtLevel(int level, int score) {
 void SocialCallbackManager::resetGame() {
     postLevelScore(0);
     // The empty list is dropped on the way, so the leaderboard keeps its bests.
-    if (sidUser_) services_->editPlayer(sidUser_->userName, pm::playerFields("0", ""));
+    if (sidUser_) services_->editPlayer(sidUser_->userName, "0", "");
     auto& store = eng::Settings::instance();
     for (int i = 0, n = std::max(unlockedLevel(), 0); i < n; ++i)
         storeLevelResult(i, 0, 0);

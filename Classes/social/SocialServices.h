@@ -33,7 +33,10 @@ class SocialServices {
     // --- leaderboard (each returns false when the client refused and sent nothing) ---
     virtual bool leaderboardLogin(const SocialUser& user) = 0;
     virtual bool getPlayer(const std::string& userName) = 0;
-    virtual bool editPlayer(const std::string& userName, const std::string& fields) = 0;
+    /// Stores the record's current level and its per-level bests (joined by ","); an empty
+    /// value leaves that field as stored.
+    virtual bool editPlayer(const std::string& userName, const std::string& currentLevel,
+                            const std::string& levelBests) = 0;
 };
 
 /// No network, no session, nothing sent.
@@ -53,5 +56,5 @@ class OfflineSocialServices : public SocialServices {
     void openPage(const std::string&) override {}
     bool leaderboardLogin(const SocialUser&) override { return false; }
     bool getPlayer(const std::string&) override { return false; }
-    bool editPlayer(const std::string&, const std::string&) override { return false; }
+    bool editPlayer(const std::string&, const std::string&, const std::string&) override { return false; }
 };

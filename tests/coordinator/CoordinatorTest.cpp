@@ -385,6 +385,5 @@ TEST_F(Coordinator, WallPostInviteAndPageUseTheSettings) {
                                        SocialCallbackManager::iconURL() + "|" +
                                        SocialCallbackManager::storePageURL());
     EXPECT_EQ(services_->calls[1], "page " + SocialCallbackManager::pageID());
-    EXPECT_EQ(SocialCallbackManager::pageID().size(), 15u);
     selectedLevel = 0;
 }

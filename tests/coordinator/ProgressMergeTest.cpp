@@ -67,9 +67,8 @@ TEST(ProgressMerge, OutsideTextsReadAsScores) {
         EXPECT_EQ(pm::scoreValue(c.text), c.expected) << c.text;
 }
 
-TEST(ProgressMerge, JoinedListAndFields) {
-    EXPECT_EQ(pm::playerFields("0", pm::joinScores({"100", "80", "10"})),
-              "current_level=0&unlocked_items=100,80,10");
+TEST(ProgressMerge, JoinedList) {
+    EXPECT_EQ(pm::joinScores({"100", "80", "10"}), "100,80,10");
     EXPECT_EQ(pm::joinScores({}), "");
     const std::vector<std::string> many(500, "12345");
     const std::string joined = pm::joinScores(many);

@@ -48,8 +48,10 @@ class RecordingSocialServices : public SocialServices {
         calls.push_back("getPlayer " + userName);
         return acceptPlayerRequests;
     }
-    bool editPlayer(const std::string& userName, const std::string& fields) override {
-        calls.push_back("editPlayer " + userName + " " + fields);
+    bool editPlayer(const std::string& userName, const std::string& currentLevel,
+                    const std::string& levelBests) override {
+        calls.push_back("editPlayer " + userName + " current_level=" + currentLevel +
+                        "&unlocked_items=" + levelBests);
         return acceptPlayerRequests;
     }
     /// The calls starting with `prefix`.
