@@ -6,7 +6,8 @@
 Starts lumora-server on a free loopback port with a fresh SQLite file, then runs player A
 headless (tests/server_social/friends/anna.txt: Connect, win levels 1 and 2) and player B headless
 (friend.txt: Connect, the map, the popup of level 1), each with its own data directory, in one
-circle. B must see A's picture stacked at A's level and A's best of level 1 in the popup's rows.
+circle. B must see A's picture stacked at A's level and A's best of level 1 in the popup's rows;
+a player whose server is absent gets the game's "no connection" message and plays on offline.
 With --window a third player runs friend.txt in a real window (under xvfb-run) and must see the
 same. Screenshots are kept in LUMORA_E2E_KEEP (when set) for looking at. Python 3 standard
 library only.
@@ -48,6 +49,18 @@ def make_levels(flow, target):
     shutil.copy(os.path.join(flow, "levels.plist"), os.path.join(target, "levels.plist"))
 
 
+def script_with_flow_moves(flow, template, target):
+    # The flow's script is kept in step with the rules; its first two moves win these levels.
+    with open(os.path.join(flow, "run.txt"), encoding="utf-8") as f:
+        moves = [line.split("#")[0].strip() for line in f if line.startswith("drag ")]
+    expect(len(moves) >= 2, "tests/e2e/flow/run.txt has fewer than two moves")
+    with open(template, encoding="utf-8") as f:
+        text = f.read()
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(text.replace("MOVE 1", moves[0]).replace("MOVE 2", moves[1]))
+    return target
+
+
 def play(args, work, name, player, script, url, levels, window=False):
     home = os.path.join(work, name)
     out = os.path.join(home, "out")
@@ -56,7 +69,7 @@ def play(args, work, name, player, script, url, levels, window=False):
     env.pop("LUMORA_PICTURE_ENDPOINT_URL", None)
     env.pop("LUMORA_SCOREOID_URL", None)
     command = [args.lumora, "--seed", "7", "--resources", levels, "--server", url, "--player", player,
-               "--circle", "Family <&> friends", "--script", os.path.join(HERE, "friends", script)]
+               "--circle", "Family <&> friends", "--script", script]
     if window:
         # X11 keeps a few allocations until exit, which LeakSanitizer would report as ours.
         env["ASAN_OPTIONS"] = "detect_leaks=0"
@@ -65,6 +78,8 @@ def play(args, work, name, player, script, url, levels, window=False):
         command.insert(1, "--headless")
     result = subprocess.run(command, cwd=out, env=env, capture_output=True, text=True, timeout=TIMEOUT_SECONDS)
     log = result.stdout + result.stderr
+    with open(os.path.join(home, "log.txt"), "w", encoding="utf-8") as f:
+        f.write(log)
     expect(result.returncode == 0, f"{name}: lumora exited with {result.returncode}:\n{log}")
     bad = [line for line in log.splitlines() if BAD_LOG.search(line)]
     expect(not bad, f"{name}: the log reports problems:\n" + "\n".join(bad))
@@ -99,7 +114,9 @@ def main():
         try:
             levels = os.path.join(work, "levels")
             make_levels(args.levels, levels)
-            anna_out, anna_settings = play(args, work, "anna", "Anna", "anna.txt", url, levels)
+            anna_script = script_with_flow_moves(args.levels, os.path.join(HERE, "friends", "anna.txt"),
+                                                 os.path.join(work, "anna.txt"))
+            anna_out, anna_settings = play(args, work, "anna", "Anna", anna_script, url, levels)
             expect(state(anna_out, "a-01-menu.json").get("loggedIn") is True, "A is not logged in")
             first = state(anna_out, "a-02-level1-completed.json")
             second = state(anna_out, "a-03-level2-completed.json")
@@ -110,11 +127,22 @@ def main():
             anna_level = anna_settings.get("LUMORA_UNLOCKED_LEVEL_KEY")
             expect(anna_level == 2, f"A's unlocked level is {anna_level}, expected 2")
 
-            ben_out, _ = play(args, work, "ben", "Ben", "friend.txt", url, levels)
+            friend_script = os.path.join(HERE, "friends", "friend.txt")
+            ben_out, _ = play(args, work, "ben", "Ben", friend_script, url, levels)
             check_friend_sees(ben_out, "B", anna_id, anna_level, first["score"])
             outs = [anna_out, ben_out]
+
+            # No server where the game looks: the game's own message, and play goes on offline.
+            lost_out, _ = play(args, work, "lost", "Lost", friend_script, "http://127.0.0.1:9", levels)
+            with open(os.path.join(work, "lost", "log.txt"), encoding="utf-8") as f:
+                lost_log = f.read()
+            expect("Cannot connect internet. Please try again later." in lost_log,
+                   "without a server, Connect showed no message")
+            expect(state(lost_out, "b-01-menu.json").get("loggedIn") is False, "logged in without a server")
+            expect(state(lost_out, "b-03-level-popup.json").get("popup") == "level",
+                   "without a server, the level popup did not open")
             if args.window:
-                cleo_out, _ = play(args, work, "cleo", "Cleo", "friend.txt", url, levels, window=True)
+                cleo_out, _ = play(args, work, "cleo", "Cleo", friend_script, url, levels, window=True)
                 check_friend_sees(cleo_out, "C (window)", anna_id, anna_level, first["score"])
                 outs.append(cleo_out)
             keep = os.environ.get("LUMORA_E2E_KEEP")
