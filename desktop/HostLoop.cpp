@@ -9,10 +9,10 @@
 #include "desktop/HostActivity.h"
 #include "desktop/InputMapper.h"
 #include "desktop/Lifecycle.h"
-#include "desktop/OfflineSocial.h"
 #include "desktop/Paths.h"
 #include "desktop/Script.h"
 #include "desktop/UrlOpener.h"
+#include "desktop/social/SocialHost.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlMixerAudio.h"
 #include "engine/core/Director.h"
@@ -96,7 +96,7 @@ class Host {
     std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<UrlOpener> opener_;
     std::unique_ptr<HostActivity> activity_;
-    std::unique_ptr<OfflineSocialManager> social_;
+    std::unique_ptr<SocialHost> social_;
     std::unique_ptr<GameApplication> application_;
     std::unique_ptr<InputMapper> input_;
     GameDriver driver_;
@@ -146,8 +146,8 @@ void Host::setUpHostClasses() {
     hooks.quit = [this] { quit_ = true; };
     activity_ = std::make_unique<HostActivity>(headless, *opener_, std::move(hooks));
     activity_->registerIn(eng::HostRegistry::instance());
-    social_ = std::make_unique<OfflineSocialManager>();
-    social_->registerIn(eng::HostRegistry::instance());
+    social_ = std::make_unique<SocialHost>(SocialChoices{options_.server, options_.player, options_.circle},
+                                           eng::Settings::instance(), headless ? nullptr : opener_.get());
     if (headless) {
         eng::setMessageBoxHandler([](const std::string& text, const std::string& title) {
             eng::log("message box: %s: %s", title.c_str(), text.c_str());
@@ -305,7 +305,6 @@ void Host::shutDown() {
     lifecycle_.reset();
     application_.reset();
     eng::HostRegistry::instance().unregisterClass(HostActivity::kClassPath);
-    eng::HostRegistry::instance().unregisterClass(OfflineSocialManager::kClassPath);
     eng::setMessageBoxHandler({});
     social_.reset();
     activity_.reset();

@@ -1,6 +1,9 @@
 // Command-line parsing of the desktop host.
 #include "desktop/Options.h"
 
+#include "desktop/UrlOpener.h"
+#include "engine/io/DisplayName.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -94,6 +97,20 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.level = static_cast<int>(level);
+        } else if (arg == "--server") {
+            if (!needValue(o.server)) return result;
+            if (!isOpenableUrl(o.server) && o.server != "off") {
+                result.error =
+                    "--server needs an http:// or https:// address or off, not \"" + o.server + "\"";
+                return result;
+            }
+        } else if (arg == "--player" || arg == "--circle") {
+            std::string& target = arg == "--player" ? o.player : o.circle;
+            if (!needValue(target)) return result;
+            if (!eng::isAcceptableDisplayName(target)) {
+                result.error = arg + " needs 1 to 64 printable characters, not \"" + target + "\"";
+                return result;
+            }
         } else {
             result.error = "unknown option \"" + arg + "\"";
             return result;
@@ -111,6 +128,10 @@ std::string usageText() {
            "  --size WxH          simulated screen in pixels (headless default 640x1136)\n"
            "  --resources DIR     look for resources in DIR before the bundled ones\n"
            "  --level N           open level N straight after loading (developer option)\n"
+           "  --server URL        the Lumora server to play with friends on (default http://127.0.0.1:7480; "
+           "off: none)\n"
+           "  --player NAME       your name on that server (default: your account's name)\n"
+           "  --circle NAME       the circle of friends to join on that server (default: the server's own)\n"
            "  --help              this text\n";
 }
 

@@ -1,4 +1,5 @@
-// Command-line options of the desktop host: window or headless, scripted driver, developer jumps.
+// Command-line options of the desktop host: window or headless, scripted driver, developer jumps,
+// the social server to play with friends on.
 // Parsing only; nothing here opens a window or reads a file.
 #pragma once
 
@@ -24,6 +25,11 @@ struct Options {
     std::string resourcesDir;
     /// 1-based level to open straight after loading (developer option).
     std::optional<int> level;
+    /// The social server's base URL, the player's display name and circle; empty when not given
+    /// (then the environment, the saved settings and the defaults decide).
+    std::string server;
+    std::string player;
+    std::string circle;
     bool help = false;
     /// Not on the command line: called after every headless tick with the wall seconds the tick
     /// took (benchmarks play a level in-process through it).

@@ -13,7 +13,7 @@ packages=(
   xvfb xauth
   python3 python3-pil python3-numpy librsvg2-bin sox libsox-fmt-mp3 lame imagemagick
   fonts-dejavu-core fonts-open-sans fonts-lato fonts-comic-neue
-  libmicrohttpd-dev libsqlite3-dev libpq-dev libssl-dev postgresql wrk
+  libmicrohttpd-dev libsqlite3-dev libpq-dev libssl-dev postgresql wrk chromium
 )
 
 missing=()

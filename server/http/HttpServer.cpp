@@ -45,6 +45,8 @@ MHD_Result send(MHD_Connection* connection, const Response& response) {
     if (answer == nullptr) return MHD_NO;
     MHD_add_response_header(answer, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
     MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
+    for (const auto& [name, value] : response.headers)
+        MHD_add_response_header(answer, name.c_str(), value.c_str());
     const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
     MHD_destroy_response(answer);
     return queued;

@@ -24,6 +24,7 @@ struct Response {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // further headers
 };
 
 using Handler = std::function<Response(const Request&)>;

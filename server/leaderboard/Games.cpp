@@ -49,7 +49,7 @@ std::optional<GameDirectory::Known> GameDirectory::lookup(const std::string& gam
     const Rows rows =
         database_.query("SELECT id, public_id, name, key_hash FROM games WHERE public_id = $1", {gameId});
     if (rows.empty()) return std::nullopt;
-    Known known{Game{rows.text(0, 0), rows.text(0, 1), rows.text(0, 2)}, rows.text(0, 3)};
+    Known known{Game{rows.text(0, 0), rows.text(0, 1), rows.text(0, 2)}, rows.text(0, 3), {}};
     std::lock_guard lock(mutex_);
     known_[gameId] = known;
     return known;
@@ -58,7 +58,11 @@ std::optional<GameDirectory::Known> GameDirectory::lookup(const std::string& gam
 std::optional<Game> GameDirectory::authenticate(const std::string& gameId, const std::string& apiKey) {
     if (gameId.empty() || apiKey.empty() || gameId.size() > 64 || apiKey.size() > 128) return std::nullopt;
     const auto known = lookup(gameId);
-    if (!known || !sameText(sha256Hex(apiKey), known->keyHash)) return std::nullopt;
+    if (!known) return std::nullopt;
+    if (!known->verifiedKey.empty() && sameText(apiKey, known->verifiedKey)) return known->game;
+    if (!sameText(sha256Hex(apiKey), known->keyHash)) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    known_[gameId].verifiedKey = apiKey;
     return known->game;
 }
 

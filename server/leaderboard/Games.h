@@ -42,6 +42,7 @@ class GameDirectory {
     struct Known {
         Game game;
         std::string keyHash;
+        std::string verifiedKey; // the key once it matched the digest (memory only): saves hashing
     };
     std::optional<Known> lookup(const std::string& gameId);
 

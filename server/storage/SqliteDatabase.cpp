@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "storage/Database.h"
@@ -26,7 +30,9 @@ std::string toSqlitePlaceholders(const std::string& sql) {
 
 class SqliteConnection : public Connection {
   public:
-    explicit SqliteConnection(const std::string& path) {
+    // `writer` is shared by every connection of the database: writes from this process queue on
+    // it rather than in SQLite's busy handler, whose sleeps would add milliseconds to each one.
+    SqliteConnection(const std::string& path, std::mutex& writer) : writer_(writer) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -39,6 +45,9 @@ class SqliteConnection : public Connection {
         // WAL survives a killed process with every committed transaction; NORMAL syncs at
         // checkpoints, which loses nothing when only the process dies.
         script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // Checkpoints (the only writes that wait for the disk) run on the database's own thread,
+        // not inside a request that happens to commit the thousandth page.
+        script("PRAGMA wal_autocheckpoint=0;");
     }
 
     ~SqliteConnection() override {
@@ -60,6 +69,8 @@ class SqliteConnection : public Connection {
                 sqlite3_bind_null(statement, index);
             }
         }
+        std::unique_lock<std::mutex> writing;
+        if (!inTransaction_ && !sqlite3_stmt_readonly(statement)) writing = std::unique_lock(writer_);
         Rows rows;
         const int columns = sqlite3_column_count(statement);
         for (int c = 0; c < columns; ++c)
@@ -98,12 +109,36 @@ class SqliteConnection : public Connection {
         }
     }
 
-    void beginWrite() override { script("BEGIN IMMEDIATE"); }
-    void commit() override { script("COMMIT"); }
-    void rollback() override { script("ROLLBACK"); }
+    void beginWrite() override {
+        writer_.lock();
+        try {
+            script("BEGIN IMMEDIATE");
+        } catch (...) {
+            writer_.unlock();
+            throw;
+        }
+        inTransaction_ = true;
+    }
+    void commit() override { finish("COMMIT"); }
+    void rollback() override { finish("ROLLBACK"); }
     bool healthy() const override { return db_ != nullptr; }
 
   private:
+    // Ends the write transaction and lets the next writer in, also when the statement fails (a
+    // failed COMMIT is rolled back so the pooled connection is clean).
+    void finish(const char* statement) {
+        if (!inTransaction_) return;
+        inTransaction_ = false;
+        try {
+            script(statement);
+        } catch (...) {
+            if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            writer_.unlock();
+            throw;
+        }
+        writer_.unlock();
+    }
+
     sqlite3_stmt* prepared(const std::string& sql) {
         if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
         sqlite3_stmt* statement = nullptr;
@@ -116,20 +151,57 @@ class SqliteConnection : public Connection {
         return statement;
     }
 
+    std::mutex& writer_;
+    bool inTransaction_ = false;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 class SqliteDatabase : public Database {
   public:
-    explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
+    explicit SqliteDatabase(std::string path) : path_(std::move(path)) {
+        checkpointer_ = std::thread([this] { checkpointLoop(); });
+    }
+    ~SqliteDatabase() override {
+        {
+            std::lock_guard lock(stopMutex_);
+            stopping_ = true;
+        }
+        stopSignal_.notify_all();
+        checkpointer_.join();
+    }
     Backend backend() const override { return Backend::Sqlite; }
 
   protected:
-    std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(path_); }
+    std::unique_ptr<Connection> connect() override {
+        return std::make_unique<SqliteConnection>(path_, writer_);
+    }
 
   private:
+    // Every half second a passive checkpoint moves committed pages from the WAL into the database
+    // file; it never blocks readers or writers. The WAL stays small because it is reused after.
+    void checkpointLoop() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        std::unique_lock lock(stopMutex_);
+        while (!stopping_) {
+            stopSignal_.wait_for(lock, std::chrono::milliseconds(500));
+            if (db != nullptr)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+
     std::string path_;
+    std::mutex writer_;
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 } // namespace

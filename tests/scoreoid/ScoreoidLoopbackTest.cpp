@@ -329,3 +329,18 @@ TEST(ScoreoidLoopback, TheSocialNetworkLoginCreatesTheRecordFromTheUser) {
     EXPECT_FALSE(c.client->isLoggedIn());
     EXPECT_EQ(c.server.received().size(), 3u);
 }
+
+TEST(ScoreoidLoopback, AnAnswerForAClientThatIsGoneIsDropped) {
+    LoopbackServer server;
+    server.route("/api/getPlayer", {200, kFoundAnn});
+    RecordingDelegate delegate;
+    {
+        const eng::Ptr<Scoreoid> client =
+            Scoreoid::create(scoreoid_test::settingsFor(server.url("")), scoreoid_test::smallDefinitions());
+        client->setDelegate(&delegate);
+        ASSERT_TRUE(client->login("ann", true));
+    }
+    deliverAll();
+    EXPECT_TRUE(delegate.heard.empty());
+    EXPECT_EQ(server.received().size(), 1u);
+}

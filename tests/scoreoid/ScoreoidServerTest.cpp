@@ -225,3 +225,63 @@ TEST(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
     EXPECT_EQ(victim->last_name, "Victim");
     EXPECT_EQ(victim->current_level, 5);
 }
+
+TEST(ScoreoidServer, EveryCallIsAnsweredInTheFormItsDefinitionDescribes) {
+    const lumora::test::TestStore store;
+    const lumora::test::ServerProcess server(store);
+    ASSERT_NE(server.port(), 0);
+    ServerClient c(server.url(""));
+    c.logIn("400000001");
+    using S = Scoreoid;
+    // Each call with a field of its first item and that field's text; the shipped definitions
+    // must take it from the server's answer. Calls run in order (the score is the later calls'
+    // data); getNotification finds nothing on a fresh server, an error answer.
+    const struct {
+        std::function<bool(S&)> call;
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {[](S& s) { return s.createScore("400000001", "1500", "android", "u1", "2"); }, "success",
+         "The score has been saved"},
+        {[](S& s) { return s.getScores("score", "desc", "10", "", "", "", ""); }, "score", "1500"},
+        {[](S& s) { return s.getBestScores("score", "desc", "10", "", "", "", ""); }, "username",
+         "400000001"},
+        {[](S& s) { return s.countScores("", "", "", ""); }, "scores", "1"},
+        {[](S& s) { return s.countBestScores("", "", "", ""); }, "best_scores", "1"},
+        {[](S& s) { return s.getAverageScore("", "", "", ""); }, "average_score", "1500"},
+        {[](S& s) { return s.getGame(); }, "players_count", "1"},
+        {[](S& s) { return s.getGameField("name"); }, "name", "Lumora"},
+        {[](S& s) { return s.getGameTop("best_score", "", "", ""); }, "number", "1500"},
+        {[](S& s) { return s.getGameLowest("best_score", "", "", ""); }, "number", "1500"},
+        {[](S& s) { return s.getGameAverage("best_score", "", "", ""); }, "number", "1500"},
+        {[](S& s) { return s.getGameTotal("best_score", "", "", ""); }, "number", "1500"},
+        {[](S& s) { return s.getNotification(); }, nullptr, nullptr},
+        {[](S& s) { return s.getPlayers("username", "asc", "10", "", "", ""); }, "best_score", "1500"},
+        {[](S& s) { return s.countPlayers("", "", ""); }, "players", "1"},
+        {[](S& s) { return s.updatePlayerField("400000001", "current_level", "4"); }, "success",
+         "The player field has been updated"},
+        {[](S& s) { return s.getPlayerField("400000001", "current_level"); }, "current_level", "4"},
+        {[](S& s) { return s.getPlayerScores("400000001", "", "", ""); }, "difficulty", "2"},
+        {[](S& s) { return s.getPlayer("400000001", "", "", ""); }, "current_level", "4"},
+        {[](S& s) { return s.deletePlayer("400000001"); }, "success", "The player has been deleted"},
+    };
+    for (const auto& test : cases) {
+        c.delegate.heard.clear();
+        ASSERT_TRUE(test.call(*c.client));
+        deliverAll();
+        ASSERT_EQ(c.delegate.heard.size(), 1u);
+        const scoreoid_test::Heard& heard = c.delegate.heard[0];
+        SCOPED_TRACE(heard.api);
+        ASSERT_TRUE(heard.answer);
+        if (!test.field) {
+            EXPECT_EQ(heard.status, 0);
+            continue;
+        }
+        EXPECT_EQ(heard.status, 1) << heard.answer->toJson();
+        const eng::Value* result = heard.answer->find("result");
+        ASSERT_TRUE(result && result->size() >= 1) << heard.answer->toJson();
+        const eng::Value* field = result->asArray()[0].find(test.field);
+        ASSERT_TRUE(field) << heard.answer->toJson();
+        EXPECT_EQ(field->asString(), test.value);
+    }
+}

@@ -1,0 +1,63 @@
+// The background reachability probe of the social server.
+#include "desktop/social/ReachabilityProbe.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+
+namespace desktop {
+namespace {
+
+size_t discardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+} // namespace
+
+ReachabilityProbe::ReachabilityProbe(std::string url, double intervalSeconds)
+    : url_(std::move(url)), interval_(intervalSeconds) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    thread_ = std::thread([this] { run(); });
+}
+
+ReachabilityProbe::~ReachabilityProbe() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+bool ReachabilityProbe::probeOnce() const {
+    CURL* easy = curl_easy_init();
+    if (!easy) return false;
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 1500L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 3000L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
+    const CURLcode result = curl_easy_perform(easy);
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_cleanup(easy);
+    return result == CURLE_OK && code >= 200 && code < 300;
+}
+
+void ReachabilityProbe::run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        lock.unlock();
+        reachable_.store(probeOnce(), std::memory_order_relaxed);
+        ++probes_;
+        lock.lock();
+        wake_.wait_for(lock, std::chrono::duration<double>(interval_), [this] { return stopping_; });
+    }
+}
+
+} // namespace desktop
