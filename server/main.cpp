@@ -44,17 +44,20 @@ bool writePortFile(const std::string& path, uint16_t port) {
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-int serve(const ServerSettings& settings, Database& database) {
-    // Signals are taken by this thread alone (sigwait below); the workers inherit the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+// SIGINT and SIGTERM, blocked in every thread (main blocks them before any thread starts) and
+// taken by serve's sigwait.
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
 
+int serve(const ServerSettings& settings, Database& database) {
     RouteRegistry routes;
-    ServerContext context{database, settings};
+    GameDirectory games(database);
+    ServerContext context{database, settings, games};
     for (const ServerModule& module : serverModules()) {
         if (module.addRoutes != nullptr) module.addRoutes(routes, context);
     }
@@ -69,7 +72,8 @@ int serve(const ServerSettings& settings, Database& database) {
     logLine("lumora-server: %s database, %u worker threads",
             settings.postgres.empty() ? "SQLite" : "PostgreSQL", settings.http.threads);
     int signalNumber = 0;
-    sigwait(&stopSignals, &signalNumber);
+    const sigset_t signals = stopSignals();
+    sigwait(&signals, &signalNumber);
     logLine("lumora-server: stopping (signal %d)", signalNumber);
     server.stop();
     return 0;
@@ -78,6 +82,10 @@ int serve(const ServerSettings& settings, Database& database) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread exists (the database's checkpointer, the HTTP workers), so all inherit it.
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
     ServerSettings settings;
     std::string error;
     if (!parseSettings(argc, argv, settings, error)) {
@@ -95,6 +103,16 @@ int main(int argc, char** argv) {
             const NewGame game = addGame(*database, settings.arguments.front());
             // The only place the new key is ever shown: it is stored as a digest.
             std::printf("api_key=%s\ngame_id=%s\n", game.apiKey.c_str(), game.gameId.c_str());
+            return 0;
+        }
+        if (settings.command == "add-notification") {
+            const auto& args = settings.arguments;
+            if (settings.builtinGame)
+                ensureBuiltinGame(*database, settings.builtinGameId, settings.builtinApiKey);
+            if (!addNotification(*database, args[0], args[1], args[2])) {
+                logWarning("lumora-server: no game has the id %s", args[0].c_str());
+                return 1;
+            }
             return 0;
         }
         return serve(settings, *database);

@@ -17,6 +17,7 @@ bool AppDeveloper::openLevel(int levelIndex) {
     auto& frames = eng::SpriteFrameCache::instance();
     for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
         frames.loadAtlas(atlas);
+    preloadPlayResources();
     readAudioSwitches();
     selectedLevel = levelIndex;
     return changeScene(makeGameScene());

@@ -3,7 +3,9 @@
 
 #include "app/SettingsKeys.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Texture.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Label.h"
 
 eng::Vec2 visibleOrgin;
 bool soundOn = true;
@@ -56,6 +58,50 @@ const std::array<const char*, 40> pImageResources = {
     "game_bg5.png",
     "game_popup_rating.png",
 };
+
+const std::array<const char*, 18> kPlayImages = {
+    "akashi.png",
+    "game_level.png",
+    "game_num.png",
+    "game_text.png",
+    "level_title.png",
+    "target_score.png",
+    "game_score_red.png",
+    "game_score_green.png",
+    "game_score_blue.png",
+    "game_score_yellow.png",
+    "game_score_violet.png",
+    "game_score_aqua.png",
+    "map_popup_level_bg.png",
+    "tutor1.png",
+    "tutor2.png",
+    "tutor3.png",
+    "tutor4.png",
+    "tutor5.png",
+};
+
+const std::array<const char*, 12> kPlayFonts = {
+    "akashi.fnt",          "game_level.fnt",        "game_num.fnt",          "game_text.fnt",
+    "level_title.fnt",     "target_score.fnt",      "game_score_red.fnt",    "game_score_green.fnt",
+    "game_score_blue.fnt", "game_score_yellow.fnt", "game_score_violet.fnt", "game_score_aqua.fnt",
+};
+
+namespace {
+// The level scene's popups among pImageResources, for the runs that skip the splash.
+constexpr const char* kLevelPopupImages[] = {"semi_trans_bg.png", "game_popup_paused.png",
+                                             "game_popup.png",    "game_popup_highscores.png",
+                                             "tutor_bg.png",      "game_popup_rating.png"};
+} // namespace
+
+void preloadPlayResources() {
+    auto& textures = eng::TextureCache::instance();
+    for (const char* image : kPlayImages)
+        if (!textures.find(image)) textures.load(image);
+    for (const char* image : kLevelPopupImages)
+        if (!textures.find(image)) textures.load(image);
+    for (const char* font : kPlayFonts)
+        eng::BitmapFont::load(font);
+}
 
 const std::array<const char*, 25> pSoundResources = {
     "click.mp3",

@@ -26,6 +26,18 @@ extern int selectedLevel;
 
 /// Images the splash scene loads into the texture cache, in this order.
 extern const std::array<const char*, 40> pImageResources;
+/// Pictures the scenes draw besides pImageResources and the sprite sheets: the bitmap fonts'
+/// pages, the level popup's panel and the tutorial pages. The splash loads them too, so that no
+/// frame of play decodes a picture.
+extern const std::array<const char*, 18> kPlayImages;
+/// The bitmap fonts the scenes draw; read once their pages (in kPlayImages) are in.
+extern const std::array<const char*, 12> kPlayFonts;
+/// Reads every font of kPlayFonts and loads every picture of kPlayImages that is not cached yet
+/// and the level scene's popup pictures (at once, on this thread). After the splash's loads it finds
+/// everything cached; the level scene calls it at set-up for the runs that skip the splash (the level jump,
+/// tests).
+void preloadPlayResources();
+
 /// Effects the splash scene preloads, in this order.
 extern const std::array<const char*, 25> pSoundResources;
 /// The in-level tunes; a level picks one at random.

@@ -46,9 +46,14 @@ bool SplashScene::init() {
 }
 
 void SplashScene::loadResource() {
+    // The sheets and the other pictures of play go to the image worker first, so that the splash
+    // shows before they are decoded and they are in before the last of the 40 images (one worker,
+    // first come first served).
     for (const char* sheet : kSpriteSheets)
-        eng::SpriteFrameCache::instance().loadAtlas(sheet);
+        eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, {});
     auto& textures = eng::Director::instance().textureCache();
+    for (const char* image : kPlayImages)
+        textures.loadAsync(image, {});
     for (const char* image : pImageResources) {
         // The completion holds the layer, so a load finishing after the scene is gone is harmless.
         eng::Ptr<SplashScene> self(this);
@@ -60,6 +65,7 @@ void SplashScene::timerCallback(eng::Texture* texture) {
     (void)texture;
     loadedCount_ += 1;
     if (loadedCount_ != imagesToLoad_) return;
+    preloadPlayResources(); // the fonts, over pages that are in by now
     loadSoundResources();
     // Completions arrive at the start of a frame, whose length passed before the last image
     // came; counting from the clock leaves that time out.

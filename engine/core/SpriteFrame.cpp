@@ -8,6 +8,9 @@
 #include "engine/io/Value.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace eng {
 
@@ -54,17 +57,17 @@ std::string directoryOf(const std::string& file) {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-} // namespace
-
-bool SpriteFrameCache::loadAtlas(const std::string& plistFile) {
-    const std::optional<Value> root = readPlistFile(plistFile);
+// The atlas's property list and the file of its page texture (next to it), or nothing and one
+// log line.
+std::optional<std::pair<Value, std::string>> readAtlas(const std::string& plistFile) {
+    std::optional<Value> root = readPlistFile(plistFile);
     if (!root) {
-        return false; // the reader has logged the file
+        return std::nullopt; // the reader has logged the file
     }
     const Value* frames = root->find("frames");
     if (frames == nullptr || !frames->isDictionary()) {
         log("SpriteFrameCache: atlas \"%s\" has no frames dictionary", plistFile.c_str());
-        return false;
+        return std::nullopt;
     }
     std::string textureFile;
     if (const Value* metadata = root->find("metadata")) {
@@ -79,16 +82,44 @@ bool SpriteFrameCache::loadAtlas(const std::string& plistFile) {
     }
     if (textureFile.find("..") != std::string::npos || textureFile.front() == '/') {
         log("SpriteFrameCache: atlas \"%s\" names a texture outside its folder", plistFile.c_str());
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(*root), directoryOf(plistFile) + textureFile);
+}
+
+} // namespace
+
+bool SpriteFrameCache::loadAtlas(const std::string& plistFile) {
+    std::optional<std::pair<Value, std::string>> atlas = readAtlas(plistFile);
+    if (!atlas) {
         return false;
     }
-    Ptr<Texture> texture = TextureCache::instance().load(directoryOf(plistFile) + textureFile);
+    Ptr<Texture> texture = TextureCache::instance().load(atlas->second);
     if (!texture) {
         log("SpriteFrameCache: atlas \"%s\" cannot load its texture \"%s\"", plistFile.c_str(),
-            textureFile.c_str());
+            atlas->second.c_str());
         return false;
     }
-    addFramesFromAtlas(*root, texture, plistFile);
+    addFramesFromAtlas(atlas->first, texture, plistFile);
     return true;
+}
+
+void SpriteFrameCache::loadAtlasAsync(const std::string& plistFile, std::function<void(bool)> done) {
+    std::optional<std::pair<Value, std::string>> atlas = readAtlas(plistFile);
+    if (!atlas) {
+        if (done) done(false);
+        return;
+    }
+    auto root = std::make_shared<Value>(std::move(atlas->first));
+    TextureCache::instance().loadAsync(atlas->second, [this, root, plistFile, done](Texture* texture) {
+        const bool loaded = texture != nullptr && !texture->isPlaceholder();
+        if (loaded) {
+            addFramesFromAtlas(*root, Ptr<Texture>(texture), plistFile);
+        } else {
+            log("SpriteFrameCache: atlas \"%s\" cannot load its texture", plistFile.c_str());
+        }
+        if (done) done(loaded);
+    });
 }
 
 namespace {

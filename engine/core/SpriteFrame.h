@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Texture.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -63,6 +64,10 @@ class SpriteFrameCache {
     /// metadata.textureFileName, next to the plist); false + one log line when the plist or
     /// its texture is missing or malformed. Frames already known under the same name are replaced.
     bool loadAtlas(const std::string& plistFile);
+    /// The same with the page texture decoded on the texture cache's worker: the property list is
+    /// read now, the frames are registered when the page arrives (inside a later tick), then
+    /// `done` runs with true, or with false after one log line.
+    void loadAtlasAsync(const std::string& plistFile, std::function<void(bool loaded)> done);
     /// Reads atlas frames from an already parsed plist onto `texture`; returns the frame count.
     size_t addFramesFromAtlas(const Value& root, Ptr<Texture> texture, const std::string& nameForLog);
     /// Registers one frame under a name.

@@ -18,6 +18,16 @@ std::unordered_set<Texture*>& liveTextures() {
     return *live;
 }
 
+// Debug builds name every picture decoded on the main thread inside a frame: each one is a
+// hitch that a preload (the loading scene's, or a scene's set-up) should have taken.
+void noteDecodeInFrame(const std::string& file) {
+#ifndef NDEBUG
+    if (Director::instance().isInTick()) log("TextureCache: \"%s\" decoded inside a frame", file.c_str());
+#else
+    (void)file;
+#endif
+}
+
 } // namespace
 
 Texture::Texture(Image image, std::string name, bool placeholder)
@@ -55,6 +65,7 @@ const Image& Texture::image() const {
         return image_;
     }
     released_ = false;
+    noteDecodeInFrame(name_);
     const std::string path = FileUtils::instance().fullPathForFilename(name_);
     std::string error = "not found";
     if (path.empty() || !image_.decodeFile(path, &error)) {
@@ -125,6 +136,7 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
         log("TextureCache: image \"%s\" not found", file.c_str());
         return nullptr;
     }
+    noteDecodeInFrame(file);
     Image image;
     std::string error;
     if (!image.decodeFile(path, &error)) {

@@ -12,11 +12,14 @@
 namespace lumora::server {
 
 struct ServerSettings;
+class GameDirectory;
 
 // What a module's routes may use; lives as long as the HTTP front.
 struct ServerContext {
     Database& database;
     const ServerSettings& settings;
+    // Games and their keys (leaderboard/Games.h): api_key + game_id checks for any module.
+    GameDirectory& games;
 };
 
 struct ServerModule {

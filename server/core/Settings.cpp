@@ -31,6 +31,8 @@ std::string defaultDatabasePath() {
 std::string usageText() {
     return "usage: lumora-server [options]            serve the leaderboard\n"
            "       lumora-server add-game NAME [db]   register a game, print its api key and game id\n"
+           "       lumora-server add-notification GAME_ID TITLE CONTENT [db]\n"
+           "                                          a notice getNotification answers to the game\n"
            "options:\n"
            "  --address ADDR      listen address (default 127.0.0.1)\n"
            "  --port N            port (default 7480; 0 picks a free one)\n"
@@ -42,6 +44,7 @@ std::string usageText() {
            "  --rate-burst N      requests a client may send at once (default 100)\n"
            "  --max-body BYTES    largest request body (default 65536)\n"
            "  --no-builtin-game   do not accept the game's built-in api key and game id\n"
+           "  --trust-forwarded-for  rate-limit by the X-Forwarded-For address a load balancer adds\n"
            "  --quiet             log warnings only, not every request\n"
            "environment: LUMORA_SERVER_BUILTIN_GAME_ID, LUMORA_SERVER_BUILTIN_API_KEY override the\n"
            "built-in game's credentials.\n";
@@ -52,7 +55,9 @@ bool parseSettings(int argc, char** argv, ServerSettings& settings, std::string&
     settings.builtinApiKey = envOr("LUMORA_SERVER_BUILTIN_API_KEY", LUMORA_SERVER_BUILTIN_API_KEY);
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t i = 0;
-    if (i < args.size() && (args[i] == "serve" || args[i] == "add-game")) settings.command = args[i++];
+    if (i < args.size() && (args[i] == "serve" || args[i] == "add-game" || args[i] == "add-notification")) {
+        settings.command = args[i++];
+    }
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -101,6 +106,8 @@ bool parseSettings(int argc, char** argv, ServerSettings& settings, std::string&
             settings.http.maxBodyBytes = static_cast<size_t>(number);
         } else if (arg == "--no-builtin-game") {
             settings.builtinGame = false;
+        } else if (arg == "--trust-forwarded-for") {
+            settings.http.trustForwardedFor = true;
         } else if (arg == "--quiet") {
             settings.http.logRequests = false;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -112,6 +119,10 @@ bool parseSettings(int argc, char** argv, ServerSettings& settings, std::string&
     }
     if (settings.command == "add-game" && settings.arguments.size() != 1) {
         error = "add-game needs one NAME";
+        return false;
+    }
+    if (settings.command == "add-notification" && settings.arguments.size() != 3) {
+        error = "add-notification needs GAME_ID TITLE CONTENT";
         return false;
     }
     if (settings.command == "serve" && !settings.arguments.empty()) {

@@ -12,7 +12,7 @@ namespace lumora::server {
 
 struct ServerSettings {
     std::string command = "serve";      // serve | add-game | help
-    std::vector<std::string> arguments; // the command's own (add-game NAME)
+    std::vector<std::string> arguments; // the command's own (add-game NAME, ...)
     HttpOptions http;
     std::string sqlitePath;  // --database
     std::string postgres;    // --postgres (libpq connection string); wins over --database

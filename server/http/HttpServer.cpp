@@ -33,6 +33,15 @@ std::string clientAddressOf(MHD_Connection* connection) {
     return text;
 }
 
+// "client, proxy1, proxy2": the entry the nearest proxy added, trimmed; `fallback` when empty.
+std::string lastForwardedAddress(const std::string& header, const std::string& fallback) {
+    const size_t comma = header.rfind(',');
+    std::string last = header.substr(comma == std::string::npos ? 0 : comma + 1);
+    last.erase(0, last.find_first_not_of(" \t"));
+    last.erase(last.find_last_not_of(" \t") + 1);
+    return last.empty() || last.size() > 64 ? fallback : last;
+}
+
 MHD_Result collectQueryArg(void* target, MHD_ValueKind, const char* key, const char* value) {
     auto* args = static_cast<std::map<std::string, std::string>*>(target);
     (*args)[key] = value != nullptr ? value : "";
@@ -64,6 +73,12 @@ MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, co
         request.method = method;
         request.path = url;
         request.clientAddress = clientAddressOf(connection);
+        if (server->options().trustForwardedFor) {
+            const char* forwarded =
+                MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Forwarded-For");
+            if (forwarded != nullptr)
+                request.clientAddress = lastForwardedAddress(forwarded, request.clientAddress);
+        }
         const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
         const uint64_t declared = length != nullptr ? strtoull(length, nullptr, 10) : 0;
         Response refusal = server->admit(request.method, request.path, request.clientAddress, declared);

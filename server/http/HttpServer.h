@@ -22,6 +22,9 @@ struct HttpOptions {
     double ratePerSecond = 50; // per client address; 0 turns the limit off
     double rateBurst = 100;
     bool logRequests = true;
+    // Behind a load balancer: take the client address from the last X-Forwarded-For entry (the
+    // one the balancer added). Off by default, since any client can send that header.
+    bool trustForwardedFor = false;
 };
 
 class HttpServer {

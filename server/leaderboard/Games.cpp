@@ -22,6 +22,15 @@ NewGame addGame(Database& database, const std::string& name) {
     }
 }
 
+bool addNotification(Database& database, const std::string& gameId, const std::string& title,
+                     const std::string& content) {
+    const Rows added =
+        database.query("INSERT INTO notifications (game, title, content) SELECT id, $2, $3 FROM games "
+                       "WHERE public_id = $1 RETURNING id",
+                       {gameId, title, content});
+    return !added.empty();
+}
+
 void ensureBuiltinGame(Database& database, const std::string& gameId, const std::string& apiKey) {
     const std::string digest = sha256Hex(apiKey);
     const std::string now = utcTimestamp();

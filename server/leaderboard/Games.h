@@ -27,6 +27,11 @@ struct NewGame {
 // Registers a game named `name`. Throws DatabaseError.
 NewGame addGame(Database& database, const std::string& name);
 
+// Adds a notification that getNotification answers to the game `gameId`; false when there is no
+// such game.
+bool addNotification(Database& database, const std::string& gameId, const std::string& title,
+                     const std::string& content);
+
 // Creates the built-in game, or updates its key digest when the setting changed.
 void ensureBuiltinGame(Database& database, const std::string& gameId, const std::string& apiKey);
 

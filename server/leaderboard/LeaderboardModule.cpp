@@ -1,6 +1,4 @@
 // The leaderboard module: its schema, the built-in game, and the protocol's calls under /api/.
-#include <memory>
-
 #include "core/Module.h"
 #include "core/Settings.h"
 #include "leaderboard/Calls.h"
@@ -13,13 +11,10 @@ void addLeaderboardRoutes(RouteRegistry& routes, ServerContext& context) {
     if (context.settings.builtinGame) {
         ensureBuiltinGame(context.database, context.settings.builtinGameId, context.settings.builtinApiKey);
     }
-    // Lives as long as the process: the routes keep a reference.
-    static std::unique_ptr<GameDirectory> games;
-    games = std::make_unique<GameDirectory>(context.database);
     std::vector<CallSpec> calls = playerCalls();
     for (auto group : {scoreCalls(), gameCalls()})
         calls.insert(calls.end(), group.begin(), group.end());
-    addCalls(routes, context, *games, calls);
+    addCalls(routes, context, context.games, calls);
 }
 
 const ModuleRegistration registration{

@@ -1,12 +1,17 @@
-// Atlas frames and sprites: rectangles read from a texture-packer plist, trimmed and turned
-// frames placed and sampled correctly, and missing pictures standing in as placeholders.
+// Atlas frames and sprites: rectangles read from a texture-packer plist (now or with the page
+// decoded on the worker), trimmed and turned frames placed and sampled correctly, missing
+// pictures standing in as placeholders, and the debug line naming a decode inside a frame.
 #include "MediaFixture.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
+#include "engine/core/Texture.h"
 #include "engine/io/Log.h"
 #include "engine/io/Value.h"
 #include "engine/render/RenderWalk.h"
+
+#include <optional>
 
 using namespace eng;
 using mediatest::RecordingRenderer;
@@ -215,4 +220,49 @@ TEST_F(AtlasSpriteTest, AtlasWithMissingTextureOrBadPlistIsRefused) {
         EXPECT_FALSE(capture.lines().empty());
     }
     EXPECT_EQ(SpriteFrameCache::instance().size(), 0u);
+}
+
+TEST_F(AtlasSpriteTest, AtlasOnTheWorkerRegistersItsFramesWhenItsPageArrives) {
+    auto& textures = TextureCache::instance();
+    const bool wasDeterministic = textures.isDeterministic();
+    textures.setDeterministic(true); // the "worker" decodes inside the next tick
+    writeText("orphan.plist",
+              std::string(kAtlas).replace(std::string(kAtlas).find("page.png"), 8, "gone.png"));
+    writeText("broken.plist", "<plist><dict><key>frames</key>");
+    struct Case {
+        const char* file;
+        bool loaded;
+        bool answeredAtOnce; // a plist that cannot be read needs no page
+    } cases[] = {{"atlas.plist", true, false}, {"orphan.plist", false, false}, {"broken.plist", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogCapture capture;
+        std::optional<bool> answer;
+        SpriteFrameCache::instance().loadAtlasAsync(c.file, [&](bool loaded) { answer = loaded; });
+        EXPECT_EQ(answer.has_value(), c.answeredAtOnce);
+        EXPECT_FALSE(SpriteFrameCache::instance().hasFrame("plain.png")) << "registered before its page";
+        Director::instance().tick(0);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, c.loaded);
+        EXPECT_EQ(SpriteFrameCache::instance().hasFrame("plain.png"), c.loaded);
+        EXPECT_EQ(capture.lines().empty(), false) << "atlas.plist drops its off-page frame; the others fail";
+        if (c.loaded) {
+            EXPECT_EQ(SpriteFrameCache::instance().frame("turned.png")->textureRect(), Rect(0, 16, 5, 12));
+        }
+        SpriteFrameCache::instance().removeAll();
+    }
+    textures.setDeterministic(wasDeterministic);
+}
+
+TEST_F(AtlasSpriteTest, DebugBuildsNameAPictureDecodedInsideAFrame) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "only debug builds log it";
+#endif
+    LogCapture capture;
+    Sprite::createFromFile("page.png"); // between frames: a load, not a hitch
+    EXPECT_FALSE(capture.contains("inside a frame"));
+    TextureCache::instance().remove("page.png");
+    Director::instance().postToMainThread([] { Sprite::createFromFile("page.png"); });
+    Director::instance().tick(0);
+    EXPECT_TRUE(capture.contains("\"page.png\" decoded inside a frame"));
 }

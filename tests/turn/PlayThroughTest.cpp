@@ -97,6 +97,9 @@ TEST_P(PlayThroughTest, LevelEndsInItsCompletedOrFailedPopup) {
         << "level " << GetParam() << " stuck in state " << g->gameState << " after " << moves << " moves";
     EXPECT_GT(moves, 0);
     EXPECT_FALSE(quiet.contains("no frame or image named")) << "a picture is missing";
+    // The level's set-up loaded every picture play draws: none was decoded in a frame of play.
+    for (const std::string& line : quiet.lines())
+        EXPECT_EQ(line.find("decoded inside a frame"), std::string::npos) << line;
 }
 
 // A score level, stones, shaped board, treasures, a time limit, ice, locks, stone blockers, glue,

@@ -2,6 +2,10 @@
 // name is only ever a name; one address cannot flood the server.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
 #include "ServerHarness.h"
 
 namespace lumora::test {
@@ -78,6 +82,46 @@ TEST(RateLimit, AnAddressOverItsBudgetGetsAnErrorAnswer) {
         EXPECT_EQ(countOf(server.call("countPlayers"), "players"), 0) << i;
     EXPECT_EQ(errorOf(server.call("countPlayers")), "Too many requests from this address, try again shortly");
     EXPECT_EQ(server.get("/").status, 429);
+}
+
+TEST(RateLimit, ForwardedAddressesCountOnlyWhenTrusted) {
+    for (const bool trusted : {false, true}) {
+        TestStore store;
+        std::vector<std::string> options = {"--rate-limit", "1", "--rate-burst", "2"};
+        if (trusted) options.push_back("--trust-forwarded-for");
+        ServerProcess server(store, options);
+        int refused = 0;
+        for (int client = 0; client < 3; ++client) {
+            const std::string header = "X-Forwarded-For: 198.51.100.7, 203.0.113." + std::to_string(client);
+            for (int i = 0; i < 2; ++i) {
+                const HttpAnswer answer = server.post("/api/countPlayers", builtinPrefix(), {header});
+                if (answer.body.find("Too many requests") != std::string::npos) ++refused;
+            }
+        }
+        // Trusted: three addresses with two requests each. Not trusted: one address, six requests.
+        EXPECT_EQ(refused, trusted ? 0 : 4) << (trusted ? "trusted" : "not trusted");
+    }
+}
+
+TEST(Passwords, AreCheckedAndNeverStoredAsSent) {
+    TestStore store;
+    ServerProcess server(store);
+    ASSERT_TRUE(isSuccess(server.call("createPlayer", "username=kim&password=blue-Sky-42")));
+    EXPECT_EQ(playerField(server.call("getPlayer", "username=kim&password=blue-Sky-42"), 0, "username"),
+              "kim");
+    EXPECT_EQ(errorOf(server.call("getPlayer", "username=kim&password=red")), "The password is wrong");
+    EXPECT_TRUE(isSuccess(server.call("updatePlayerField", "username=kim&field=password&value=green-7")));
+    EXPECT_EQ(errorOf(server.call("getPlayer", "username=kim&password=blue-Sky-42")),
+              "The password is wrong");
+    EXPECT_EQ(playerField(server.call("getPlayer", "username=kim&password=green-7"), 0, "username"), "kim");
+    if (!store.postgres()) {
+        server.kill(SIGTERM);
+        server.wait();
+        std::ifstream file(store.sqlitePath(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("green-7"), std::string::npos);
+        EXPECT_EQ(bytes.find("blue-Sky-42"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // per player, counts and averages, the game record and its statistics, empty lookups.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ServerHarness.h"
 
 namespace lumora::test {
@@ -98,6 +100,26 @@ TEST_F(ScoreAndGameCalls, GameRecordAndStatistics) {
     EXPECT_EQ(countOf(server.call("getGameTotal", "field=gold&platform=android"), "number"), 0);
     EXPECT_EQ(errorOf(server.call("getGameTop", "field=password")), "Unknown player field: password");
     EXPECT_EQ(errorOf(server.call("getNotification")), "No notifications found");
+}
+
+TEST(Notifications, AddedByTheAdministratorAreAnswered) {
+    TestStore store;
+    EXPECT_NE(std::system((std::string(LUMORA_SERVER_BIN) + " add-notification 0000000000 T C " +
+                           store.serverOptions()[0] + " '" + store.serverOptions()[1] + "' 2>/dev/null")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((std::string(LUMORA_SERVER_BIN) + " add-notification " + kBuiltinGame +
+                           " 'New levels' 'Levels 126 to 150 are open' " + store.serverOptions()[0] + " '" +
+                           store.serverOptions()[1] + "' 2>/dev/null")
+                              .c_str()),
+              0);
+    ServerProcess server(store);
+    const auto notes = server.call("getNotification");
+    ASSERT_TRUE(notes.IsArray());
+    ASSERT_EQ(notes.Size(), 1u);
+    EXPECT_STREQ(notes[0]["GameNotification"]["title"].GetString(), "New levels");
+    EXPECT_STREQ(notes[0]["GameNotification"]["content"].GetString(), "Levels 126 to 150 are open");
+    EXPECT_TRUE(notes[0]["GameNotification"].HasMember("start_date"));
 }
 
 } // namespace

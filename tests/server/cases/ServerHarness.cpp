@@ -43,7 +43,8 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-HttpAnswer request(const std::string& url, const std::string* body) {
+HttpAnswer request(const std::string& url, const std::string* body,
+                   const std::vector<std::string>& extra = {}) {
     HttpAnswer answer;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -56,6 +57,8 @@ HttpAnswer request(const std::string& url, const std::string* body) {
         headers =
             curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
         headers = curl_slist_append(headers, "Expect:");
+        for (const auto& header : extra)
+            headers = curl_slist_append(headers, header.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
@@ -174,8 +177,9 @@ std::string ServerProcess::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-HttpAnswer ServerProcess::post(const std::string& path, const std::string& body) const {
-    return request(url(path), &body);
+HttpAnswer ServerProcess::post(const std::string& path, const std::string& body,
+                               const std::vector<std::string>& headers) const {
+    return request(url(path), &body, headers);
 }
 
 HttpAnswer ServerProcess::get(const std::string& path) const {

@@ -54,7 +54,8 @@ class ServerProcess {
     // What the server wrote to stderr so far.
     std::string log() const;
 
-    HttpAnswer post(const std::string& path, const std::string& body) const;
+    HttpAnswer post(const std::string& path, const std::string& body,
+                    const std::vector<std::string>& headers = {}) const;
     HttpAnswer get(const std::string& path) const;
     // POST /api/<call> with the built-in game's prefix (or `prefix`) and `fields`; the JSON answer.
     rapidjson::Document call(const std::string& name, const std::string& fields = "",
