@@ -48,6 +48,16 @@ class ScriptTarget {
     virtual bool writeState(const std::string& path) = 0;
 };
 
+/// The null twin of a target: acts on nothing, counts the touches, every output succeeds.
+class CountingScriptTarget : public ScriptTarget {
+  public:
+    long touches = 0;
+    void touch(TouchPhase, float, float) override { ++touches; }
+    void backKey() override {}
+    bool screenshot(const std::string&) override { return true; }
+    bool writeState(const std::string&) override { return true; }
+};
+
 class ScriptPlayer {
   public:
     /// Most moves of one drag: an hour of drag at the finest step the host accepts.

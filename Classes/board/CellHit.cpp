@@ -7,6 +7,7 @@
 #include "board/Cell.h"
 #include "board/GameScene.h"
 #include "board/JewelSprite.h"
+#include "board/SceneRandom.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 
@@ -229,8 +230,9 @@ void Cell::playBreakAnimation(BreakKind kind, float delay, int score, bool withL
 void Cell::launchFlyingPiece(const std::string& picture, float delay, float moveSeconds) {
     eng::Node* layer = sceneLayer(GameScene::kAnimationLayerTag);
     if (layer == nullptr) return;
-    float side = (lrand48() % 2) == 0 ? 1.0f : -1.0f;
-    float lift = static_cast<float>(lrand48() % 5);
+    rules::RandomSource& looks = scene_random::visualStream();
+    float side = looks.below(2) == 0 ? 1.0f : -1.0f;
+    float lift = static_cast<float>(looks.below(5));
     eng::Ptr<eng::Sprite> piece = eng::Sprite::createFromFrameOrFile(picture);
     piece->setPosition(position());
     piece->setScale(0);

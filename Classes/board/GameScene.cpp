@@ -9,6 +9,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
+#include "board/SceneRandom.h"
 #include "engine/core/Actions.h"
 #include "engine/io/MessageBox.h"
 #include "social/SocialCallbackManager.h"
@@ -73,6 +74,7 @@ bool GameScene::init() {
     addChild(menu, 10);
 
     SocialCallbackManager::sharedObject()->setActiveScene(this, SCENE_GAME);
+    scene_random::restartVisualStream();
 
     processing = false;
     gameState = 0;
@@ -92,7 +94,7 @@ bool GameScene::init() {
 
     scheduleUpdate();
 
-    musicIndex = static_cast<int>(lrand48() % 3);
+    musicIndex = scene_random::visualStream().below(3);
     startMusic(musics[musicIndex]);
 
     NativeUtils::showAd();

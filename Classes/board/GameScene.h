@@ -19,6 +19,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
 #include "menu/PopupScores.h"
+#include "rules/Board.h"
+#include "rules/Level.h"
 #include "social/SocialScene.h"
 
 class GameScene : public eng::Layer, public SocialScene {
@@ -62,13 +64,13 @@ class GameScene : public eng::Layer, public SocialScene {
     /// Ice bombs of the level in all; those the file places are subtracted when the board is shown.
     int iceBombsLeft = 0;
 
+    /// The board as the rules see it: every square's occupant, special, background and cover.
+    rules::Board rulesBoard() const;
+    /// The level's values as the rules take them (the inverse of reading the file's setting).
+    rules::LevelSettings rulesSettings() const;
+
   private:
-    void readLevelSetting(const eng::Value& setting);
-    void placeLevelCell(const std::string& key, const eng::Value& entry, const std::string& nameForLog);
-    /// A colour of the first `colorCount` that leaves (row, col) without a line of three.
-    JEWEL_TYPE dealColor(int row, int col, const std::string& nameForLog) const;
-    /// Length of the longest row or column line that a jewel of `type` at (row, col) would join.
-    int longestLineThrough(JEWEL_TYPE type, int row, int col) const;
+    void readLevelSetting(const eng::Value& setting, rules::LevelSettings& out);
 
   public:
     // ===== Board set-up, frame update, swap input, matching, specials, gravity (owner: Classes/board) =====
@@ -94,6 +96,8 @@ class GameScene : public eng::Layer, public SocialScene {
     void gameBoardAnimateCompleted();
     /// The board and the rule state as JSON for the scripted driver.
     void describeState(eng::Value& out) const override;
+    /// Every swap the rules would keep now ("moves" of the state): squares and screen points.
+    eng::Value describeMoves() const;
     /// The cell at (row, col), or null outside the grid or on a hole.
     Cell* cellAt(int row, int col) const;
     /// Runs `fn` on this scene `delay` seconds from now, through the action system (never inline).

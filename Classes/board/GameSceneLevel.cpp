@@ -1,6 +1,6 @@
-// Reading a level file: the level's settings, its random colour order and the grid of cells,
-// with every random jewel dealt so that the board starts without a line of three.
-// Out-of-range entries are logged with the file's name and skipped or clamped, never trusted.
+// Reading a level file into the rules' level data (its settings and cell entries, in file order);
+// the rules deal it (the random colour order, every jewel drawn without a line of three) and the
+// scene builds a cell for every square. Bad entries are logged with the file's name.
 #include "board/GameScene.h"
 
 #include <algorithm>
@@ -11,38 +11,10 @@
 
 #include "app/GameGlobals.h"
 #include "board/LevelCheck.h"
+#include "board/SceneRandom.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
-
-namespace {
-
-// Draws a random colour this many times at most before giving up on finding an allowed one.
-constexpr int kMaxColorDraws = 1000;
-
-struct Occupant {
-    bool dealt;           // a colour is drawn for it
-    JEWEL_TYPE fixedType; // the occupant when not dealt, or what replaces the dealt colour
-    JEWEL_SPECIAL_TYPE special;
-};
-
-// What each "jewelType" code of a level file places on its square.
-constexpr Occupant kOccupantCodes[] = {
-    {true, JEWEL_EMPTY, SPECIAL_NONE},
-    {true, JEWEL_EMPTY, SPECIAL_BOMB},
-    {true, JEWEL_EMPTY, SPECIAL_THUNDER_HORIZONTAL},
-    {true, JEWEL_EMPTY, SPECIAL_THUNDER_VERTICAL},
-    {true, JEWEL_COLORS, SPECIAL_COLORS},
-    {false, JEWEL_STONE_LVL2, SPECIAL_NONE},
-    {false, JEWEL_STONE_LVL1, SPECIAL_NONE},
-    {false, JEWEL_GLUE, SPECIAL_NONE},
-    {false, JEWEL_RING, SPECIAL_NONE},
-    {false, JEWEL_CROWN, SPECIAL_NONE},
-    {false, JEWEL_CUP, SPECIAL_NONE},
-    {true, JEWEL_EMPTY, SPECIAL_ICE_BOMB},
-};
-constexpr int kOccupantCodeCount = static_cast<int>(std::size(kOccupantCodes));
-
-} // namespace
+#include "rules/Level.h"
 
 std::string GameScene::levelFileName(int levelIndex) {
     char name[32];
@@ -67,14 +39,6 @@ bool GameScene::parseLevelData() {
 }
 
 void GameScene::parseLevelData(const eng::Value& level, const std::string& nameForLog) {
-    std::vector<JEWEL_TYPE> remaining = {JEWEL_RED,    JEWEL_GREEN,  JEWEL_BLUE,
-                                         JEWEL_YELLOW, JEWEL_VIOLET, JEWEL_AQUA};
-    for (auto& slot : colorList) {
-        const size_t index = static_cast<size_t>(lrand48()) % remaining.size();
-        slot = remaining[index];
-        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
-    }
-
     for (auto& row : cells)
         for (auto& cell : row)
             cell = nullptr;
@@ -82,137 +46,73 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
     if (!level.isDictionary())
         eng::log("%s: the level is not a dictionary; it has no cells", nameForLog.c_str());
 
+    rules::LevelData data;
     if (const eng::Value* setting = level.find("setting")) {
         if (setting->isDictionary()) {
-            readLevelSetting(*setting);
+            readLevelSetting(*setting, data.settings);
         } else {
             eng::log("%s: \"setting\" is not a dictionary; the level keeps no settings", nameForLog.c_str());
         }
     }
-    if (colorCount < 1 || colorCount > static_cast<int>(colorList.size())) {
-        eng::log("%s: numOfColors %d is outside 1 to 6; the level deals all six colours", nameForLog.c_str(),
-                 colorCount);
-        colorCount = static_cast<int>(colorList.size());
-    } else if (colorCount < kMinLevelColors) {
-        eng::log("%s: numOfColors %d never lets the board settle; the level deals %d colours",
-                 nameForLog.c_str(), colorCount, kMinLevelColors);
-        colorCount = kMinLevelColors;
-    }
-
     for (const auto& [key, entry] : level.asDictionary()) {
         if (key == "setting") continue;
-        placeLevelCell(key, entry, nameForLog);
+        if (!entry.isDictionary()) {
+            eng::log("%s: entry \"%s\" is not a cell dictionary; skipped", nameForLog.c_str(), key.c_str());
+            continue;
+        }
+        data.cells.push_back({key, levelInt(entry, "row"), levelInt(entry, "col"),
+                              levelInt(entry, "jewelType"), levelInt(entry, "bgType"),
+                              levelInt(entry, "fgType")});
+    }
+
+    // The rules deal the level from the scene's stream and hand it back where they left it.
+    rules::RandomSource stream = scene_random::borrowRulesStream();
+    std::vector<std::string> problems;
+    const rules::DealtLevel dealt = rules::dealLevel(data, stream, problems);
+    scene_random::returnRulesStream(stream);
+    for (const std::string& problem : problems)
+        eng::log("%s: %s", nameForLog.c_str(), problem.c_str());
+
+    colorList = dealt.colorList;
+    colorCount = dealt.colorCount;
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (int col = 0; col < kBoardCols; ++col) {
+            const rules::Square* square = dealt.board.at(row, col);
+            if (square == nullptr) continue;
+            eng::Ptr<Cell> cell = Cell::create();
+            if (!cell) continue;
+            cell->init(row, col, square->jewel, square->special, square->bg, square->fg);
+            cells[row][col] = cell;
+        }
     }
 }
 
-void GameScene::readLevelSetting(const eng::Value& setting) {
-    goalKind = levelInt(setting, "mode");
-    movesLeft = levelInt(setting, "moves");
-    timeLeft = levelInt(setting, "time");
-    colorCount = levelInt(setting, "numOfColors");
-    star1Score = levelInt(setting, "star1");
-    star2Score = levelInt(setting, "star2");
-    star3Score = levelInt(setting, "star3");
-    ringsRequired = levelInt(setting, "ring");
-    crownsRequired = levelInt(setting, "crown");
-    cupsRequired = levelInt(setting, "cup");
-    iceBombsLeft = levelInt(setting, "iceBomb");
+void GameScene::readLevelSetting(const eng::Value& setting, rules::LevelSettings& out) {
+    out.mode = levelInt(setting, "mode");
+    out.moves = levelInt(setting, "moves");
+    out.time = levelInt(setting, "time");
+    out.numOfColors = levelInt(setting, "numOfColors");
+    out.star1 = levelInt(setting, "star1");
+    out.star2 = levelInt(setting, "star2");
+    out.star3 = levelInt(setting, "star3");
+    out.ring = levelInt(setting, "ring");
+    out.crown = levelInt(setting, "crown");
+    out.cup = levelInt(setting, "cup");
+    out.iceBomb = levelInt(setting, "iceBomb");
+    goalKind = out.mode;
+    movesLeft = out.moves;
+    timeLeft = out.time;
+    colorCount = out.numOfColors;
+    star1Score = out.star1;
+    star2Score = out.star2;
+    star3Score = out.star3;
+    ringsRequired = out.ring;
+    crownsRequired = out.crown;
+    cupsRequired = out.cup;
+    iceBombsLeft = out.iceBomb;
     limitedByMoves = movesLeft > 0;
 }
 
-void GameScene::placeLevelCell(const std::string& key, const eng::Value& entry,
-                               const std::string& nameForLog) {
-    const char* file = nameForLog.c_str();
-    if (!entry.isDictionary()) {
-        eng::log("%s: entry \"%s\" is not a cell dictionary; skipped", file, key.c_str());
-        return;
-    }
-    const int row = levelInt(entry, "row");
-    const int col = levelInt(entry, "col");
-    if (row < 0 || row >= kBoardRows || col < 0 || col >= kBoardCols) {
-        eng::log("%s: entry \"%s\" lies outside the board (row %d, col %d); skipped", file, key.c_str(), row,
-                 col);
-        return;
-    }
-    if (cells[row][col]) {
-        eng::log("%s: entry \"%s\" repeats the square at row %d, col %d; the first one is kept", file,
-                 key.c_str(), row, col);
-        return;
-    }
-    int code = levelInt(entry, "jewelType");
-    if (code < 0 || code >= kOccupantCodeCount) {
-        eng::log("%s: entry \"%s\" has jewelType %d, outside 0 to 11; a plain jewel is dealt", file,
-                 key.c_str(), code);
-        code = 0;
-    }
-    int bg = levelInt(entry, "bgType");
-    if (bg < BG_NONE || bg > BG_STONE2) {
-        eng::log("%s: entry \"%s\" has bgType %d, outside 0 to 2; a plain square is used", file, key.c_str(),
-                 bg);
-        bg = BG_NONE;
-    }
-    int fg = levelInt(entry, "fgType");
-    if (fg < FG_NONE || fg > FG_LOCK2) {
-        eng::log("%s: entry \"%s\" has fgType %d, outside 0 to 4; no cover is used", file, key.c_str(), fg);
-        fg = FG_NONE;
-    }
-
-    const Occupant& occupant = kOccupantCodes[code];
-    JEWEL_TYPE type = occupant.fixedType;
-    if (occupant.dealt) {
-        const JEWEL_TYPE dealt = dealColor(row, col, nameForLog);
-        if (occupant.fixedType == JEWEL_EMPTY) type = dealt;
-    }
-
-    eng::Ptr<Cell> cell = Cell::create();
-    if (!cell) return;
-    cell->init(row, col, type, occupant.special, static_cast<CELL_BG_TYPE>(bg),
-               static_cast<CELL_FG_TYPE>(fg));
-    cells[row][col] = cell;
-}
-
-JEWEL_TYPE GameScene::dealColor(int row, int col, const std::string& nameForLog) const {
-    bool anyAllowed = false;
-    for (int i = 0; i < colorCount && !anyAllowed; ++i)
-        anyAllowed = isValidJewelType(colorList[i], row, col);
-
-    if (anyAllowed) {
-        for (int draw = 0; draw < kMaxColorDraws; ++draw) {
-            const JEWEL_TYPE color = colorList[static_cast<size_t>(lrand48() % colorCount)];
-            if (isValidJewelType(color, row, col)) return color;
-        }
-    }
-    // Every dealt colour would complete a line (or the draws kept missing): take the colour
-    // with the shortest line, the earliest in the colour order on a tie.
-    eng::log("%s: no colour fits at row %d, col %d without a line of three; the shortest line is dealt",
-             nameForLog.c_str(), row, col);
-    JEWEL_TYPE best = colorList[0];
-    int bestLength = longestLineThrough(best, row, col);
-    for (int i = 1; i < colorCount; ++i) {
-        const int length = longestLineThrough(colorList[i], row, col);
-        if (length < bestLength) {
-            best = colorList[i];
-            bestLength = length;
-        }
-    }
-    return best;
-}
-
-int GameScene::longestLineThrough(JEWEL_TYPE type, int row, int col) const {
-    auto same = [&](int r, int c) { return cells[r][c] && cells[r][c]->jewelType == type; };
-    int across = 1;
-    for (int c = col - 1; c >= 0 && same(row, c); --c)
-        ++across;
-    for (int c = col + 1; c < kBoardCols && same(row, c); ++c)
-        ++across;
-    int down = 1;
-    for (int r = row + 1; r < kBoardRows && same(r, col); ++r)
-        ++down;
-    for (int r = row - 1; r >= 0 && same(r, col); --r)
-        ++down;
-    return across > down ? across : down;
-}
-
 bool GameScene::isValidJewelType(JEWEL_TYPE type, int row, int col) const {
-    return longestLineThrough(type, row, col) <= 2;
+    return rules::longestLineThrough(rulesBoard(), type, row, col) <= 2;
 }

@@ -1,6 +1,8 @@
-// The level scene's state as the scripted driver dumps it: rule values and every square.
+// The level scene's state as the scripted driver dumps it: rule values, every square and the
+// swaps the rules would keep, with the screen points a drag between the two squares starts and ends at.
 #include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "rules/MoveSearch.h"
 
 void GameScene::describeState(eng::Value& out) const {
     out["scene"] = "game";
@@ -45,5 +47,33 @@ void GameScene::describeState(eng::Value& out) const {
         rows.push(std::move(line));
     }
     out["cells"] = std::move(rows);
+    out["moves"] = describeMoves();
     describeDisplayState(out);
+}
+
+eng::Value GameScene::describeMoves() const {
+    eng::Value moves = eng::Value::array();
+    if (gameState != 1) return moves; // only a level in play takes a swap
+    auto point = [](const Cell* cell) {
+        const eng::Vec2 at = cell->convertToWorldSpace({0, 0});
+        eng::Value xy = eng::Value::array();
+        xy.push(at.x);
+        xy.push(at.y);
+        return xy;
+    };
+    auto square = [](rules::Pos p) {
+        eng::Value rc = eng::Value::array();
+        rc.push(p.row);
+        rc.push(p.col);
+        return rc;
+    };
+    for (const rules::Move& move : rules::acceptedSwaps(rulesBoard())) {
+        eng::Value entry = eng::Value::dictionary();
+        entry["from"] = square(move.from);
+        entry["to"] = square(move.to);
+        entry["fromPoint"] = point(cellAt(move.from.row, move.from.col));
+        entry["toPoint"] = point(cellAt(move.to.row, move.to.col));
+        moves.push(std::move(entry));
+    }
+    return moves;
 }

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "engine/io/Value.h"
+#include "rules/Level.h"
 
 /// A level value: an integer written as a property-list number or as decimal text (read up to
 /// the first character that is not a digit); 0 otherwise. Numbers beyond int are clamped.
 int levelInt(const eng::Value& entry, const char* key);
 
-/// Fewest colours a level deals: with two, one move's cascades run for minutes of game time.
-constexpr int kMinLevelColors = 3;
+/// Fewest colours a level deals (the rules raise fewer to this).
+constexpr int kMinLevelColors = rules::kMinLevelColors;
 
 /// Why the level read from a file (nullopt: missing, truncated or not a property list) cannot
 /// be played; empty when it can: a dictionary with a "setting" dictionary holding a positive

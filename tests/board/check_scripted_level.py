@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Plays a level headless through the scripted driver: dumps the board once play has begun,
-picks a swap that makes a run, then replays the same seeded run with that drag, a screenshot
+takes the first swap the rules would keep (the dump's "moves"), then replays the same seeded run with that drag, a screenshot
 while the board resolves, and a final state. Checks that the move was kept and that the board
 ended full and still.
 Usage: check_scripted_level.py LUMORA WORKDIR"""
@@ -10,7 +10,6 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from board_moves import square_centres, swaps  # noqa: E402
 from screenshot_check import check_screenshot  # noqa: E402
 
 LEVEL, SEED = 6, 9
@@ -42,13 +41,11 @@ play("opening", f"state {start}\n")
 before = load(start)
 if before.get("scene") != "game" or before.get("gameState") != 1:
     sys.exit(f"play has not begun: { {k: v for k, v in before.items() if k != 'cells'} }")
-move = next(swaps(before["cells"]), None)
-if move is None:
+if not before.get("moves"):
     sys.exit("no move on the opening board")
-(r1, c1), (r2, c2) = move
-centres = square_centres(before["cells"], before["visibleOrigin"][1])
-x1, y1 = centres[(r1, c1)]
-x2, y2 = centres[(r2, c2)]
+move = before["moves"][0]
+x1, y1 = move["fromPoint"]
+x2, y2 = move["toPoint"]
 
 midway = os.path.join(work, "midway.png")
 settled = os.path.join(work, "settled.png")
@@ -70,4 +67,4 @@ for row, line in enumerate(after["cells"]):
             sys.exit(f"square {row},{col} was left empty")
 for shot in (midway, settled):
     check_screenshot(shot)
-print(f"level {LEVEL}: swap {move} scored {after['score'] - before['score']}; board full and still")
+print(f"level {LEVEL}: swap {move['from']} with {move['to']} scored {after['score'] - before['score']}; board full and still")

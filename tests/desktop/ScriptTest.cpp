@@ -132,20 +132,10 @@ TEST(ScriptPlayer, EndsAtTheLastLineAndCountsFailedOutputs) {
     EXPECT_FALSE(empty.beforeFrame(0, 0.1));
 }
 
-// Counts touches without keeping them: a drag's touches must be made as they are due.
-class CountingTarget : public desktop::ScriptTarget {
-  public:
-    long touches = 0;
-    void touch(TouchPhase, float, float) override { ++touches; }
-    void backKey() override {}
-    bool screenshot(const std::string&) override { return true; }
-    bool writeState(const std::string&) override { return true; }
-};
-
 TEST(ScriptPlayer, ALongDragAtATinyStepIsBoundedAndPlayedOneTouchAFrame) {
     const auto parsed = parseScript("drag 0 0 100 0 3600\n", "s");
     ASSERT_EQ(parsed.error, "");
-    CountingTarget target;
+    desktop::CountingScriptTarget target; // counts touches without keeping them
     desktop::ScriptPlayer player(parsed.commands, target);
     // 3600 s at 1e-12 s a frame would be 3.6e15 moves: beyond an int, and petabytes if queued.
     for (int frame = 0; frame < 1000; ++frame)

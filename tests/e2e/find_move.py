@@ -1,21 +1,18 @@
 #!/usr/bin/python3
-"""Maintainer's helper: prints a `drag` line for the first swap that makes a line of three on
-the board of a level scene's state dump (`state PATH.json` of the scripted driver).
+"""Maintainer's helper: prints a `drag` line for the first swap the rules would keep on the board
+of a level scene's state dump (`state PATH.json` of the scripted driver).
 
     /usr/bin/python3 tests/e2e/find_move.py STATE.json [--all]
 
-This is how the moves in the e2e scripts were found: run the script up to the point where the
+This is how the moves in the e2e scripts are found: run the script up to the point where the
 next move is due, with a `state` line there, run this on the dump and paste the printed line into
-the script. Only occupants that can be swapped (no glue, stone, ice or lock) are considered,
-so the move is one the player can make; two specials swapped together are not looked for. The
-rules and the square positions are tests/support/board_moves.py's.
+the script. The moves are the dump's "moves": every swap of two neighbours that the rules core
+would keep (a run, two specials together, a colours jewel with a jewel), in scan order (rows from
+the bottom, columns from the left, the right-hand neighbour first), with the screen points of
+both squares.
 """
 import json
-import os
 import sys
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from board_moves import square_centres, swaps  # noqa: E402
 
 
 def main(argv):
@@ -24,17 +21,13 @@ def main(argv):
         return 2
     with open(argv[1], encoding="utf-8") as f:
         state = json.load(f)
-    cells = state["cells"]
-    centres = square_centres(cells, state["visibleOrigin"][1])
-    found = False
-    for a, b in swaps(cells):
-        (x1, y1), (x2, y2) = centres[a], centres[b]
-        print(f"drag {x1:g} {y1:g} {x2:g} {y2:g} 0.1    # row {a[0]} col {a[1]} with row {b[0]} col {b[1]}")
-        found = True
-        if "--all" not in argv:
-            break
-    if not found:
-        print("no swap makes a line of three", file=sys.stderr)
+    moves = state.get("moves", [])
+    for move in moves if "--all" in argv else moves[:1]:
+        (x1, y1), (x2, y2) = move["fromPoint"], move["toPoint"]
+        (r1, c1), (r2, c2) = move["from"], move["to"]
+        print(f"drag {x1:g} {y1:g} {x2:g} {y2:g} 0.1    # row {r1} col {c1} with row {r2} col {c2}")
+    if not moves:
+        print("the rules keep no swap on this board", file=sys.stderr)
         return 1
     return 0
 

@@ -1,0 +1,198 @@
+// One level being played, as plain data: the board, the limit, the score and goals, the phase
+// of the level and every pending step of the turn on the game's own clock. It is given a
+// level's data and a random source, takes a move and returns what happened as events. Nothing
+// here draws, plays a sound or reads a clock; the caller passes time in.
+//
+// Sections: set-up and queries · input (play, advance, pause) · the turn's steps, implemented
+// by concern in Matching.cpp, Hits.cpp, Combinations.cpp, Gravity.cpp, Hazards.cpp, Turn.cpp.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Board.h"
+#include "Events.h"
+#include "Level.h"
+#include "MoveSearch.h"
+#include "Random.h"
+#include "Runs.h"
+
+namespace rules {
+
+/// The values a view shows: everything but the board.
+struct GameStatus {
+    GameState state = GameState::Starting;
+    GoalKind goalKind = GoalKind::Score;
+    bool processing = false;
+    bool limitedByMoves = false;
+    int score = 0;
+    int movesLeft = 0;
+    int timeLeft = 0;
+    int star1Score = 0;
+    int star2Score = 0;
+    int star3Score = 0;
+    int stonesTotal = 0;
+    int stonesBroken = 0;
+    int ringsRequired = 0;
+    int crownsRequired = 0;
+    int cupsRequired = 0;
+    int ringsCollected = 0;
+    int crownsCollected = 0;
+    int cupsCollected = 0;
+    int shuffleCount = 0;
+    /// Set when the level has ended: the completed popup (true) or the failed one.
+    std::optional<bool> completed;
+};
+
+class Game {
+  public:
+    /// Deals the level from `random` (which the game keeps as its own stream); `problems`
+    /// receives one line per bad entry.
+    Game(const LevelData& level, RandomSource random, std::vector<std::string>* problems = nullptr);
+    /// A game on a board already dealt (a board painted by a test or a tool, or a level scene's
+    /// board as it stands), with the level's settings; the squares are taken as they are.
+    Game(const LevelSettings& settings, const DealtLevel& dealt, RandomSource random);
+
+    // ----- queries -----
+    const Board& board() const { return board_; }
+    const GameStatus& status() const { return status_; }
+    const std::array<JEWEL_TYPE, 6>& colorList() const { return colorList_; }
+    int colorCount() const { return colorCount_; }
+    /// The game's clock: seconds since the level was dealt.
+    double now() const { return now_; }
+    /// The rules stream as it stands (for hashes and tests).
+    const RandomSource& random() const { return random_; }
+    /// Every swap the player may make now that the rules would keep.
+    std::vector<Move> legalMoves() const;
+    /// True while the player may swap: playing and not resolving.
+    bool acceptsInput() const { return status_.state == GameState::Playing && !status_.processing; }
+    /// Board, score, limit and stream in one 64-bit value.
+    uint64_t hash() const;
+
+    // ----- input -----
+    /// Clears the runs a level file may hold (while the level is introduced); once.
+    std::vector<Event> start();
+    /// The board has slid in: play begins (a board without a move is shuffled first). Runs
+    /// until the board is still; returns what happened.
+    std::vector<Event> beginPlay();
+    /// Swaps two neighbours and resolves until the board is still (or the level has ended).
+    /// A swap the player cannot make returns nothing and changes nothing.
+    std::vector<Event> play(Move move);
+    /// Lets `seconds` pass: the time limit, the hint clock and any pending step.
+    std::vector<Event> advance(double seconds);
+    /// Runs every pending step, however far off, and the clock with them.
+    std::vector<Event> settle();
+    /// Pauses and resumes play (the clock of the limit and the hint wait meanwhile).
+    void pause();
+    void resume();
+
+    // ----- the turn's steps (public for the rule files; not for callers) -----
+    using Step = std::function<void()>;
+    /// Runs `step` `delay` seconds from now on the game's clock, after those already due then.
+    void after(float delay, Step step);
+    Event& emit(EventKind kind, float delay, Pos pos = {}, int value = 0);
+
+    // Matching.cpp
+    bool checkMatches(Pos first, Pos second);
+    bool checkMatchAt(Pos p);
+    bool checkMatchesOnBoard();
+    // Hits.cpp
+    void hitCell(Pos p, float delay, int points, bool near);
+    void hitSquare(Pos p, float delay, int points);
+    void hitNear(Pos p, float delay);
+    void hitBomb(Pos p, float delay);
+    void hitThunder(Pos p, float delay, bool horizontal);
+    void hitColors(Pos p, float delay);
+    bool isCountBG(const Square& s) const;
+    void countStone(float delay);
+    void giveTimeBack(Pos p, float delay);
+    // Combinations.cpp
+    bool fireCombination(Pos first, Pos second);
+    // Gravity.cpp
+    void fixJewelBoard();
+    bool collectTreasureItem(Pos p, float delay);
+    // Hazards.cpp
+    void explodeIceBombs();
+    void spreadGlue();
+    void placeHazardsInRefill(std::vector<Pos>& newCells);
+    void restartItemPacing();
+    void startHazardPacing();
+    // Turn.cpp
+    void onSwapTested(Move move);
+    void onReadyForMatchedBoard();
+    void onTurnSettled();
+    bool checkLevelCompleted() const;
+    void endLevelByGoals();
+    void levelCompleted();
+    void levelFailed();
+    void endWithPopup();
+    std::optional<Pos> pickBonusSquare();
+    void finalTry();
+    bool findAndHitSpecialJewel();
+    void bonusJewels(int n);
+    void shuffleJewelBoard();
+    void onShuffleBoard();
+    void onShuffleBoardCompleted();
+    void setState(GameState state);
+
+    Board board_;
+    GameStatus status_;
+    RandomSource random_;
+    std::array<JEWEL_TYPE, 6> colorList_{};
+    int colorCount_ = 6;
+    float maxHitDelay_ = 0;
+    int scoreAtSwap_ = 0;
+    bool glueHitThisTurn_ = false;
+    bool hazardsDoneThisTurn_ = false;
+    int iceBombsLeft_ = 0;
+    int movesSinceIceBomb_ = 0;
+    int iceBombInterval_ = 0;
+    int movesSinceItem_ = 0;
+    int itemIntervalMoves_ = 0;
+    float itemIntervalSeconds_ = 0;
+    float clockInterval_ = 0;
+    float clockTimer_ = 0; ///< seconds of play since the last clock was placed
+    float itemTimer_ = 0;  ///< seconds of play since the treasure pacing restarted (time-limited levels)
+    /// The path the occupant of a square has taken in this gravity wave (it travels with the
+    /// occupant), and for a new jewel the height it was dealt at.
+    struct Track {
+        std::vector<PathPoint> path;
+        int startY = 0;
+    };
+    std::array<Track, kBoardRows * kBoardCols> tracks_{};
+    std::array<float, kBoardCols> spawnHeights_{};
+    Track& trackOf(Pos p) { return tracks_[static_cast<size_t>(p.row * kBoardCols + p.col)]; }
+    void shiftLoop();
+    bool shiftFrom(Pos p);
+    void moveWithPath(Pos a, Pos b);
+    void onFillLoopCompleted();
+
+  private:
+    /// The settings' values, the stones and ice bombs the board holds, the hazards' pacing.
+    void setUp(const LevelSettings& settings, const DealtLevel& dealt);
+    struct Pending {
+        double at;
+        uint64_t order;
+        Step step;
+    };
+    /// Runs the clock and the pending steps up to `until` (or until nothing is pending).
+    void runUntil(double until, bool untilStill);
+    /// The limit's second ticks: one less second, and the level ends on 0 when the board is still.
+    void tickSecond();
+    void showHint();
+    std::vector<Event> takeEvents(double since);
+
+    double now_ = 0;
+    double secondTimer_ = 0; ///< seconds of play since the limit last ticked
+    double idle_ = 0;        ///< seconds the board has waited for a move since the last one
+    bool hintShown_ = false;
+    bool started_ = false;
+    uint64_t order_ = 0;
+    std::vector<Pending> pending_;
+    std::vector<Event> events_;
+    std::vector<double> eventTimes_;
+};
+
+} // namespace rules

@@ -1,0 +1,202 @@
+// Gravity and refill. A wave is decided in the data first: occupants fall straight through
+// holes, slide diagonally past squares that can never be filled from above, and new jewels are
+// dealt at the top, each occupant recording its path. Then every path plays at once (the Fall
+// and Spawn events), items that reached the bottom are collected, and the board is searched
+// for the next wave's runs once the longest path has ended.
+#include <algorithm>
+#include <cmath>
+
+#include "Game.h"
+
+namespace rules {
+namespace {
+
+constexpr float kSpawnHeight = 1136;
+constexpr float kSquareSize = 75;
+constexpr float kSquareOriginY = 142.5f;
+constexpr float kFallSecondsPerRow = 0.15f;
+constexpr float kSlideSecondsPerStep = 0.21f;
+constexpr float kSpawnSecondsPerSquare = 0.1f;
+constexpr int kTreasurePoints = 100;
+constexpr PathPoint kSpawnPoint{-1, -1};
+
+float squareY(int row) {
+    return static_cast<float>(row) * kSquareSize + kSquareOriginY;
+}
+
+// The seconds a recorded path takes: a new jewel's drop from where it was dealt to the first
+// square it filled, then a row's fall or a diagonal slide per step.
+float pathSeconds(const std::vector<PathPoint>& path, int startY) {
+    if (path.size() <= 1) return 0;
+    const PathPoint last = path.back();
+    float total = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const PathPoint prev = path[i - 1];
+        const PathPoint cur = path[i];
+        if (prev == kSpawnPoint) {
+            float drop = static_cast<float>(startY) - squareY(last.row);
+            if (cur.row != last.row) drop -= static_cast<float>(cur.row - last.row) * kSquareSize;
+            total += drop * kSpawnSecondsPerSquare / kSquareSize;
+        } else {
+            const float rows = std::fabs(std::trunc(static_cast<float>(cur.row - prev.row) * kSquareSize));
+            const float perSquare = cur.col == prev.col ? kFallSecondsPerRow : kSlideSecondsPerStep;
+            total += rows * perSquare / kSquareSize;
+        }
+    }
+    return total;
+}
+
+} // namespace
+
+void Game::moveWithPath(Pos a, Pos b) {
+    Square& sa = *board_.at(a);
+    Square& sb = *board_.at(b);
+    exchangeOccupants(sa, sb);
+    std::swap(trackOf(a), trackOf(b));
+    if (!sa.empty()) trackOf(a).path.push_back({a.row, a.col});
+    if (!sb.empty()) trackOf(b).path.push_back({b.row, b.col});
+}
+
+void Game::fixJewelBoard() {
+    spawnHeights_.fill(kSpawnHeight);
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (int col = 0; col < kBoardCols; ++col) {
+            const Square* s = board_.at(row, col);
+            if (s == nullptr || s->empty()) continue;
+            Track& t = trackOf({row, col});
+            t.path.clear();
+            t.path.push_back({row, col});
+            t.startY = 0;
+        }
+    }
+    for (;;) {
+        shiftLoop();
+        std::vector<Pos> newCells;
+        for (int row = 0; row < kBoardRows; ++row) {
+            for (int col = 0; col < kBoardCols; ++col) {
+                Square* s = board_.at(row, col);
+                if (s == nullptr || !s->empty()) continue;
+                bool openToTop = true;
+                for (int above = row + 1; above < kBoardRows && openToTop; ++above) {
+                    const Square* upper = board_.at(above, col);
+                    if (upper != nullptr && (!upper->empty() || upper->locked())) openToTop = false;
+                }
+                if (!openToTop) continue;
+                s->jewel = colorList_[static_cast<size_t>(random_.next() % colorCount_)];
+                s->special = SPECIAL_NONE;
+                Track& t = trackOf({row, col});
+                t.path.assign({kSpawnPoint, PathPoint{row, col}});
+                t.startY = static_cast<int>(spawnHeights_[static_cast<size_t>(col)]);
+                spawnHeights_[static_cast<size_t>(col)] += kSquareSize;
+                newCells.push_back({row, col});
+            }
+        }
+        if (newCells.empty()) break;
+        placeHazardsInRefill(newCells);
+    }
+    onFillLoopCompleted();
+}
+
+void Game::shiftLoop() {
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (int row = 0; row < kBoardRows; ++row) {
+            for (int col = 0; col < kBoardCols; ++col) {
+                const Square* s = board_.at(row, col);
+                if (s != nullptr && s->canShift() && shiftFrom({row, col})) moved = true;
+            }
+        }
+    }
+}
+
+bool Game::shiftFrom(Pos start) {
+    bool movedAtAll = false;
+    Pos c = start;
+    while (board_.at(c)->canShift()) {
+        // Straight down, through any holes, to the next square.
+        std::optional<Pos> below;
+        for (int row = c.row - 1; row >= 0 && !below; --row)
+            if (board_.at(row, c.col)) below = Pos{row, c.col};
+        if (below && board_.at(*below)->empty()) {
+            moveWithPath(c, *below);
+            c = *below;
+            movedAtAll = true;
+            continue;
+        }
+        // Diagonally, only into a square that nothing can ever reach from above.
+        std::optional<Pos> target;
+        for (int side : {-1, 1}) {
+            const int col = c.col + side;
+            if (c.row - 1 < 0 || col < 0 || col >= kBoardCols) continue;
+            const Square* diagonal = board_.at(c.row - 1, col);
+            if (diagonal == nullptr || !diagonal->empty()) continue;
+            const Square* blocker = nullptr;
+            for (int row = c.row; row < kBoardRows && blocker == nullptr; ++row)
+                if (const Square* s = board_.at(row, col); s && !s->empty()) blocker = s;
+            if (blocker != nullptr && !blocker->canShift()) {
+                target = Pos{c.row - 1, col};
+                break;
+            }
+        }
+        if (!target) break;
+        moveWithPath(c, *target);
+        c = *target;
+        movedAtAll = true;
+    }
+    return movedAtAll;
+}
+
+void Game::onFillLoopCompleted() {
+    float longest = 0;
+    std::array<float, kBoardRows * kBoardCols> landed{};
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (int col = 0; col < kBoardCols; ++col) {
+            const Square* s = board_.at(row, col);
+            if (s == nullptr || s->empty()) continue;
+            Track& t = trackOf({row, col});
+            const float seconds = pathSeconds(t.path, t.startY);
+            landed[static_cast<size_t>(row * kBoardCols + col)] = seconds;
+            longest = std::max(longest, seconds);
+            if (t.path.size() > 1) {
+                const bool spawned = t.path.front() == kSpawnPoint;
+                Event& e = emit(spawned ? EventKind::Spawn : EventKind::Fall, 0, {row, col});
+                e.seconds = seconds;
+                e.path = t.path;
+                if (spawned) e.startHeight = static_cast<float>(t.startY);
+            }
+            t.path.clear();
+        }
+    }
+    bool collected = false;
+    for (int col = 0; col < kBoardCols; ++col) {
+        const int lowest = board_.rowSpan(col).first;
+        if (lowest < 0) continue;
+        if (!isTreasureItem(board_.at(lowest, col)->jewel)) continue;
+        if (collectTreasureItem({lowest, col},
+                                landed[static_cast<size_t>(lowest * kBoardCols + col)] + 0.02f))
+            collected = true;
+    }
+    if (collected)
+        after(longest + 0.08f, [this] { fixJewelBoard(); });
+    else
+        after(longest + 0.03f, [this] { onReadyForMatchedBoard(); });
+}
+
+bool Game::collectTreasureItem(Pos p, float delay) {
+    Square& s = *board_.at(p);
+    // An item leaves only from an uncovered square with no background stone; anywhere else the
+    // blow would stop at the cover or the stone and leave it there, to be counted again later.
+    if (s.bg != BG_NONE || s.fg != FG_NONE) return false;
+    const JEWEL_TYPE item = s.jewel;
+    int& collected = item == JEWEL_CROWN ? status_.crownsCollected
+                     : item == JEWEL_CUP ? status_.cupsCollected
+                                         : status_.ringsCollected;
+    ++collected;
+    status_.score += kTreasurePoints;
+    emit(EventKind::Collected, delay, p, item);
+    hitSquare(p, delay, kTreasurePoints);
+    return true;
+}
+
+} // namespace rules

@@ -1,0 +1,122 @@
+// Runs through one square and over the whole board, and the specials that long runs and
+// crossings leave behind. Clearing goes through hitCell, so each check sees the board as the
+// runs found before it left it.
+#include "Game.h"
+
+namespace rules {
+namespace {
+
+constexpr int kPointsThree = 10;
+constexpr int kPointsFour = 20;
+constexpr int kPointsCrossing = 30;
+constexpr int kPointsFive = 40;
+
+} // namespace
+
+bool Game::checkMatches(Pos first, Pos second) {
+    const Square& a = *board_.at(first);
+    const Square& b = *board_.at(second);
+    // A colours jewel never fires on a treasure item, whichever of the two was moved.
+    if ((a.special == SPECIAL_COLORS && isTreasureItem(b.jewel)) ||
+        (b.special == SPECIAL_COLORS && isTreasureItem(a.jewel)))
+        return false;
+    if (fireCombination(first, second)) return true;
+    const bool firstMatched = checkMatchAt(first);
+    const bool secondMatched = checkMatchAt(second);
+    return firstMatched || secondMatched;
+}
+
+bool Game::checkMatchAt(Pos origin) {
+    // Only an occupant that can match starts a run; the first square's runs may already have
+    // cleared this one. A treasure item swapped in beside two more is no run either.
+    if (!board_.at(origin)->canMatch()) return false;
+    const std::vector<Pos> rowRun = runOnRow(board_, origin);
+    const std::vector<Pos> colRun = runOnCol(board_, origin);
+    if (rowRun.size() <= 2 && colRun.size() <= 2) return false;
+
+    auto hitRest = [this](const std::vector<Pos>& run, size_t from, int points, std::optional<Pos> skip) {
+        for (size_t i = from; i < run.size(); ++i)
+            if (!skip || !(run[i] == *skip)) hitCell(run[i], 0, points, true);
+    };
+    // Hits the square that will carry the new special (its old special fires first), then gives
+    // it the new one in the run's colour.
+    auto turnIntoSpecial = [this](Pos p, JEWEL_SPECIAL_TYPE special, int points, JEWEL_TYPE colour) {
+        hitCell(p, 0, points, true);
+        Square& s = *board_.at(p);
+        s.jewel = colour;
+        s.special = special;
+        emit(EventKind::SpecialMade, 0, p, special);
+    };
+    const JEWEL_TYPE colour = board_.at(origin)->jewel;
+
+    // Five or more in a line: a colours jewel (a horizontal five's has no colour of its own).
+    if (rowRun.size() > 4) {
+        turnIntoSpecial(origin, SPECIAL_COLORS, kPointsFive, JEWEL_COLORS);
+        hitRest(rowRun, 1, kPointsFive, std::nullopt);
+        return true;
+    }
+    if (colRun.size() > 4) {
+        turnIntoSpecial(origin, SPECIAL_COLORS, kPointsFive, colour);
+        hitRest(colRun, 1, kPointsFive, std::nullopt);
+        return true;
+    }
+    // Two runs crossing: a bomb at the crossing.
+    if (rowRun.size() > 2 && colRun.size() > 2) {
+        turnIntoSpecial(origin, SPECIAL_BOMB, kPointsCrossing, colour);
+        hitRest(rowRun, 1, kPointsCrossing, std::nullopt);
+        hitRest(colRun, 1, kPointsCrossing, std::nullopt);
+        return true;
+    }
+    {
+        // One line through the origin: a crossing line through one of its other squares.
+        const bool alongRow = rowRun.size() > 2;
+        const std::vector<Pos>& line = alongRow ? rowRun : colRun;
+        for (size_t i = 1; i < line.size(); ++i) {
+            const std::vector<Pos> cross = alongRow ? runOnCol(board_, line[i]) : runOnRow(board_, line[i]);
+            if (cross.size() <= 2) continue;
+            const Pos crossing = line[i];
+            turnIntoSpecial(crossing, SPECIAL_BOMB, kPointsCrossing, board_.at(crossing)->jewel);
+            hitRest(line, 0, kPointsCrossing, crossing);
+            hitRest(cross, 1, kPointsCrossing, std::nullopt);
+            return true;
+        }
+    }
+    // Exactly four in a line: a thunder across the run.
+    if (rowRun.size() == 4) {
+        turnIntoSpecial(origin, SPECIAL_THUNDER_VERTICAL, kPointsFour, colour);
+        hitRest(rowRun, 1, kPointsFour, std::nullopt);
+        return true;
+    }
+    if (colRun.size() == 4) {
+        turnIntoSpecial(origin, SPECIAL_THUNDER_HORIZONTAL, kPointsFour, colour);
+        hitRest(colRun, 1, kPointsFour, std::nullopt);
+        return true;
+    }
+    // Plain runs of three.
+    bool cleared = false;
+    if (rowRun.size() == 3) {
+        hitRest(rowRun, 0, kPointsThree, std::nullopt);
+        cleared = true;
+    }
+    if (colRun.size() == 3) {
+        hitRest(colRun, 0, kPointsThree, std::nullopt);
+        cleared = true;
+    }
+    return cleared;
+}
+
+bool Game::checkMatchesOnBoard() {
+    bool found = false;
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (int col = 0; col < kBoardCols; ++col) {
+            const Square* s = board_.at(row, col);
+            if (s == nullptr || s->jewel == JEWEL_EMPTY || isTreasureItem(s->jewel) || isBlocker(s->jewel) ||
+                s->special == SPECIAL_COLORS || s->iced())
+                continue;
+            if (checkMatchAt({row, col})) found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace rules

@@ -1,0 +1,141 @@
+// The move search around one square and the list of accepted swaps.
+#include "MoveSearch.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "Runs.h"
+
+namespace rules {
+namespace {
+
+bool movableAndMatchable(const Square* s) {
+    return s && s->canSwap() && s->canMatch();
+}
+
+} // namespace
+
+std::optional<Move> findMoveAround(const Board& board, int r, int c) {
+    const Square* x = board.at(r, c);
+    if (!x || !x->canMatch()) return std::nullopt;
+    const Pos here{r, c};
+    const Pos sides[4] = {{r, c - 1}, {r, c + 1}, {r + 1, c}, {r - 1, c}};
+
+    // A special swapped with a neighbour fires (a colours jewel with any movable jewel).
+    if (isFiringSpecial(x->special) && x->canSwap()) {
+        for (Pos n : sides) {
+            const Square* s = board.at(n);
+            if (!movableAndMatchable(s)) continue;
+            if (x->special == SPECIAL_COLORS || isFiringSpecial(s->special)) return Move{here, n};
+        }
+    }
+
+    // A colours jewel keeps a colour in its data but never joins a run, so colour patterns leave
+    // it out; otherwise the hint would show a swap that bounces back.
+    if (x->special == SPECIAL_COLORS) return std::nullopt;
+    auto ofXsColour = [&](const Square* s) { return s->jewel == x->jewel && s->special != SPECIAL_COLORS; };
+    auto fits = [&](int row, int col) {
+        const Square* s = board.at(row, col);
+        return movableAndMatchable(s) && ofXsColour(s);
+    };
+    auto sameType = [&](int row, int col) {
+        const Square* s = board.at(row, col);
+        return s && s->canMatch() && ofXsColour(s);
+    };
+    using Step = std::pair<int, int>;
+    // A fitting jewel at one of the offsets from the gap moves into the gap.
+    auto firstFitAround = [&](int gr, int gc, std::initializer_list<Step> offsets) -> std::optional<Move> {
+        const Square* gap = board.at(gr, gc);
+        if (!gap || !gap->canSwap()) return std::nullopt;
+        for (auto [dr, dc] : offsets)
+            if (fits(gr + dr, gc + dc)) return Move{{gr + dr, gc + dc}, {gr, gc}};
+        return std::nullopt;
+    };
+
+    // X and a neighbour of its type make two; a third jewel moves in beyond them.
+    if (sameType(r, c - 1))
+        if (auto m = firstFitAround(r, c - 2, {{-1, 0}, {1, 0}, {0, -1}})) return m;
+    if (sameType(r, c + 1))
+        if (auto m = firstFitAround(r, c + 2, {{-1, 0}, {1, 0}, {0, 1}})) return m;
+    if (sameType(r + 1, c))
+        if (auto m = firstFitAround(r + 2, c, {{0, -1}, {0, 1}, {1, 0}})) return m;
+    if (sameType(r - 1, c))
+        if (auto m = firstFitAround(r - 2, c, {{0, -1}, {0, 1}, {-1, 0}})) return m;
+
+    // X and a jewel two away of its type; the third jewel fills the gap from the side.
+    if (sameType(r, c - 2))
+        if (auto m = firstFitAround(r, c - 1, {{-1, 0}, {1, 0}})) return m;
+    if (sameType(r, c + 2))
+        if (auto m = firstFitAround(r, c + 1, {{-1, 0}, {1, 0}})) return m;
+    if (sameType(r + 2, c))
+        if (auto m = firstFitAround(r + 1, c, {{0, -1}, {0, 1}})) return m;
+    if (sameType(r - 2, c))
+        if (auto m = firstFitAround(r - 1, c, {{0, -1}, {0, 1}})) return m;
+    return std::nullopt;
+}
+
+bool anyMoveLeft(const Board& board) {
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            if (findMoveAround(board, row, col)) return true;
+    return false;
+}
+
+std::vector<Move> hintMoves(const Board& board) {
+    std::vector<Move> moves;
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            if (auto m = findMoveAround(board, row, col)) moves.push_back(*m);
+    return moves;
+}
+
+bool isAcceptedSwap(const Board& board, Pos a, Pos b) {
+    const Square* first = board.at(a);
+    const Square* second = board.at(b);
+    if (!first || !second || !areNeighbours(a, b) || !first->canSwap() || !second->canSwap()) return false;
+    if ((first->special == SPECIAL_COLORS && isTreasureItem(second->jewel)) ||
+        (second->special == SPECIAL_COLORS && isTreasureItem(first->jewel)))
+        return false;
+    if (combinationOf(*first, *second) != Combination::None) return true;
+    Board swapped = board;
+    exchangeOccupants(*swapped.at(a), *swapped.at(b));
+    return startsRun(swapped, a) || startsRun(swapped, b);
+}
+
+std::vector<Move> acceptedSwaps(const Board& board) {
+    std::vector<Move> moves;
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (int col = 0; col < kBoardCols; ++col) {
+            for (Pos next : {Pos{row, col + 1}, Pos{row + 1, col}})
+                if (isAcceptedSwap(board, {row, col}, next)) moves.push_back({{row, col}, next});
+        }
+    }
+    return moves;
+}
+
+std::optional<Move> greedyMove(const Board& board) {
+    std::optional<Move> best;
+    size_t bestLength = 0;
+    for (const Move& m : acceptedSwaps(board)) {
+        const Square& a = *board.at(m.from);
+        const Square& b = *board.at(m.to);
+        size_t length = 0;
+        if (combinationOf(a, b) != Combination::None) {
+            length = kBoardRows * kBoardCols; // a combination beats any line
+        } else {
+            Board swapped = board;
+            exchangeOccupants(*swapped.at(m.from), *swapped.at(m.to));
+            for (Pos p : {m.from, m.to})
+                if (swapped.at(p)->canMatch())
+                    length = std::max({length, runOnRow(swapped, p).size(), runOnCol(swapped, p).size()});
+        }
+        if (length > bestLength) {
+            best = m;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+} // namespace rules
