@@ -19,6 +19,7 @@ endfunction()
 function(lumora_add_rules_test_suite name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE lumora_rules GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

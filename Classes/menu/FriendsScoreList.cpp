@@ -98,7 +98,8 @@ eng::Ptr<MenuScrollView> makeScoreListView(const std::vector<PlacedRow>& rows, e
     content->setContentSize(size);
     content->addChild(menu, 2);
     auto view = MenuScrollView::create(eng::Size(540, kListHeight), content);
-    view->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    // The layout places the window by its lower left corner (a centred anchor would move the
+    // rows half a window down and left, out of the popup's friends' panel).
     view->setPosition(pos);
     view->setMenuContent(menu.get());
     view->setDirection(eng::ScrollView::Direction::Horizontal);

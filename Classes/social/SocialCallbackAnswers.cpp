@@ -134,8 +134,9 @@ void SocialCallbackManager::startFriendRecords() {
 void SocialCallbackManager::fetchFriendRecord() {
     if (!fbHighscores_ || sidFriendIndex_ < 0 || sidFriendIndex_ >= static_cast<int>(fbHighscores_->size()))
         return;
-    // A refusal (the client is busy with an edit) leaves the chain waiting for a later trigger.
+    // A refusal (the client is busy with an edit) leaves the chain waiting for the client.
     recordRequestOutstanding_ = services_->getPlayer((*fbHighscores_)[sidFriendIndex_].id);
+    recordChainRefused_ = !recordRequestOutstanding_;
 }
 
 void SocialCallbackManager::leaderboardLoginAnswered(int status, bool answered, const std::string& message,
@@ -157,7 +158,12 @@ void SocialCallbackManager::leaderboardPlayerAnswered(const std::string& api, in
                                                       const std::string& message,
                                                       const LeaderboardRecord& record) {
     if (status == 0 && answered) eng::log("Error : %s", message.c_str());
-    if (api != "getPlayer") return;
+    if (api != "getPlayer") {
+        // The client is free again: a chain it refused meanwhile goes on now, or the friends'
+        // rows would wait for a trigger that may never come.
+        if (recordChainRefused_) startFriendRecords();
+        return;
+    }
     recordRequestOutstanding_ = false;
     // A logout, or a new list, while the answer was on its way ends the chain.
     if (!fbHighscores_ || sidFriendIndex_ < 0 || sidFriendIndex_ >= static_cast<int>(fbHighscores_->size()) ||

@@ -53,6 +53,7 @@ void SocialCallbackManager::forgetEverything() {
     sidHighscores_.reset();
     sidHighscoresStatus_ = FETCH_HIGHSCORES_NONE;
     recordRequestOutstanding_ = false;
+    recordChainRefused_ = false;
 }
 
 // --- scenes ----------------------------------------------------------------------------------

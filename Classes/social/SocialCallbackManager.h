@@ -171,4 +171,5 @@ class SocialCallbackManager : public FacebookDelegate, public ScoreoidDelegate {
     std::unique_ptr<std::vector<LeaderboardRecord>> sidHighscores_;
     FETCH_HIGHSCORES_STATUS sidHighscoresStatus_ = FETCH_HIGHSCORES_NONE;
     bool recordRequestOutstanding_ = false; // a friend's record was asked for and not yet answered
+    bool recordChainRefused_ = false;       // the client refused the chain's last request
 };

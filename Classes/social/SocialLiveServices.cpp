@@ -60,7 +60,7 @@ bool SocialLiveServices::leaderboardLogin(const SocialUser& user) {
     loginUser_->saveData("username", user.userName);
     loginUser_->saveData("email", user.email);
     loginUser_->setFullName(user.fullName);
-    return Scoreoid::GetInstance()->login(user.profileId, true);
+    return Scoreoid::GetInstance()->loginWithFBUser(loginUser_.get());
 }
 
 bool SocialLiveServices::getPlayer(const std::string& userName) {

@@ -1,6 +1,6 @@
 // GET /: the game's players and the top ten of every level, as one server-rendered HTML page
-// (no script). Every text that came from a player is escaped. The built-in game is shown unless
-// ?game=<game id> names another; the game id is not a secret (the api key is).
+// (no script), and GET /health. Every text that came from a player is escaped. The built-in game is shown
+// unless ?game=<game id> names another; the game id is not a secret (the api key is).
 #include <algorithm>
 #include <map>
 
@@ -121,8 +121,11 @@ std::string renderPage(const std::string& gameName, std::vector<PagePlayer>& pla
     return html;
 }
 
+void addHealthRoute(RouteRegistry& routes, Database& database);
+
 void addPageRoutes(RouteRegistry& routes, ServerContext& context) {
     Database& database = context.database;
+    addHealthRoute(routes, database);
     const std::string defaultGame = context.settings.builtinGameId;
     routes.add("GET", "/", ErrorStyle::PlainText, [&database, defaultGame](const Request& request) {
         auto wanted = request.queryArgs.find("game");
@@ -141,6 +144,17 @@ void addPageRoutes(RouteRegistry& routes, ServerContext& context) {
         response.body = renderPage(game.text(0, 1), players);
         response.headers = {{"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
                             {"Cache-Control", "no-cache"}};
+        return response;
+    });
+}
+
+// GET /health: "ok" when the database answers; what a load balancer polls.
+void addHealthRoute(RouteRegistry& routes, Database& database) {
+    routes.add("GET", "/health", ErrorStyle::PlainText, [&database](const Request&) {
+        database.query("SELECT 1");
+        Response response;
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = "ok\n";
         return response;
     });
 }

@@ -207,6 +207,9 @@ class SqliteDatabase : public Database {
 } // namespace
 
 std::unique_ptr<Database> openSqlite(const std::string& path) {
+    // SQLite's memory statistics take a process-wide lock on every allocation; nothing reads them.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
     auto database = std::make_unique<SqliteDatabase>(path);
     database->withConnection([](Connection&) {}); // opens the file now, so a bad path fails at start
     return database;

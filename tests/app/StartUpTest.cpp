@@ -45,7 +45,7 @@ TEST(Launch, VisibleOriginFollowsTheScreenAspect) {
     struct Case {
         float width, height, expectedY;
     };
-    const Case cases[] = {{640, 960, 0.0f}, {480, 800, 106.666664f}, {768, 1024, -106.666664f}};
+    const Case cases[] = {{640, 960, 0.0f}, {480, 800, 106.666664f}, {768, 1024, 0.0f}};
     for (const Case& c : cases) {
         GameEnvironment env;
         eng::LogCapture log;

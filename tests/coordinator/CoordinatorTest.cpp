@@ -2,6 +2,8 @@
 // store, the reset, the failure rules and which scene hears of what.
 #include "coordinator/CoordinatorFixture.h"
 
+#include <functional>
+
 #include "app/GameGlobals.h"
 #include "app/Progress.h"
 
@@ -337,26 +339,41 @@ TEST_F(Coordinator, PictureChainSkipsStoredPicturesAndRunsThroughCachedOnes) {
     EXPECT_EQ(services_->callsOf("picture").size(), 3u);
 }
 
-TEST_F(Coordinator, RecordChainRefusedDuringAnEditStartsFromALaterTrigger) {
-    storeProgress(1, {40});
-    const SocialUser me = player("me");
-    social()->setFBUser(&me, FETCH_USER_DONE);
-    const auto list = threeFriendsAndMe(1);
-    social()->fbHighScoresAnswered(1, "", &list);
-    services_->acceptPlayerRequests = false; // the edit of the merge holds the client
-    social()->leaderboardLoginAnswered(1, true, "", record("me", {}));
-    EXPECT_EQ(services_->callsOf("editPlayer").size(), 1u);
-    EXPECT_EQ(social()->getSIDHighscoresStatus(), FETCH_HIGHSCORES_FETCHING);
+TEST_F(Coordinator, RecordChainRefusedDuringAnEditResumesWhenTheClientIsFree) {
+    struct Case {
+        const char* resumedBy;
+        std::function<void(const std::vector<FriendEntry>&)> trigger;
+    };
+    const Case cases[] = {
+        {"the edit's answer",
+         [](const auto&) { social()->leaderboardPlayerAnswered("editPlayer", 1, true, "success", {}); }},
+        {"a later score list", [](const auto& list) { social()->fbHighScoresAnswered(1, "", &list); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resumedBy);
+        social()->forgetEverything();
+        services_->calls.clear();
+        storeProgress(1, {40});
+        const SocialUser me = player("me");
+        social()->setFBUser(&me, FETCH_USER_DONE);
+        const auto list = threeFriendsAndMe(1);
+        social()->fbHighScoresAnswered(1, "", &list);
+        services_->acceptPlayerRequests = false; // the edit of the merge holds the client
+        social()->leaderboardLoginAnswered(1, true, "", record("me", {}));
+        EXPECT_EQ(services_->callsOf("editPlayer").size(), 1u);
+        EXPECT_EQ(services_->callsOf("getPlayer").size(), 1u) << "asked and refused";
+        EXPECT_EQ(social()->getSIDHighscoresStatus(), FETCH_HIGHSCORES_FETCHING);
 
-    services_->acceptPlayerRequests = true;
-    social()->leaderboardPlayerAnswered("editPlayer", 1, true, "success", LeaderboardRecord{});
-    EXPECT_EQ(services_->callsOf("getPlayer").size(), 1u) << "the edit's answer triggers nothing";
-    social()->fbHighScoresAnswered(1, "", &list); // a later trigger finds the client free
-    EXPECT_EQ(services_->calls.back(), "getPlayer me");
-    for (const char* id : {"me", "f1", "f2", "f3"})
-        social()->leaderboardPlayerAnswered("getPlayer", 1, true, "", record(id, {}));
-    EXPECT_EQ(social()->getSIDHighscoresStatus(), FETCH_HIGHSCORES_DONE);
-    EXPECT_EQ(social()->getSIDHighscores()->size(), 4u);
+        services_->acceptPlayerRequests = true;
+        c.trigger(list);
+        EXPECT_EQ(services_->calls.back(), "getPlayer me");
+        for (const char* id : {"me", "f1", "f2", "f3"})
+            social()->leaderboardPlayerAnswered("getPlayer", 1, true, "", record(id, {}));
+        EXPECT_EQ(social()->getSIDHighscoresStatus(), FETCH_HIGHSCORES_DONE);
+        EXPECT_EQ(social()->getSIDHighscores()->size(), 4u);
+        social()->leaderboardPlayerAnswered("editPlayer", 1, true, "success", {});
+        EXPECT_EQ(services_->callsOf("getPlayer").size(), 5u) << "a finished chain is not started again";
+    }
 }
 
 TEST_F(Coordinator, LeaderboardLoginAsksOnceAndNeedsThePlayer) {

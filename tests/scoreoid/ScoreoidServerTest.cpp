@@ -52,15 +52,31 @@ struct ServerClient {
     }
 };
 
+/// One server per test, on SQLite in a temporary directory (or PostgreSQL when the server tests'
+/// cluster is named in the environment).
+class ScoreoidServer : public ::testing::Test {
+  protected:
+    /// Starts the server with extra options; its base URL.
+    std::string startServer(const std::vector<std::string>& extra = {}) {
+        server_.emplace(store_, extra);
+        EXPECT_NE(server_->port(), 0) << server_->log();
+        return server_->url("");
+    }
+    int port() const { return server_->port(); }
+
+  private:
+    const lumora::test::TestStore store_;
+    std::optional<lumora::test::ServerProcess> server_;
+};
+
 } // namespace
 
-TEST(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
-    const lumora::test::TestStore store;
-    const lumora::test::ServerProcess server(store);
-    ASSERT_NE(server.port(), 0);
+TEST_F(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
+    const std::string url = startServer();
+    ASSERT_FALSE(HasFailure());
 
     // The process-wide client: build settings overridden by the environment, packaged definitions.
-    ::setenv("LUMORA_SCOREOID_URL", server.url("").c_str(), 1);
+    ::setenv("LUMORA_SCOREOID_URL", url.c_str(), 1);
     eng::FileUtils::instance().addSearchPath(LUMORA_SOURCE_DIR "/resources");
     Scoreoid* shared = Scoreoid::GetInstance();
     ::unsetenv("LUMORA_SCOREOID_URL");
@@ -81,7 +97,7 @@ TEST(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
     shared->setDelegate(nullptr);
 
     // The same player again: found at once, nothing created.
-    ServerClient again(server.url(""));
+    ServerClient again(url);
     {
         eng::LogCapture log;
         again.logIn("100000001");
@@ -89,7 +105,7 @@ TEST(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
         EXPECT_FALSE(log.contains("API: CREATE PLAYER"));
     }
     // Without createIfMissing a missing player stays missing.
-    ServerClient lookupOnly(server.url(""));
+    ServerClient lookupOnly(url);
     eng::LogCapture log;
     ASSERT_TRUE(lookupOnly.client->login("100000002", false));
     deliverAll();
@@ -98,7 +114,7 @@ TEST(ScoreoidServer, TheLoginFindsOrCreatesThePlayersRecord) {
     EXPECT_EQ(lookupOnly.delegate.heard.size(), 0u);
 }
 
-TEST(ScoreoidServer, ALookupThatFailsAtTheHttpLevelGoesOnToCreate) {
+TEST_F(ScoreoidServer, ALookupThatFailsAtTheHttpLevelGoesOnToCreate) {
     // The lookup goes to a port where nothing listens yet; its failure waits undelivered while the
     // server starts on that port, and the login's next steps reach the server.
     const int port = lumora_test::closedLoopbackPort();
@@ -109,9 +125,8 @@ TEST(ScoreoidServer, ALookupThatFailsAtTheHttpLevelGoesOnToCreate) {
     while (http.readyCount() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(http.readyCount(), 1u);
-    const lumora::test::TestStore store;
-    const lumora::test::ServerProcess server(store, {"--port", std::to_string(port)});
-    ASSERT_EQ(server.port(), port);
+    startServer({"--port", std::to_string(port)});
+    ASSERT_EQ(this->port(), port);
     eng::LogCapture log;
     deliverAll();
     EXPECT_TRUE(log.contains("API: CREATE PLAYER"));
@@ -119,13 +134,12 @@ TEST(ScoreoidServer, ALookupThatFailsAtTheHttpLevelGoesOnToCreate) {
     EXPECT_TRUE(c.client->isLoggedIn());
 }
 
-TEST(ScoreoidServer, FriendsRecordsEditsAndTheBusyRefusal) {
-    const lumora::test::TestStore store;
-    const lumora::test::ServerProcess server(store);
-    ASSERT_NE(server.port(), 0);
-    ServerClient ann(server.url(""));
+TEST_F(ScoreoidServer, FriendsRecordsEditsAndTheBusyRefusal) {
+    const std::string url = startServer();
+    ASSERT_FALSE(HasFailure());
+    ServerClient ann(url);
     ann.logIn("200000001");
-    ServerClient bob(server.url(""));
+    ServerClient bob(url);
     bob.logIn("200000002");
 
     EXPECT_EQ(ann.lookUp("200000002")->username, "200000002");
@@ -155,11 +169,10 @@ TEST(ScoreoidServer, FriendsRecordsEditsAndTheBusyRefusal) {
     EXPECT_EQ(bob.lookUp("200000002")->current_level, 0);
 }
 
-TEST(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
-    const lumora::test::TestStore store;
-    const lumora::test::ServerProcess server(store);
-    ASSERT_NE(server.port(), 0);
-    ServerClient c(server.url(""));
+TEST_F(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
+    const std::string url = startServer();
+    ASSERT_FALSE(HasFailure());
+    ServerClient c(url);
     c.logIn("someone");
     ASSERT_EQ(c.playerCall([](Scoreoid& s) {
                    return s.editPlayer("someone", {{"last_name", "Victim"}, {"current_level", "5"}});
@@ -207,7 +220,7 @@ TEST(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
     user->setProfileID("300000001");
     user->setFullName("x&username=someone&last_name=" + longName);
     user->setEmailID("a+b&email=@example.com");
-    ServerClient social(server.url(""));
+    ServerClient social(url);
     ASSERT_TRUE(social.client->loginWithFBUser(user.get()));
     deliverAll();
     ASSERT_TRUE(social.client->isLoggedIn());
@@ -226,11 +239,10 @@ TEST(ScoreoidServer, HostileNamesComeBackUnchangedAndTouchNoOtherRecord) {
     EXPECT_EQ(victim->current_level, 5);
 }
 
-TEST(ScoreoidServer, EveryCallIsAnsweredInTheFormItsDefinitionDescribes) {
-    const lumora::test::TestStore store;
-    const lumora::test::ServerProcess server(store);
-    ASSERT_NE(server.port(), 0);
-    ServerClient c(server.url(""));
+TEST_F(ScoreoidServer, EveryCallIsAnsweredInTheFormItsDefinitionDescribes) {
+    const std::string url = startServer();
+    ASSERT_FALSE(HasFailure());
+    ServerClient c(url);
     c.logIn("400000001");
     using S = Scoreoid;
     // Each call with a field of its first item and that field's text; the shipped definitions

@@ -114,6 +114,7 @@ TEST(ServerStartup, PortFileAndListeningLineAgree) {
     in >> port;
     EXPECT_EQ(port, server.port());
     EXPECT_EQ(server.get("/api/getPlayer").status, 405);
+    EXPECT_EQ(server.get("/health").body, "ok\n");
     server.kill(SIGTERM);
     EXPECT_EQ(server.wait(), 0);
 }
