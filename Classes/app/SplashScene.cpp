@@ -89,6 +89,8 @@ void SplashScene::update(float dt) {
     elapsed_ = static_cast<float>(eng::Director::instance().clock() - handOverStart_);
     if (elapsed_ > kHandOverDelay) {
         unscheduleUpdate();
+        // The picture is never shown again: the cache lets it go with this scene.
+        eng::TextureCache::instance().remove("splash.png");
         goToMenuScene();
     }
 }
