@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kPlaying = 1;
-constexpr int kPaused = 2;
-
 // A button that shows one picture in every state.
 eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y,
                                     std::function<void(eng::MenuItem*)> action) {
@@ -22,7 +19,7 @@ eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y,
 void GameScene::onPauseSelected(eng::MenuItem* button) {
     if (popupShown) return;
     playEffect("click.mp3");
-    if (gameState != kPlaying || processing) return;
+    if (gameState != GameState::Playing || processing) return;
     popup_parts::pressAnimation(button, 1.3f, [this] { showPausedPopup(); });
 }
 
@@ -31,7 +28,7 @@ void GameScene::showPausedPopup() {
     if (popupShown) return;
     NativeUtils::showAd();
     NativeUtils::showVazuzazoAd();
-    gameState = kPaused;
+    gameState = GameState::Paused;
     const float centreY = visibleCenterY();
 
     popupLayer = eng::Layer::create();
@@ -75,12 +72,12 @@ void GameScene::onResumeSelected(eng::MenuItem* button) {
 }
 
 void GameScene::resume() {
-    if (gameState != kPaused) return;
+    if (gameState != GameState::Paused) return;
     if (popupLayer) popupLayer->removeFromParentAndCleanup(true);
     popupLayer.reset();
     popupName.clear();
     popupShown = false;
-    gameState = kPlaying;
+    gameState = GameState::Playing;
 }
 
 void GameScene::onReplaySelected(eng::MenuItem* button) {
