@@ -1,9 +1,11 @@
-// The SDL2 renderer's software path against the 16.7 ms frame and against a bare SDL program:
-// one offscreen 640 × 1136 frame of 600 sprites (a board's worth of jewels plus effects), 64 and
-// 75 px, upright and turned, every one of them inside its sheet and on the surface; each beside
-// its anchor, a plain SDL_RenderGeometry loop over exactly the same quads (the vertices the
-// renderer was asked for, colour and opacity in the vertices, one call per quad). Also a frame
-// whose full-screen palette background is new (expanded to RGBA and uploaded first).
+// The SDL2 renderer against the 16.7 ms frame and against a bare SDL program: one 640 × 1136
+// frame of 600 sprites (a board's worth of jewels plus effects), 64 and 75 px, upright and
+// turned, every one of them inside its sheet and on the surface; each beside its anchor, a plain
+// SDL_RenderGeometry loop over exactly the same quads (the vertices the renderer was asked for,
+// colour and opacity in the vertices, one call per quad). Offscreen (SDL's software renderer, as
+// screenshots use it) and in a hidden window with the renderer a window gets (accelerated when
+// there is one; run under xvfb-run without a display, or the window figures are skipped). Also a
+// frame whose full-screen palette background is new (expanded to RGBA and uploaded first).
 #include "FrameShare.h"
 
 #include "engine/core/Director.h"
@@ -99,6 +101,24 @@ class VertexRecorder : public eng::Renderer {
     void endFrame() override {}
 };
 
+SDL_Texture* uploadSheet(SDL_Renderer* renderer, const eng::Image& image) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width(), image.height());
+    std::vector<uint8_t> expanded;
+    SDL_UpdateTexture(texture, nullptr, image.rgba(expanded), image.width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+// The anchor's frame: a clear, then one SDL_RenderGeometry call per quad.
+void drawBareQuads(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawColor(renderer, kClear.r, kClear.g, kClear.b, kClear.a);
+    SDL_RenderClear(renderer);
+    for (size_t quad = 0; quad < kSprites; ++quad)
+        SDL_RenderGeometry(renderer, texture, &vertices[quad * 4], 4, kIndices, 6);
+}
+
 struct SpriteFrameSetUp {
     eng::Ptr<eng::Texture> texture;
     eng::Ptr<eng::Scene> scene;
@@ -113,61 +133,116 @@ bool setUp(benchmark::State& state, int side, bool turned, SpriteFrameSetUp& out
     return out.scene != nullptr;
 }
 
-void renderSprites(benchmark::State& state, int side, bool turned) {
-    SpriteFrameSetUp set;
-    if (!setUp(state, side, turned, set)) return;
-    auto renderer = eng::SdlRenderer::offscreen(kWidth, kHeight);
-    eng::renderFrame(*set.scene, *renderer, {kWidth, kHeight}, kClear); // the upload
+// Times frames of the scene through `renderer`, after one frame that uploads the sheet.
+void timeFrames(benchmark::State& state, const SpriteFrameSetUp& set, eng::SdlRenderer& renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.sdlRenderer(), &info);
+    state.SetLabel(info.name);
+    eng::renderFrame(*set.scene, renderer, {kWidth, kHeight}, kClear);
     const bench::FrameShare share;
     for (auto _ : state) {
-        eng::renderFrame(*set.scene, *renderer, {kWidth, kHeight}, kClear);
+        eng::renderFrame(*set.scene, renderer, {kWidth, kHeight}, kClear);
     }
     share.report(state);
-    renderer.reset();
-    set = {};
-    eng::Director::instance().reset();
 }
 
-// The anchor: the same quads straight into SDL, one SDL_RenderGeometry call each.
-void bareGeometry(benchmark::State& state, int side, bool turned) {
-    SpriteFrameSetUp set;
-    if (!setUp(state, side, turned, set)) return;
+// The anchor: the same quads straight into `renderer`, one SDL_RenderGeometry call each; frames
+// end the way the engine's do (presented in a window, flushed offscreen).
+void timeBareFrames(benchmark::State& state, const SpriteFrameSetUp& set, SDL_Renderer* renderer,
+                    bool window) {
     VertexRecorder recorder;
     eng::renderFrame(*set.scene, recorder, {kWidth, kHeight}, kClear);
     if (recorder.vertices.size() != static_cast<size_t>(kSprites) * 4) {
         state.SkipWithError("not every sprite was drawn");
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    const eng::Image& image = set.texture->image();
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width(), image.height());
-    std::vector<uint8_t> expanded;
-    SDL_UpdateTexture(texture, nullptr, image.rgba(expanded), image.width() * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    state.SetLabel(info.name);
+    SDL_Texture* texture = uploadSheet(renderer, set.texture->image());
+    if (window) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear); // as a window's renderer sets it
     const bench::FrameShare share;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, kClear.r, kClear.g, kClear.b, kClear.a);
-        SDL_RenderClear(renderer);
-        for (size_t quad = 0; quad < kSprites; ++quad)
-            SDL_RenderGeometry(renderer, texture, &recorder.vertices[quad * 4], 4, kIndices, 6);
-        SDL_RenderFlush(renderer);
+        drawBareQuads(renderer, texture, recorder.vertices);
+        if (window) {
+            SDL_RenderPresent(renderer);
+        } else {
+            SDL_RenderFlush(renderer);
+        }
     }
     share.report(state);
     SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    set = {};
+}
+
+// A hidden window of the frame's size and SDL's video system for one benchmark.
+class HiddenWindow {
+  public:
+    explicit HiddenWindow(bool open) {
+        if (!open || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        started_ = true;
+        window_ = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                                   SDL_WINDOW_HIDDEN);
+    }
+    ~HiddenWindow() {
+        if (window_) SDL_DestroyWindow(window_);
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    HiddenWindow(const HiddenWindow&) = delete;
+    HiddenWindow& operator=(const HiddenWindow&) = delete;
+    SDL_Window* window() const { return window_; }
+
+  private:
+    bool started_ = false;
+    SDL_Window* window_ = nullptr;
+};
+
+// One figure: the engine's frame or its anchor, offscreen or in a hidden window.
+void spriteFrame(benchmark::State& state, bool inWindow, bool bare) {
+    const int side = static_cast<int>(state.range(0));
+    const bool turned = state.range(1) != 0;
+    HiddenWindow window(inWindow);
+    if (inWindow && !window.window()) {
+        state.SkipWithError("no window (no display: run under xvfb-run)");
+        return;
+    }
+    {
+        SpriteFrameSetUp set;
+        if (!setUp(state, side, turned, set)) return;
+        if (bare) {
+            SDL_Surface* surface =
+                inWindow ? nullptr
+                         : SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* renderer = inWindow
+                                         ? SDL_CreateRenderer(window.window(), -1, SDL_RENDERER_ACCELERATED)
+                                         : SDL_CreateSoftwareRenderer(surface);
+            if (!renderer && inWindow) renderer = SDL_CreateRenderer(window.window(), -1, 0);
+            timeBareFrames(state, set, renderer, inWindow);
+            SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+        } else {
+            auto renderer = inWindow ? eng::SdlRenderer::forWindow(window.window(), false)
+                                     : eng::SdlRenderer::offscreen(kWidth, kHeight);
+            if (!renderer) {
+                state.SkipWithError("no renderer");
+                return;
+            }
+            timeFrames(state, set, *renderer);
+        }
+    }
     eng::Director::instance().reset();
 }
 
 void BM_OffscreenFrame600Sprites(benchmark::State& state) {
-    renderSprites(state, static_cast<int>(state.range(0)), state.range(1) != 0);
+    spriteFrame(state, false, false);
 }
 void BM_BareGeometry600Sprites(benchmark::State& state) {
-    bareGeometry(state, static_cast<int>(state.range(0)), state.range(1) != 0);
+    spriteFrame(state, false, true);
+}
+void BM_WindowFrame600Sprites(benchmark::State& state) {
+    spriteFrame(state, true, false);
+}
+void BM_BareWindowGeometry600Sprites(benchmark::State& state) {
+    spriteFrame(state, true, true);
 }
 
 // A game background as the cache holds it: indexed, 640 × 1400.
@@ -197,8 +272,8 @@ void BM_OffscreenFrameUploadingAPaletteBackground(benchmark::State& state) {
     eng::Director::instance().reset();
 }
 
-// Arguments: sprite side in pixels, turned (0 upright, 1 turned). Each frame is followed by its
-// anchor so that the two run next to each other on a busy machine.
+// Arguments: sprite side in pixels, turned (0 upright, 1 turned). On a shared machine, compare a
+// frame with its anchor over several runs (--benchmark_repetitions) and read the ranges.
 void spriteArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"px", "turned"})->Unit(benchmark::kMillisecond);
     for (int side : {64, 75})
@@ -208,6 +283,8 @@ void spriteArguments(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_OffscreenFrame600Sprites)->Apply(spriteArguments);
 BENCHMARK(BM_BareGeometry600Sprites)->Apply(spriteArguments);
+BENCHMARK(BM_WindowFrame600Sprites)->Apply(spriteArguments);
+BENCHMARK(BM_BareWindowGeometry600Sprites)->Apply(spriteArguments);
 BENCHMARK(BM_OffscreenFrameUploadingAPaletteBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace

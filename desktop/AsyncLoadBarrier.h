@@ -2,7 +2,9 @@
 // decodes, so a script's "wait 5" would end long before the game's pictures arrive and the same
 // script would see different scenes on different machines. The barrier makes every picture asked
 // for during a frame arrive before the next frame: before the next frame it delivers completions
-// until the texture cache has none pending. Headless only; a window runs on real time.
+// until the texture cache has none pending. HTTP answers (the social server, the leaderboard,
+// profile pictures) are waited for the same way, so a scripted Connect sees the same login on
+// any machine. Headless only; a window runs on real time.
 #pragma once
 
 namespace desktop {

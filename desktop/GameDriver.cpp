@@ -33,8 +33,8 @@ bool mayReplace(const std::string& path) {
 
 } // namespace
 
-eng::Vec2 designToFramePixels(eng::Vec2 design, eng::Size framePixels, float scale) {
-    return {design.x * scale, framePixels.height - design.y * scale};
+eng::Vec2 designToFramePixels(eng::Vec2 design, eng::Size framePixels, float scale, eng::Vec2 visibleOrigin) {
+    return {(design.x - visibleOrigin.x) * scale, framePixels.height - (design.y - visibleOrigin.y) * scale};
 }
 
 eng::Value describeScene(const eng::Node* scene, double clock, eng::Vec2 visibleOrigin) {
@@ -62,7 +62,8 @@ GameDriver::~GameDriver() = default;
 
 void GameDriver::touch(TouchPhase phase, float x, float y) {
     auto& director = eng::Director::instance();
-    const eng::Vec2 pixels = designToFramePixels({x, y}, director.frameSize(), director.designScale());
+    const eng::Vec2 pixels =
+        designToFramePixels({x, y}, director.frameSize(), director.designScale(), director.visibleOrigin());
     eng::TouchPhase enginePhase = eng::TouchPhase::Began;
     if (phase == TouchPhase::Moved) enginePhase = eng::TouchPhase::Moved;
     if (phase == TouchPhase::Ended) enginePhase = eng::TouchPhase::Ended;
@@ -76,7 +77,8 @@ void GameDriver::backKey() {
 bool GameDriver::screenshot(const std::string& path) {
     if (!mayReplace(path)) return false;
     auto& director = eng::Director::instance();
-    const eng::Size design = director.winSize();
+    const eng::Rect area = director.drawnArea();
+    const eng::Size design = area.size;
     const int width = static_cast<int>(std::ceil(design.width));
     const int height = static_cast<int>(std::ceil(design.height));
     if (!shotRenderer_ || width != shotWidth_ || height != shotHeight_) {
@@ -87,7 +89,7 @@ bool GameDriver::screenshot(const std::string& path) {
     if (!shotRenderer_) return false;
     eng::Scene* scene = director.runningScene();
     if (scene) {
-        eng::renderFrame(*scene, *shotRenderer_, design, director.clearColor());
+        eng::renderFrame(*scene, *shotRenderer_, area, director.clearColor());
     } else {
         shotRenderer_->beginFrame(design, director.clearColor());
         shotRenderer_->endFrame();

@@ -16,8 +16,10 @@ class SdlRenderer;
 namespace desktop {
 
 /// A design-space point (origin bottom left) as host pixels (y down) for a frame of
-/// `framePixels` drawn at `scale` pixels per design unit.
-eng::Vec2 designToFramePixels(eng::Vec2 design, eng::Size framePixels, float scale);
+/// `framePixels` drawn at `scale` pixels per design unit, its bottom-left pixel showing the
+/// design point `visibleOrigin` (left of 0 on a pillar-boxed frame).
+eng::Vec2 designToFramePixels(eng::Vec2 design, eng::Size framePixels, float scale,
+                              eng::Vec2 visibleOrigin = eng::Vec2());
 
 /// The state of a scene for the driver: "scene", "clock", "visibleOrigin", then whatever the
 /// scene and each of its children add through describeState (later entries win on a clash).

@@ -90,6 +90,7 @@ class Host {
     int headlessLoop();
     int windowLoop();
     void handleEvent(const SDL_Event& event);
+    void openSound();
     void shutDown();
 
     const Options& options_;
@@ -104,6 +105,7 @@ class Host {
     std::unique_ptr<Lifecycle> lifecycle_;
     bool quit_ = false;
     bool sdlStarted_ = false;
+    bool soundOpened_ = false;
     bool shutDown_ = false;
 };
 
@@ -122,7 +124,6 @@ bool Host::setUpWindow() {
     }
     window_ = DesktopWindow::open(width, height, true);
     if (!window_) return false;
-    if (auto mixer = eng::SdlMixerAudio::open()) eng::Audio::instance().setBackend(std::move(mixer));
     input_ = std::make_unique<InputMapper>([](eng::TouchPhase phase, int id, eng::Vec2 pixels) {
         eng::Director::instance().handleTouches(phase, {id}, {pixels});
     });
@@ -136,6 +137,15 @@ bool Host::setUpWindow() {
         },
         [this] { application_->onWillEnterForeground(); });
     return true;
+}
+
+// The sound device opens once the first frame is up (nothing plays before the splash's preloads
+// are in, and opening the mixer and its decoders would hold that frame back), or at once for a
+// level jump, whose scene starts its tune straight away.
+void Host::openSound() {
+    if (soundOpened_ || options_.headless) return;
+    soundOpened_ = true;
+    if (auto mixer = eng::SdlMixerAudio::open()) eng::Audio::instance().setBackend(std::move(mixer));
 }
 
 void Host::setUpHostClasses() {
@@ -184,7 +194,10 @@ int Host::run(std::optional<std::vector<ScriptCommand>> script) {
         eng::log("desktop: the game did not start");
         return 1;
     }
-    if (options_.level) openLevel(*options_.level);
+    if (options_.level) {
+        openSound();
+        openLevel(*options_.level);
+    }
     if (script) player_ = std::make_unique<ScriptPlayer>(std::move(*script), driver_);
 
     const int status = options_.headless ? headlessLoop() : windowLoop();
@@ -239,6 +252,7 @@ int Host::windowLoop() {
         if (firstFrame) {
             reportFirstFrame();
             firstFrame = false;
+            openSound();
         }
         hostClock += dt;
         opener_->reapFinished();

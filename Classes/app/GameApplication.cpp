@@ -17,7 +17,9 @@ eng::Vec2 GameApplication::visibleOriginFor(eng::Size frame) {
     const float width = frame.width;
     const float height = frame.height;
     if (width <= 0) return {};
-    return {0.0f, (height - width * kDesignHeight / kDesignWidth) * (kDesignWidth / width)};
+    // A screen wider than the design pillar-boxes: the whole design area shows, nothing above it.
+    const float extra = (height - width * kDesignHeight / kDesignWidth) * (kDesignWidth / width);
+    return {0.0f, extra > 0 ? extra : 0.0f};
 }
 
 bool GameApplication::onLaunched() {

@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/Progress.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenCover.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrame.h"
@@ -33,6 +34,7 @@ bool SplashScene::init() {
 
     splashSprite_ = eng::Sprite::createFromFile("splash.png");
     splashSprite_->setPosition(320, visibleCenterY());
+    coverVisibleArea(*splashSprite_);
     addChild(splashSprite_, 0);
 
     loadedCount_ = 0;
@@ -87,6 +89,8 @@ void SplashScene::update(float dt) {
     elapsed_ = static_cast<float>(eng::Director::instance().clock() - handOverStart_);
     if (elapsed_ > kHandOverDelay) {
         unscheduleUpdate();
+        // The picture is never shown again: the cache lets it go with this scene.
+        eng::TextureCache::instance().remove("splash.png");
         goToMenuScene();
     }
 }

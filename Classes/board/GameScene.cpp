@@ -3,6 +3,7 @@
 #include "board/GameScene.h"
 
 #include "app/SceneFlow.h"
+#include "app/ScreenCover.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,8 +63,9 @@ bool GameScene::init() {
     addChild(boardLayer, 1);
 
     eng::Ptr<eng::Sprite> background = eng::Sprite::createFromFrameOrFile(backgroundPicture(selectedLevel));
-    background->setAnchorPoint({0, 0});
-    background->setPosition(0, 0);
+    background->setAnchorPoint({0.5f, 0});
+    background->setPosition(320, 0);
+    coverVisibleArea(*background);
     addChild(background, 0);
 
     eng::Ptr<eng::MenuItem> pause = eng::MenuItem::withImages(

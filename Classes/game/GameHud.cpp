@@ -14,6 +14,7 @@ constexpr const char* kHudFont = "akashi.fnt";
 // The star bar's length in design units; star k sits where the bar ends at its threshold.
 constexpr float kStarBarLength = 190;
 constexpr float kStarBarX = 210;
+constexpr float kStarMarkGap = 4;
 
 std::string formatNumber(int value) {
     return std::to_string(value);
@@ -63,13 +64,19 @@ void GameScene::showLevelInfo() {
     hudLayer->addChild(starProgress, 1);
 
     const int thresholds[3] = {star1Score, star2Score, star3Score};
+    std::array<float, 3> wanted{};
     for (int k = 0; k < 3; ++k) {
         // A level without thresholds would divide by zero; its stars sit at the bar's start.
-        const float x = starBarMax > 0 ? kStarBarX + static_cast<float>(thresholds[k]) * kStarBarLength /
-                                                         static_cast<float>(starBarMax)
-                                       : kStarBarX;
-        grayStars[k] = frameAt("game_gray_star.png", x, visibleOrgin.y + 915);
-        yellowStars[k] = frameAt("game_yellow_star.png", x, visibleOrgin.y + 915);
+        wanted[k] = starBarMax > 0 ? kStarBarX + static_cast<float>(thresholds[k]) * kStarBarLength /
+                                                     static_cast<float>(starBarMax)
+                                   : kStarBarX;
+    }
+    // Close thresholds would stack their marks; they stand a mark's width and a little apart.
+    const float markWidth = eng::Sprite::createFromFrame("game_gray_star.png")->contentSize().width;
+    const std::array<float, 3> markX = popup_parts::spreadStarMarks(wanted, markWidth + kStarMarkGap);
+    for (int k = 0; k < 3; ++k) {
+        grayStars[k] = frameAt("game_gray_star.png", markX[k], visibleOrgin.y + 915);
+        yellowStars[k] = frameAt("game_yellow_star.png", markX[k], visibleOrgin.y + 915);
         yellowStars[k]->setVisible(false);
         hudLayer->addChild(grayStars[k], 2);
         hudLayer->addChild(yellowStars[k], 2);
@@ -108,7 +115,7 @@ void GameScene::showGoalInfo() {
         goalLabel = labelAt(formatNumber(star1Score), 525, originY + 913);
         hudLayer->addChild(goalLabel, 2);
     } else if (goalKind == GoalKind::Stones) {
-        auto icon = eng::Sprite::createFromFrame("jewel_icon_stone.png");
+        auto icon = eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this));
         icon->setAnchorPoint(eng::Vec2(0, 0.5f));
         goalLabel = eng::BitmapLabel::create(countText(stonesBroken, stonesTotal), kHudFont);
         goalLabel->setAnchorPoint(eng::Vec2(1, 0.5f));

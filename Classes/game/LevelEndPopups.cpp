@@ -82,7 +82,7 @@ void addGoalRecap(GameScene& g, float p) {
     if (g.goalKind == GoalKind::Stones) {
         row(g.stonesBroken >= g.stonesTotal, 130, p + 10, "game_popup_text_breaking_stones.png");
         layer->addChild(
-            popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 250, p - 50), 2);
+            popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(g)), 250, p - 50), 2);
         layer->addChild(
             popup_parts::leftAt(
                 eng::BitmapLabel::create(popup_parts::countText(g.stonesBroken, g.stonesTotal), "akashi.fnt"),

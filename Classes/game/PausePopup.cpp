@@ -2,6 +2,7 @@
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
 #include "app/Progress.h"
+#include "app/ScreenCover.h"
 #include "board/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "game/PopupParts.h"
@@ -33,7 +34,7 @@ void GameScene::showPausedPopup() {
 
     popupLayer = eng::Layer::create();
     popupName = "paused";
-    popupLayer->addChild(popup_parts::fileAt("semi_trans_bg.png", 320, centreY), 0);
+    popupLayer->addChild(makeDimmingSheet(), 0);
     popupLayer->addChild(popup_parts::fileAt("game_popup_paused.png", 320, centreY), 1);
     popupLayer->addChild(popup_parts::frameAt("game_popup_title_paused.png", 320, centreY + 230), 1);
 

@@ -1,8 +1,10 @@
 // Small builders shared by the in-level popups.
 #include "game/PopupParts.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "board/GameScene.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 
@@ -30,6 +32,26 @@ eng::Ptr<eng::Node> pointsLabel(int points) {
     char text[32];
     std::snprintf(text, sizeof text, "%d p", points);
     return eng::TextLabel::create(text, kPopupFont, 34);
+}
+
+const char* stoneGoalIcon(const GameScene& scene) {
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            if (const Cell* cell = scene.cellAt(row, col); cell && cell->bgType == BG_STONE2)
+                return "jewel_icon_stone_2.png";
+    return "jewel_icon_stone.png";
+}
+
+std::array<float, 3> spreadStarMarks(const std::array<float, 3>& wanted, float spacing) {
+    std::array<float, 3> x = wanted;
+    // Pushed right from the first mark, then the last one back to its threshold and the others
+    // left of it where the push crowded them.
+    for (size_t k = 1; k < x.size(); ++k)
+        x[k] = std::max(x[k], x[k - 1] + spacing);
+    x[2] = wanted[2];
+    for (size_t k = x.size() - 1; k > 0; --k)
+        x[k - 1] = std::min(x[k - 1], x[k] - spacing);
+    return x;
 }
 
 std::string countText(int done, int needed) {

@@ -2,6 +2,7 @@
 // label and the layout of the treasure columns.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/core/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
+
+class GameScene;
 
 namespace popup_parts {
 
@@ -26,6 +29,14 @@ eng::Ptr<eng::Sprite> fileAt(const std::string& file, float x, float y);
 eng::Ptr<eng::Node> leftAt(eng::Ptr<eng::Node> node, float x, float y);
 /// "%d p" of a score in the popup face, size 34.
 eng::Ptr<eng::Node> pointsLabel(int points);
+
+/// The stones goal's icon: the dark two-hit stone on a board that holds any, else the light one.
+const char* stoneGoalIcon(const GameScene& scene);
+
+/// Where the star bar's three marks stand: each at its threshold's x (`wanted`, rising), moved
+/// apart where two would overlap (centres `spacing` apart at least); the last mark stays at its
+/// threshold, the bar's end.
+std::array<float, 3> spreadStarMarks(const std::array<float, 3>& wanted, float spacing);
 
 /// "%d/%d": a goal counter, done out of needed.
 std::string countText(int done, int needed);

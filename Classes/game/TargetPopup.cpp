@@ -30,13 +30,15 @@ void GameScene::showTargetPopup() {
 
     if (goalKind == GoalKind::Stones) {
         popupLayer->addChild(
-            popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 130, p + 30), 2);
+            popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this)), 130, p + 30),
+            2);
         popupLayer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_breaking_stones.png"), 190,
                                 p + 30),
             2);
         popupLayer->addChild(
-            popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_stone.png"), 260, p - 30), 2);
+            popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this)), 260, p - 30),
+            2);
         char text[32];
         std::snprintf(text, sizeof text, "x %d", stonesTotal);
         popupLayer->addChild(popup_parts::leftAt(eng::BitmapLabel::create(text, "akashi.fnt"), 320, p - 40),
@@ -75,10 +77,10 @@ void GameScene::showTargetPopup() {
             2);
     } else {
         completeIn->setPosition(220, p - 170);
-        popupLayer->addChild(popup_parts::leftAt(eng::TextLabel::create(formatTime(timeLeft) + "s",
-                                                                        popup_parts::kPopupFont, 32),
-                                                 410, p - 167),
-                             2);
+        popupLayer->addChild(
+            popup_parts::leftAt(eng::TextLabel::create(formatTime(timeLeft), popup_parts::kPopupFont, 32),
+                                410, p - 167),
+            2);
     }
 
     auto tapToPlay = eng::BitmapLabel::create("Tap to play!", "akashi.fnt");

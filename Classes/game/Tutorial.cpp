@@ -1,5 +1,6 @@
 // The five-page picture tutorial shown after the first target popups of the game's first starts.
 #include "app/GameGlobals.h"
+#include "app/ScreenCover.h"
 #include "board/GameScene.h"
 #include "engine/core/Actions.h"
 #include "game/PopupParts.h"
@@ -32,7 +33,7 @@ void GameScene::showTutorialPopup() {
     const float centreY = visibleCenterY();
 
     popupLayer = eng::Layer::create();
-    popupLayer->addChild(popup_parts::fileAt("semi_trans_bg.png", 320, centreY), 0);
+    popupLayer->addChild(makeDimmingSheet(), 0);
     popupLayer->addChild(popup_parts::fileAt("tutor_bg.png", 320, centreY), 1);
     tutorialPageSprite = popup_parts::fileAt(tutorialPicture(0), 320, centreY + 20);
     popupLayer->addChild(tutorialPageSprite, 1);

@@ -3,6 +3,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/Progress.h"
+#include "app/ScreenCover.h"
 #include "engine/ui/Label.h"
 #include "menu/ButtonPress.h"
 #include "menu/MapScene.h"
@@ -38,9 +39,7 @@ void MapScene::onLevelAnimatedCompleted(eng::MenuItem* item) {
 void MapScene::showLevelPopup() {
     const float y = visibleCenterY();
     levelPopupLayer = eng::Layer::create();
-    auto dimmer = eng::Sprite::createFromFile("semi_trans_bg.png");
-    dimmer->setPosition(320, y);
-    levelPopupLayer->addChild(dimmer, 0);
+    levelPopupLayer->addChild(makeDimmingSheet(), 0);
     auto panel = eng::Sprite::createFromFile("map_popup_level_bg.png");
     panel->setPosition(320, y);
     levelPopupLayer->addChild(panel, 1);

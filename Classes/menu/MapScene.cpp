@@ -8,6 +8,7 @@
 #include "app/NativeUtils.h"
 #include "app/Progress.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenCover.h"
 #include "app/SettingsKeys.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
@@ -69,6 +70,23 @@ MapScene::~MapScene() {
     SocialCallbackManager::sharedObject()->clearActiveScene(this);
 }
 
+namespace {
+
+// The map's painting is 640 wide; a screen wider than 2:3 sees past its sides, where the
+// painting's edges continue mirrored instead of leaving bars.
+void addMirroredSides(eng::Layer& layer, const char* picture, Vec2 at) {
+    for (float side : {-1.0f, 1.0f}) {
+        auto mirror = eng::Sprite::createFromFile(picture);
+        if (!mirror) continue;
+        mirror->setAnchorPoint(Vec2(0.5f, 0));
+        mirror->setScaleX(-1);
+        mirror->setPosition(at.x + side * mirror->contentSize().width, at.y);
+        layer.addChild(mirror, 0);
+    }
+}
+
+} // namespace
+
 float MapScene::lowestMapY() {
     return -(20603 - visibleOrgin.y);
 }
@@ -90,6 +108,7 @@ bool MapScene::init() {
             sprite->setAnchorPoint(Vec2(0.5f, 0));
             sprite->setPosition(320, kWorldHeight * world + kTileHeight * tile);
             mapLayer->addChild(sprite, 0);
+            if (visibleArea().minX() < 0) addMirroredSides(*mapLayer, name, sprite->position());
         }
     }
 

@@ -1,6 +1,7 @@
 // Builders shared by the menu and the map.
 #include "menu/MenuParts.h"
 
+#include "app/ScreenCover.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 
@@ -39,9 +40,7 @@ eng::Ptr<eng::Sprite> makeConnectIndicator() {
 
 eng::Ptr<eng::Layer> makeConnectingOverlay(float y) {
     auto layer = eng::Layer::create();
-    auto dimmer = eng::Sprite::createFromFile("semi_trans_bg.png");
-    dimmer->setPosition(320, y);
-    layer->addChild(dimmer);
+    layer->addChild(makeDimmingSheet());
     auto panel = eng::Sprite::createFromFrame("menu_popup_fb_connecting.png");
     panel->setPosition(320, y);
     layer->addChild(panel);

@@ -5,6 +5,7 @@
 #include "app/NativeUtils.h"
 #include "app/Progress.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenCover.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
@@ -44,6 +45,7 @@ bool MenuScene::init() {
     auto background = eng::Sprite::createFromFile("menu_bg.png");
     background->setAnchorPoint(Vec2(0.5f, 0));
     background->setPosition(320, 0);
+    coverVisibleArea(*background);
     addChild(background, 0);
 
     auto title = eng::Sprite::createFromFrame("menu_title.png");
@@ -155,10 +157,30 @@ void MenuScene::onInvitePressed(eng::MenuItem* item) {
     SocialCallbackManager::sharedObject()->inviteFBFriends();
 }
 
+namespace {
+
+// What a Like press says on screen while the page opens elsewhere (a browser, the network's app).
+constexpr const char* kLikeNotice = "Opening our page...";
+
+void showLikeNotice(eng::Node& parent) {
+    auto notice = eng::TextLabel::create(kLikeNotice, "Helvetica-Bold", 26);
+    notice->setColor(eng::Color3{255, 255, 255});
+    notice->setPosition(475, 125);
+    notice->setOpacity(0);
+    notice->runAction(eng::Sequence::create({eng::FadeIn::create(0.2f), eng::Delay::create(1.6f),
+                                             eng::FadeOut::create(0.4f), eng::RemoveSelf::create()}));
+    parent.addChild(notice, 3);
+}
+
+} // namespace
+
 void MenuScene::onLikePagePressed(eng::MenuItem* item) {
     if (popupShown) return;
     playEffect("click.mp3");
-    runPressAnimation(item, 1.1f, 0.8f, [] { SocialCallbackManager::sharedObject()->openFBPage(); });
+    runPressAnimation(item, 1.1f, 0.8f, [this] {
+        SocialCallbackManager::sharedObject()->openFBPage();
+        showLikeNotice(*this);
+    });
 }
 
 void MenuScene::onMenuSettingPressed(eng::MenuItem* item) {

@@ -2,6 +2,7 @@
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
 #include "app/Progress.h"
+#include "app/ScreenCover.h"
 #include "engine/audio/Audio.h"
 #include "menu/ButtonPress.h"
 #include "menu/MenuParts.h"
@@ -14,9 +15,7 @@ void MenuScene::buildSettingsPopup() {
     const float y = visibleCenterY();
     settingsLayer = eng::Layer::create();
 
-    auto dimmer = eng::Sprite::createFromFile("semi_trans_bg.png");
-    dimmer->setPosition(320, y);
-    settingsLayer->addChild(dimmer);
+    settingsLayer->addChild(makeDimmingSheet());
     auto panel = eng::Sprite::createFromFile("menu_popup_settings.png");
     panel->setScale(1.4f);
     panel->setPosition(320, y);
@@ -123,9 +122,7 @@ void MenuScene::onAboutUsMenuPressed(eng::MenuItem* item) {
         const float y = visibleCenterY();
         settingsLayer->setVisible(false);
         aboutLayer = eng::Layer::create();
-        auto dimmer = eng::Sprite::createFromFile("semi_trans_bg.png");
-        dimmer->setPosition(320, y);
-        aboutLayer->addChild(dimmer);
+        aboutLayer->addChild(makeDimmingSheet());
         auto page = eng::Sprite::createFromFile("about.png");
         page->setPosition(320, y);
         page->setScale(1.4f);

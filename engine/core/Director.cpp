@@ -83,7 +83,7 @@ void Director::tick(double dt) {
         actions_.update(dt);
     }
     applyPendingScene();
-    if (renderer_ && running_) renderFrame(*running_, *renderer_, designSize_, clearColor_);
+    if (renderer_ && running_) renderFrame(*running_, *renderer_, drawnArea(), clearColor_);
     inTick_ = false;
 }
 
@@ -131,14 +131,28 @@ void Director::setDesignResolution(float width, float height, ResolutionPolicy p
 }
 
 void Director::updateViewport() {
-    if (!(frameSize_.width > 0) || !(frameSize_.height > 0) || !(requestedDesign_.width > 0)) {
+    if (!(frameSize_.width > 0) || !(frameSize_.height > 0) || !(requestedDesign_.width > 0) ||
+        !(requestedDesign_.height > 0)) {
         log("Director: frame %.0fx%.0f or design width %.0f unusable; scale 1", frameSize_.width,
             frameSize_.height, requestedDesign_.width);
         scale_ = 1;
         designSize_ = requestedDesign_;
         visibleSize_ = requestedDesign_;
         visibleOrigin_ = Vec2();
-        touches_.setViewport(frameSize_, scale_);
+        touches_.setViewport(frameSize_, scale_, visibleOrigin_);
+        return;
+    }
+    if (double(frameSize_.width) * requestedDesign_.height >
+        double(frameSize_.height) * requestedDesign_.width) {
+        // Wider than the design: laid out on the width, the design's top and bottom would fall
+        // off the frame, so the height sets the scale and the sides show beyond the design area.
+        const double scale = double(frameSize_.height) / requestedDesign_.height;
+        const double visibleWidth = frameSize_.width / scale;
+        scale_ = static_cast<float>(scale);
+        designSize_ = requestedDesign_;
+        visibleSize_ = Size(static_cast<float>(visibleWidth), requestedDesign_.height);
+        visibleOrigin_ = Vec2(static_cast<float>((requestedDesign_.width - visibleWidth) / 2), 0);
+        touches_.setViewport(frameSize_, scale_, visibleOrigin_);
         return;
     }
     const double scale = double(frameSize_.width) / requestedDesign_.width;
@@ -149,7 +163,12 @@ void Director::updateViewport() {
     designSize_ = Size(requestedDesign_.width, static_cast<float>(std::ceil(visibleHeight - 1e-4)));
     visibleSize_ = Size(requestedDesign_.width, static_cast<float>(visibleHeight));
     visibleOrigin_ = Vec2();
-    touches_.setViewport(frameSize_, scale_);
+    touches_.setViewport(frameSize_, scale_, visibleOrigin_);
+}
+
+Rect Director::drawnArea() const {
+    if (visibleOrigin_.x < 0) return Rect(visibleOrigin_.x, 0, visibleSize_.width, designSize_.height);
+    return Rect(0, 0, designSize_.width, designSize_.height);
 }
 
 void Director::handleTouches(TouchPhase phase, const std::vector<int>& ids, const std::vector<Vec2>& pixels) {

@@ -28,6 +28,8 @@ class TextureCache;
 
 enum class ResolutionPolicy {
     /// Design width fixed; scale = frame width / design width; design height follows the frame.
+    /// A frame wider than the design shape pillar-boxes instead: the whole design area fits the
+    /// frame's height, centred, and the sides show more of the scene (negative visible x).
     FixedWidth,
 };
 
@@ -74,6 +76,9 @@ class Director {
     /// The part of the design area the frame shows, and where it starts.
     Size visibleSize() const { return visibleSize_; }
     Vec2 visibleOrigin() const { return visibleOrigin_; }
+    /// What a frame draws, in design units: the design area, widened to both visible sides
+    /// when the frame pillar-boxes.
+    Rect drawnArea() const;
     /// Pixels per design unit.
     float designScale() const { return scale_; }
     void setContentScaleFactor(float factor) { contentScale_ = factor; }

@@ -91,14 +91,15 @@ void TouchDispatcher::applyPending() {
     }
 }
 
-void TouchDispatcher::setViewport(Size framePixels, float scale) {
+void TouchDispatcher::setViewport(Size framePixels, float scale, Vec2 visibleOrigin) {
     frame_ = framePixels;
     scale_ = scale > 0 ? scale : 1;
+    origin_ = visibleOrigin;
 }
 
 Touch* TouchDispatcher::touchFor(TouchPhase phase, int id, Vec2 pixels) {
     const Vec2 screen(pixels.x / scale_, pixels.y / scale_);
-    const Vec2 design(screen.x, (frame_.height - pixels.y) / scale_);
+    const Vec2 design(screen.x + origin_.x, (frame_.height - pixels.y) / scale_ + origin_.y);
     auto it =
         std::find_if(active_.begin(), active_.end(), [id](const Ptr<Touch>& t) { return t->id() == id; });
     if (phase == TouchPhase::Began) {

@@ -84,7 +84,7 @@ class TouchDispatcher {
     bool hasHandler(const void* handler) const;
 
     /// Screen-to-design conversion: design = pixels / scale, y flipped over the frame height.
-    void setViewport(Size framePixels, float scale);
+    void setViewport(Size framePixels, float scale, Vec2 visibleOrigin = Vec2());
     /// Feeds one event of the host: parallel lists of touch ids and pixel points (y down).
     void handleTouches(TouchPhase phase, const std::vector<int>& ids, const std::vector<Vec2>& pixels);
     /// Turns off all delivery (touches in flight are dropped silently).
@@ -127,6 +127,7 @@ class TouchDispatcher {
     std::vector<Ptr<Touch>> active_;
     Size frame_{640, 960};
     float scale_ = 1;
+    Vec2 origin_;
     uint64_t nextOrder_ = 0;
     int dispatching_ = 0;
     bool enabled_ = true;

@@ -36,8 +36,17 @@ void renderTree(Node& root, Renderer& renderer) {
 }
 
 void renderFrame(Node& root, Renderer& renderer, Size design, Color4 clear) {
-    renderer.beginFrame(design, clear);
-    renderTree(root, renderer);
+    renderFrame(root, renderer, Rect(0, 0, design.width, design.height), clear);
+}
+
+void renderFrame(Node& root, Renderer& renderer, const Rect& area, Color4 clear) {
+    renderer.beginFrame(area.size, clear);
+    // The renderer's design area starts at its origin; the shown area's corner is moved there.
+    AffineTransform shift;
+    shift.tx = -area.origin.x;
+    shift.ty = -area.origin.y;
+    if (Node* p = root.parent()) shift = shift * p->nodeToWorldTransform();
+    visit(root, renderer, shift, 1.0f);
     renderer.endFrame();
 }
 

@@ -15,5 +15,8 @@ class Renderer;
 void renderTree(Node& root, Renderer& renderer);
 /// Draws one whole frame of `root` over the design area.
 void renderFrame(Node& root, Renderer& renderer, Size design, Color4 clear);
+/// Draws one whole frame of `root` showing `area` of design space (it may start left of or
+/// below the origin: a pillar-boxed frame).
+void renderFrame(Node& root, Renderer& renderer, const Rect& area, Color4 clear);
 
 } // namespace eng

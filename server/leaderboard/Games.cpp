@@ -37,11 +37,12 @@ void ensureBuiltinGame(Database& database, const std::string& gameId, const std:
     database.transaction([&](Connection& connection) {
         const Rows found = connection.query("SELECT key_hash FROM games WHERE public_id = $1", {gameId});
         if (found.empty()) {
-            connection.query(
+            // Another server starting at the same moment may have made it first: then it stays.
+            const Rows made = connection.query(
                 "INSERT INTO games (public_id, key_hash, name, status, locked, created, updated) "
-                "VALUES ($1, $2, 'Lumora', '1', '0', $3, $3)",
+                "VALUES ($1, $2, 'Lumora', '1', '0', $3, $3) ON CONFLICT (public_id) DO NOTHING RETURNING id",
                 {gameId, digest, now});
-            logLine("games: created the built-in game");
+            if (!made.empty()) logLine("games: created the built-in game");
         } else if (found.text(0, 0) != digest) {
             connection.query("UPDATE games SET key_hash = $1, updated = $2 WHERE public_id = $3",
                              {digest, now, gameId});

@@ -6,17 +6,20 @@
 namespace lumora::server {
 
 void migrate(Database& database, const std::vector<MigrationSet>& sets) {
-    database.withConnection([](Connection& connection) {
+    // Servers starting together on one database take turns: SQLite's write transaction and, on
+    // PostgreSQL, an advisory lock held to the end of each transaction.
+    const auto takeTurn = [&](Connection& connection) {
+        if (database.backend() == Backend::Postgres) connection.query("SELECT pg_advisory_xact_lock(7480)");
+    };
+    database.transaction([&](Connection& connection) {
+        takeTurn(connection);
         connection.script("CREATE TABLE IF NOT EXISTS schema_migrations (module TEXT NOT NULL, "
                           "version INTEGER NOT NULL, applied TEXT NOT NULL, PRIMARY KEY (module, version))");
     });
     for (const MigrationSet& set : sets) {
         for (const Migration& step : set.steps) {
             database.transaction([&](Connection& connection) {
-                if (database.backend() == Backend::Postgres) {
-                    // Held to the end of the transaction: one server migrates at a time.
-                    connection.query("SELECT pg_advisory_xact_lock(7480)");
-                }
+                takeTurn(connection);
                 const Rows done =
                     connection.query("SELECT 1 FROM schema_migrations WHERE module = $1 AND version = $2",
                                      {set.module, std::to_string(step.version)});

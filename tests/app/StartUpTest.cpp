@@ -45,7 +45,7 @@ TEST(Launch, VisibleOriginFollowsTheScreenAspect) {
     struct Case {
         float width, height, expectedY;
     };
-    const Case cases[] = {{640, 960, 0.0f}, {480, 800, 106.666664f}, {768, 1024, -106.666664f}};
+    const Case cases[] = {{640, 960, 0.0f}, {480, 800, 106.666664f}, {768, 1024, 0.0f}};
     for (const Case& c : cases) {
         GameEnvironment env;
         eng::LogCapture log;
@@ -85,6 +85,8 @@ TEST(Launch, RealLoadsReachTheMenuAfterThreeMoreSeconds) {
     while (runningSplash() && director().clock() < loadedAt + 10)
         director().tick(1.0 / 60);
     EXPECT_EQ(runningSceneName(), "MenuScene");
+    EXPECT_EQ(director().textureCache().find("splash.png"), nullptr) << "never shown again, not kept";
+    EXPECT_NE(director().textureCache().find("menu_bg.png"), nullptr);
     EXPECT_GT(director().clock() - loadedAt, 3.0);
     EXPECT_LT(director().clock() - loadedAt, 3.0 + 3.0 / 60);
 }

@@ -4,8 +4,9 @@
 1. Every resource name quoted in the game's sources (Classes/, jni/, desktop/), with printf-style
    families expanded from the table below, and every name of tools/assets/names.txt, exists as a
    file in resources/ or as a frame of one of the three atlases.
-2. Every level file parses and holds values in range; levels.plist and scoreoidApi.plist are
-   well formed.
+2. Every level file parses and holds values in range, and every square of every level can be
+   reached by a falling or sliding jewel (none stays empty for good once cleared); levels.plist
+   and scoreoidApi.plist are well formed.
 3. Every atlas frame lies inside its page, every bitmap font's page exists and its glyphs lie
    inside it, and resources/ stays within its size budget.
 4. Pictures that stand side by side do not overlap, and the level bar's texts, drawn in its
@@ -25,6 +26,9 @@ ATLASES = ("lumora.plist", "lumora2.plist", "lumora_gui.plist")
 COLOR_WORDS = ["red", "green", "blue", "yellow", "violet", "aqua"]
 LEVEL_COUNT = 125
 SIZE_BUDGET = 40 * 1000 * 1000
+
+sys.path.insert(0, os.path.join(ROOT, "tools", "assets"))
+import refill  # noqa: E402  (the board's gravity, shared with the level generator)
 
 # printf-style names the code builds at run time, and the values each placeholder takes.
 FAMILIES = {
@@ -192,6 +196,7 @@ def check_levels():
         if v["mode"] != 2 and v["ring"] + v["crown"] + v["cup"] > 0:
             fail("%s: treasures outside a treasure goal" % where)
         seen = set()
+        fixed = set()
         placed_bombs = 0
         stones = 0
         for key, c in root.items():
@@ -206,8 +211,13 @@ def check_levels():
             if pos in seen:
                 fail("%s: two cells at %s" % (where, pos))
             seen.add(pos)
+            if refill.is_fixed(cv["jewelType"], cv["fgType"]):
+                fixed.add(pos)
             placed_bombs += cv["jewelType"] == 11
             stones += cv["bgType"] > 0
+        shut = refill.unreachable_squares(seen, fixed)
+        if shut:
+            fail("%s: no jewel can ever reach %s" % (where, ", ".join("row %d col %d" % p for p in sorted(shut))))
         if len(seen) < 9:
             fail("%s: only %d squares" % (where, len(seen)))
         if v["mode"] == 1 and stones == 0:
@@ -216,6 +226,35 @@ def check_levels():
             fail("%s: %d ice bombs placed but iceBomb is %d" % (where, placed_bombs, v["iceBomb"]))
         if v["time"] > 0 and v["iceBomb"] > 0:
             fail("%s: ice bombs in a time-limited level" % where)
+
+
+# Small boards, top row first ('#' a square, '.' a hole, 'S' a stone, 'L' a lock), and the
+# squares (row, col; row 0 at the bottom) that nothing can refill.
+REFILL_CASES = [
+    (["###", "###", "###"], set()),
+    (["#S#", "###"], set()),                        # slides in beside the stone
+    (["#SSS#", "#SSS#", "#####"], {(1, 2), (0, 2)}),  # under the middle of a block of stones
+    (["SSS", "###", "###"], {(0, 0), (0, 1), (0, 2), (1, 0), (1, 1), (1, 2)}),
+    ([".S.", "###", "###"], {(1, 1)}),              # holes beside the stone feed nothing
+    (["#L#", "#.#", "#.#", "###"], set()),          # a lock: the square far below gets a slide
+    (["SLS", "#.#", "#S#", "###"], {(2, 0), (2, 2), (1, 0), (1, 1), (1, 2), (0, 0), (0, 1), (0, 2)}),
+    (["#", ".", "#"], set()),                        # falls through a hole
+    (["S#", ".#", "##"], set()),                    # under a hole, from the side
+]
+
+
+def check_refill_rules():
+    for rows, expected in REFILL_CASES:
+        cells, fixed = set(), set()
+        for i, line in enumerate(rows):
+            for c, ch in enumerate(line):
+                if ch != ".":
+                    cells.add((len(rows) - 1 - i, c))
+                if ch in "SL":
+                    fixed.add((len(rows) - 1 - i, c))
+        got = refill.unreachable_squares(cells, fixed)
+        if got != expected:
+            fail("refill rules: %s leaves %s unreachable, expected %s" % (rows, sorted(got), sorted(expected)))
 
 
 def check_map_and_scoreoid():
@@ -432,6 +471,7 @@ def main():
     check_layout(FRAME_SIZES)
     check_hud(FRAME_SIZES)
     check_fonts()
+    check_refill_rules()
     check_levels()
     check_map_and_scoreoid()
     total = sum(os.path.getsize(os.path.join(RES, n)) for n in files)

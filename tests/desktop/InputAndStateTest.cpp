@@ -113,6 +113,10 @@ TEST(GameDriver, DesignPointsBecomeHostPixelsWithYDown) {
     const eng::Vec2 p = desktop::designToFramePixels({320, 568}, {450, 800}, scale);
     EXPECT_FLOAT_EQ(p.x, 225);
     EXPECT_NEAR(p.y, 800 - 568 * scale, 1e-3);
+    // A pillar-boxed 768 × 1024 frame (16/15 pixels per unit) starts 40 units left of the design.
+    const eng::Vec2 q = desktop::designToFramePixels({0, 0}, {768, 1024}, 1024 / 960.0f, {-40, 0});
+    EXPECT_NEAR(q.x, 40 * 1024 / 960.0f, 1e-3);
+    EXPECT_FLOAT_EQ(q.y, 1024);
 }
 
 class Reporting : public eng::Node {

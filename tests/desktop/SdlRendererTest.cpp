@@ -1,6 +1,6 @@
-// The SDL2 renderer drawing into an offscreen surface: orientation, letterbox, clips, tint and
-// texture uploads (indexed pictures, nothing for unseen quads, a window freeing the pixels it
-// holds), checked on pixels at known points.
+// The SDL2 renderer drawing into an offscreen surface: orientation, letterbox, clips, tint,
+// batches of quads against quads drawn one by one, and texture uploads (indexed pictures, nothing
+// for unseen quads, a window freeing the pixels it holds), checked on pixels at known points.
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Texture.h"
@@ -159,6 +159,52 @@ TEST(SdlRenderer, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
     EXPECT_EQ(shot.pixel(25, 15), kBlack); // design (25, 25): inside the inner only
     EXPECT_EQ(shot.pixel(32, 7), kBlack);  // the empty clip's area
     EXPECT_EQ(shot.pixel(38, 1), kBlue);
+}
+
+TEST(SdlRenderer, BatchesDrawWhatSeparateQuadsDrawInOneCallPerRunOfATexture) {
+    auto quadrants = quadrantTexture();
+    eng::Image plain(8, 8, kGreen);
+    auto green = eng::Texture::createFromImage(std::move(plain), "green");
+    // Runs of one texture, a tint, a plain fill and a clip in between: five batches.
+    auto draw = [&](eng::SdlRenderer& r) {
+        Vec2 c[4];
+        r.beginFrame({32, 32}, {0, 0, 0, 255});
+        corners(c, 0, 0, 8, 8);
+        r.drawQuad(quadrants.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+        corners(c, 8, 0, 8, 8);
+        r.drawQuad(quadrants.get(), {0, 0, 8, 8}, c, {255, 128, 0, 128});
+        corners(c, 16, 0, 8, 8);
+        r.drawQuad(green.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+        fill(r, 24, 0, 8, 8, {0, 0, 255, 255});
+        r.pushClip(Rect(0, 8, 4, 8)); // the left half of the next quad only
+        corners(c, 0, 8, 8, 8);
+        r.drawQuad(quadrants.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+        r.popClip();
+        corners(c, 4, 12, 8, 8); // over the clipped one, after the clip
+        r.drawQuad(quadrants.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+        r.endFrame();
+    };
+    auto batched = eng::SdlRenderer::offscreen(32, 32);
+    auto separate = eng::SdlRenderer::offscreen(32, 32);
+    ASSERT_TRUE(batched && separate);
+    batched->setBatching(true);
+    draw(*batched);
+    draw(*separate);
+    EXPECT_EQ(batched->batchesDrawn(), 5u);
+    EXPECT_EQ(separate->batchesDrawn(), 0u);
+    const eng::Image a = batched->snapshot(), b = separate->snapshot();
+    // Inside every 4 × 4 cell: the rasteriser and the blitter may round texel edges apart.
+    for (int y = 1; y < 32; y += (y % 4 == 2 ? 3 : 1)) {
+        for (int x = 1; x < 32; x += (x % 4 == 2 ? 3 : 1)) {
+            for (int shift : {24, 16, 8}) {
+                const int pa = static_cast<int>((a.pixel(x, y) >> shift) & 0xff);
+                const int pb = static_cast<int>((b.pixel(x, y) >> shift) & 0xff);
+                ASSERT_NEAR(pa, pb, 3) << "at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(a.pixel(6, 22), kBlack) << "the clipped quad's right half";
+    EXPECT_EQ(a.pixel(2, 21), kBlue) << "its left half, bottom left quarter";
 }
 
 TEST(SdlRenderer, UploadsOncePerVersionAndReleasesWithEitherSide) {

@@ -36,25 +36,35 @@ struct Box : Node {
 } // namespace
 
 // Fixed width: scale = frame width / 640 and the design height is the frame height in design
-// units rounded up; the whole frame is visible from the origin.
+// units rounded up; the whole frame is visible from the origin. A frame wider than 2:3 keeps the
+// whole 640 × 960 area, centred, and shows as much again on each side (pillar-boxed).
 TEST_F(DirectorTest, FixedWidthDesignResolution) {
     struct Case {
         Size frame;
         float scale;
         float designHeight;
         float visibleHeight;
+        float visibleWidth;
     };
     for (const Case& c :
-         {Case{{640, 960}, 1.0f, 960, 960}, Case{{480, 800}, 0.75f, 1067, 1066.667f},
-          Case{{768, 1024}, 1.2f, 854, 853.333f}, Case{{1080, 1920}, 1.6875f, 1138, 1137.778f}}) {
+         {Case{{640, 960}, 1.0f, 960, 960, 640}, Case{{480, 800}, 0.75f, 1067, 1066.667f, 640},
+          Case{{1080, 1920}, 1.6875f, 1138, 1137.778f, 640},
+          Case{{1080, 2520}, 1.6875f, 1494, 1493.333f, 640}, Case{{768, 1024}, 1024 / 960.0f, 960, 960, 720},
+          Case{{1000, 1000}, 1000 / 960.0f, 960, 960, 960}, Case{{641, 960}, 1.0f, 960, 960, 641}}) {
         SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
         director().setFrameSize(c.frame);
         director().setDesignResolution(640, 960, ResolutionPolicy::FixedWidth);
         EXPECT_FLOAT_EQ(director().designScale(), c.scale);
         EXPECT_EQ(director().winSize(), Size(640, c.designHeight));
         EXPECT_NEAR(director().visibleSize().height, c.visibleHeight, 1e-3);
-        EXPECT_EQ(director().visibleSize().width, 640);
-        EXPECT_EQ(director().visibleOrigin(), Vec2(0, 0));
+        EXPECT_NEAR(director().visibleSize().width, c.visibleWidth, 1e-3);
+        const float side = (c.visibleWidth - 640) / 2;
+        EXPECT_NEAR(director().visibleOrigin().x, -side, 1e-3);
+        EXPECT_EQ(director().visibleOrigin().y, 0);
+        const Rect drawn = director().drawnArea();
+        EXPECT_NEAR(drawn.minX(), -side, 1e-3);
+        EXPECT_NEAR(drawn.maxX(), 640 + side, 1e-3);
+        EXPECT_EQ(drawn.size.height, c.designHeight);
     }
 }
 

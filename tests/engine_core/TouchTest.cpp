@@ -107,6 +107,26 @@ TEST_F(TouchTest, ScreenPixelsBecomeDesignUnits) {
     EXPECT_FLOAT_EQ(all->screen.y, 0);
 }
 
+// A pillar-boxed 768 × 1024 frame (scale 16/15) shows 40 design units beside each side of the
+// design area: the frame's left edge is x −40, its centre x 320, its right edge x 680.
+TEST_F(TouchTest, PillarBoxedPixelsMapThroughTheSameTransform) {
+    director().setFrameSize({768, 1024});
+    director().setDesignResolution(640, 960, ResolutionPolicy::FixedWidth);
+    std::vector<std::string> log;
+    auto all = Probe::create("all", &log);
+    all->setTouchEnabled(true);
+    scene->addChild(all);
+    const struct {
+        Vec2 pixels, design;
+    } cases[] = {
+        {{0, 1024}, {-40, 0}}, {{384, 512}, {320, 480}}, {{768, 0}, {680, 960}}, {{42.667f, 1024}, {0, 0}}};
+    for (const auto& c : cases) {
+        tap(director(), c.pixels);
+        EXPECT_NEAR(all->last.x, c.design.x, 1e-3);
+        EXPECT_NEAR(all->last.y, c.design.y, 1e-3);
+    }
+}
+
 // Only layers in the running scene whose whole chain is visible are asked; a handler removed
 // by an earlier one during the same dispatch is not called, one added is first called next time;
 // a layer destroyed from inside a touch survives the dispatch.

@@ -4,6 +4,7 @@
 
 #include "DisplayFixture.h"
 #include "engine/ui/ProgressBar.h"
+#include "game/PopupParts.h"
 
 namespace displaytest {
 namespace {
@@ -32,6 +33,25 @@ TEST_F(GameHudTest, StarsSitWhereTheBarEndsAtTheirThresholds) {
     }
     EXPECT_EQ(g.hudLayer->parent(), &g);
     EXPECT_EQ(g.hudLayer->zOrder(), 2);
+}
+
+// Close thresholds would stack their marks: each pair stands a mark's width and a little apart,
+// the last mark stays at the bar's end, and marks already apart stay where their thresholds are.
+TEST(StarMarks, CloseThresholdsAreSpreadAndTheLastStaysAtTheBarsEnd) {
+    struct Case {
+        std::array<float, 3> wanted, expected;
+    };
+    const Case cases[] = {
+        {{267.6f, 325.2f, 382.7f}, {267.6f, 325.2f, 382.7f}}, // apart already
+        {{231.0f, 240.0f, 382.7f}, {231.0f, 271.0f, 382.7f}}, // first two close: the second moves right
+        {{300.0f, 370.0f, 382.7f}, {300.0f, 342.7f, 382.7f}}, // last two close: the middle moves left
+        {{360.0f, 375.0f, 382.7f}, {302.7f, 342.7f, 382.7f}}, // all three close
+    };
+    for (const Case& c : cases) {
+        const std::array<float, 3> x = popup_parts::spreadStarMarks(c.wanted, 40);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(x[k], c.expected[k], 1e-3) << c.wanted[0] << " " << c.wanted[1] << " mark " << k;
+    }
 }
 
 TEST_F(GameHudTest, OneJumpPastTwoThresholdsLightsBothStarsWithBursts) {

@@ -155,7 +155,7 @@ TEST_F(TargetPopupTest, TreasureColumnsAndTimeLimit) {
     EXPECT_FLOAT_EQ(cups[1]->position().x, 370);
     EXPECT_TRUE(childrenShowing(g.popupLayer.get(), "jewel_icon_crown.png").empty());
     const auto shown = texts(g.popupLayer.get());
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "01:30s"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "01:30"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "700 p"), shown.end());
 }
 

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "engine/core/SpriteFrame.h"
+#include "engine/ui/Label.h"
 #include "menu/MenuScene.h"
 #include "social/SocialCallbackManager.h"
 #include "support/RecordingSocialServices.h"
@@ -99,8 +100,19 @@ TEST_F(MenuSocialTest, ConnectLogsInBehindTheOverlayAndLikeOpensThePage) {
     EXPECT_TRUE(state()["inviteVisible"].asBool());
     EXPECT_EQ(services_->callsOf("userDetails").size(), 1u) << "the details are asked for at once";
 
+    // The press says so on screen while the page opens elsewhere, then the notice goes.
+    auto notices = [] {
+        int n = 0;
+        for (const auto& child : menuLayer()->children())
+            if (auto* label = dynamic_cast<const eng::TextLabel*>(child.get()))
+                n += label->string() == "Opening our page..." ? 1 : 0;
+        return n;
+    };
     tap(475, 55); // Like
     ticks(20);
     EXPECT_EQ(services_->callsOf("page"),
               (std::vector<std::string>{"page " + SocialCallbackManager::pageID()}));
+    EXPECT_EQ(notices(), 1);
+    ticks(150);
+    EXPECT_EQ(notices(), 0);
 }

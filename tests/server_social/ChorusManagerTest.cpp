@@ -305,6 +305,8 @@ TEST_F(ChorusManagerTest, EveryHostMethodIsInTheRegistryWithItsSignature) {
     EXPECT_EQ(posted.handle, 42);
     EXPECT_EQ(posted.status, status::kMessagePosted);
     EXPECT_NE(server_.get("/social").body.find("I just scored 900 points on level 3"), std::string::npos);
+    // The page button opens the server's page of the player's circle.
+    EXPECT_EQ(anna.pageUrl(), "http://127.0.0.1:" + std::to_string(server_.port()) + "/social?circle=Family");
 
     // The network check never waits: it answers from the probe, which soon finds
     // the server.

@@ -14,6 +14,8 @@ from draw import (SS, blend_draw, blur, darken, down, fill, lighten, mask_ellips
 from jewels import COLORS, PALETTE, SHAPE_OF, finish, gem_layer
 
 TILE_H = 904
+ROAD_END_RISE = 190      # from the last level's button to the road's end
+ROAD_END_CHEST = 200     # the chest standing at the road's end
 MAP_H = levels.WORLD_STEP * 4 + 900 * 4 + TILE_H     # 21564: the top of the last tile
 
 WORLDS = [
@@ -222,17 +224,19 @@ def paint_map():
     rgb *= (1 - 0.18 * xs ** 2)[None, :, None]
     img = Image.fromarray(np.clip(rgb, 0, 255).astype(np.uint8), "RGB").convert("RGBA")
     pos = levels.map_positions()
-    pts = [(pos[0][0], -200.0)] + pos + [(320.0, MAP_H + 200.0)]
+    # The road ends past the last level at the treasure that crowns the map, below the map's top.
+    goal = (320.0, pos[-1][1] + ROAD_END_RISE)
+    pts = [(pos[0][0], -200.0)] + pos + [goal]
     path = catmull(pts)
-    # Decorations, kept away from the road and from each other.
+    # Decorations, kept away from the road, from the treasure and from each other.
     rng = random.Random(42)
-    placed = []
+    placed = [(goal[0] + dx, goal[1] + dy) for dx in (-60, 0, 60) for dy in (0, 60, 120)]
     for k in range(5):
         sprites = decorations(k, rng)
         y0, y1 = levels.WORLD_STEP * k + 40, levels.WORLD_STEP * k + 4500
         for n in range(520):
             x, y = rng.uniform(0, 640), rng.uniform(y0, min(y1, MAP_H - 40))
-            if min(abs(x - px) + abs(y - py) * 0.8 for px, py in path[::3] if abs(py - y) < 200) < 95:
+            if min((abs(x - px) + abs(y - py) * 0.8 for px, py in path[::3] if abs(py - y) < 200), default=1e9) < 95:
                 continue
             if any(abs(x - qx) < 60 and abs(y - qy) < 60 for qx, qy in placed[-60:]):
                 continue
@@ -277,6 +281,8 @@ def paint_map():
         dash_img.putalpha(dash.point(lambda v: v * 0.6))
         sub.alpha_composite(dash_img)
         img.paste(sub, (0, top))
+    prize = chest(ROAD_END_CHEST)
+    img.alpha_composite(prize, (int(goal[0] - ROAD_END_CHEST / 2), int(H - goal[1] - ROAD_END_CHEST * 0.7)))
     # World names near the start of each world.
     for k, wd in enumerate(WORLDS):
         y = levels.WORLD_STEP * k + 190 if k else 150

@@ -307,6 +307,7 @@ def frames():
     out["pause.png"] = round_button(72, PURPLE, icons.pause(38))
     out["jewel_icon_star.png"] = icons.star(40)
     out["jewel_icon_stone.png"] = with_shadow(bg_stone(1).resize((44, 44), Image.LANCZOS), (0, 2), 1.2, 0.5)
+    out["jewel_icon_stone_2.png"] = with_shadow(bg_stone(2).resize((44, 44), Image.LANCZOS), (0, 2), 1.2, 0.5)
     out["jewel_icon_ring.png"] = treasure_icon(ring())
     out["jewel_icon_crown.png"] = treasure_icon(crown())
     out["jewel_icon_cup.png"] = treasure_icon(cup())

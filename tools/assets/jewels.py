@@ -395,7 +395,7 @@ def clock(frame):
 def cell(odd):
     S = 75 * SS
     img = new(S, S)
-    base = (26, 34, 84, 150) if not odd else (40, 52, 112, 150)
+    base = (26, 34, 84, 255) if not odd else (40, 52, 112, 255)   # opaque: no scenery behind the jewels
     fill(img, mask_rrect((S, S), (0, 0, S - 1, S - 1), 0), base)
     paint(img, vgradient((S, S), [(0, (255, 255, 255, 26)), (0.5, (255, 255, 255, 0)), (1, (0, 0, 0, 30))]))
     return down(img, 75, 75)

@@ -10,6 +10,8 @@ import math
 import plistlib
 import random
 
+import refill
+
 LEVEL_COUNT = 125
 COLS, ROWS = 8, 10
 
@@ -367,8 +369,29 @@ def late_level(n, rng):
     return lv
 
 
+def fixed_squares(lv):
+    return {p for p in lv.cells if refill.is_fixed(lv.jewel.get(p, 0), lv.fg.get(p, 0))}
+
+
+def open_refills(lv):
+    """Frees squares that no jewel could ever reach again once cleared: while one is left, the
+    fixed occupant nearest above the highest of them goes."""
+    while True:
+        fixed = fixed_squares(lv)
+        shut = refill.unreachable_squares(lv.cells, fixed)
+        if not shut:
+            return
+        r, c = max(shut)
+        p = min(q for q in fixed if q[1] == c and q[0] > r)
+        if lv.jewel.get(p) in refill.FIXED_JEWEL_CODES:
+            del lv.jewel[p]
+        if lv.fg.get(p) in refill.FIXED_COVER_CODES:
+            del lv.fg[p]
+
+
 def sanitise(lv):
-    """Keeps every level playable: blockers never fill a whole row, and treasure columns stay clear."""
+    """Keeps every level playable: blockers never fill a whole row, every square can be refilled,
+    and treasure columns stay clear."""
     if lv.mode == 2:
         for p in lowest_cells(lv):
             lv.bg.pop(p, None)
@@ -384,6 +407,7 @@ def sanitise(lv):
             lv.jewel.pop(p, None)
             lv.fg.pop(p, None)
             fixed.remove(p)
+    open_refills(lv)
     placed_bombs = sum(1 for v in lv.jewel.values() if v == 11)
     if placed_bombs > lv.ice_bombs:
         lv.ice_bombs = placed_bombs

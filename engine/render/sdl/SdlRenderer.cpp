@@ -73,15 +73,20 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    batches_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
+    batchVertices_.clear(); // never drawn: its textures go now
+    batchIndices_.clear();
     dropTextures();
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 void SdlRenderer::dropTextures() {
+    drawBatch(); // before the textures it names are destroyed
     Texture::forEachLive([this](Texture& texture) {
         if (!texture.rendererHandle) return;
         auto* set = static_cast<UploadSet*>(texture.rendererHandle);
@@ -120,6 +125,9 @@ void SdlRenderer::beginFrame(Size design, Color4 clear) {
                  static_cast<int>(std::lround(viewH))};
     clips_.clear();
     clipEmpty_ = false;
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchesDrawn_ = 0;
 
     // Bars outside the design area stay black; the design area gets the clear colour.
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -167,6 +175,7 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::applyClip() {
+    drawBatch(); // its quads belong to the clip they were drawn under
     const PixelRect& rect = clips_.empty() ? viewport_ : clips_.back();
     // SDL reads an empty clip rectangle as "no clipping", so an empty one suppresses drawing here.
     clipEmpty_ = rect.w <= 0 || rect.h <= 0;
@@ -225,6 +234,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
         set->uploads.push_back({renderer_, created, 0, image.width(), image.height()});
         it = set->uploads.end() - 1;
     }
+    drawBatch();                   // it may hold this texture's old pixels
     std::vector<uint8_t> expanded; // an indexed picture becomes RGBA only for the upload
     if (SDL_UpdateTexture(it->texture, nullptr, image.rgba(expanded), image.width() * 4) != 0) {
         log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
@@ -265,6 +275,34 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
     if (outsideClip(vertices)) return;
     SDL_Texture* sdlTexture = texture ? textureFor(*texture) : nullptr;
     if (texture && !sdlTexture) return;
+    if (batches_) {
+        batchQuad(sdlTexture, vertices);
+        return;
+    }
+    drawSoftwareQuad(sdlTexture, sourcePixels, vertices, tint);
+}
+
+void SdlRenderer::batchQuad(SDL_Texture* texture, const SDL_Vertex vertices[4]) {
+    if (texture != batchTexture_) drawBatch();
+    batchTexture_ = texture;
+    const int first = static_cast<int>(batchVertices_.size());
+    batchVertices_.insert(batchVertices_.end(), vertices, vertices + 4);
+    for (int corner : {0, 1, 2, 0, 2, 3})
+        batchIndices_.push_back(first + corner);
+}
+
+void SdlRenderer::drawBatch() {
+    if (batchIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+    ++batchesDrawn_;
+    batchVertices_.clear();
+    batchIndices_.clear();
+}
+
+void SdlRenderer::drawSoftwareQuad(SDL_Texture* sdlTexture, const Rect& sourcePixels, SDL_Vertex vertices[4],
+                                   Color4 tint) {
     // Upright or mirrored rectangles (most sprites) go through SDL's blitter, which is several
     // times faster than its triangle rasteriser on software surfaces.
     const float left = std::min(vertices[0].position.x, vertices[1].position.x);
@@ -329,6 +367,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
 }
 
 void SdlRenderer::endFrame() {
+    drawBatch();
     if (!clips_.empty()) {
         log("renderer: frame ended with %zu clip(s) still pushed", clips_.size());
         clips_.clear();

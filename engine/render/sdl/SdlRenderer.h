@@ -1,6 +1,10 @@
 // The SDL2 renderer: draws the director's quads into a window or into an offscreen RGBA surface
-// whose pixels can be read back. Rectangles (upright, mirrored or turned) are blits with colour
-// and alpha modulation; any other quad goes through SDL_RenderGeometry with per-vertex colour. The design
+// whose pixels can be read back. On an accelerated renderer (a window's), consecutive quads of one
+// texture go to the GPU as one SDL_RenderGeometry call, colour and opacity in the vertices (every
+// quad blends alike, so the texture alone decides where a batch ends). On SDL's software renderer
+// (offscreen, or a window without GPU) rectangles (upright, mirrored or turned) are blits with
+// colour and alpha modulation, several times faster there than triangles, and any other quad goes
+// through SDL_RenderGeometry with per-vertex colour. The design
 // area is letterboxed into the output, y flipped (design origin bottom left). Each eng::Texture is uploaded
 // once per SDL renderer and again only when its version changes, and not at all while everything it would
 // draw lies outside the clip. A window renderer then frees the texture's own pixels when it can decode them
@@ -49,6 +53,14 @@ class SdlRenderer : public Renderer {
     /// Forgets every upload of this renderer (after SDL reports a lost device); the next frame
     /// uploads again.
     void discardUploads() { dropTextures(); }
+    /// Batching on or off (on by default for accelerated renderers, off for SDL's software one,
+    /// which blits faster than it rasterises; tests turn it on there to compare the two).
+    void setBatching(bool on) {
+        drawBatch();
+        batches_ = on;
+    }
+    /// SDL_RenderGeometry calls that batches took in the current or last frame.
+    size_t batchesDrawn() const { return batchesDrawn_; }
     /// SDL's renderer (tests, diagnostics).
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -63,6 +75,12 @@ class SdlRenderer : public Renderer {
     void applyClip();
     PixelRect toPixels(const Rect& world) const;
     void dropTextures();
+    /// Adds a quad to the batch, first drawing the batch when it holds another texture.
+    void batchQuad(SDL_Texture* texture, const SDL_Vertex vertices[4]);
+    /// Draws the quads batched so far in one call.
+    void drawBatch();
+    void drawSoftwareQuad(SDL_Texture* texture, const Rect& sourcePixels, SDL_Vertex vertices[4],
+                          Color4 tint);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -76,6 +94,11 @@ class SdlRenderer : public Renderer {
     bool clipEmpty_ = false;
     bool smooth_ = false;
     bool releasesPixels_ = false; // a window's uploads stand in for the textures' own pixels
+    bool batches_ = false;        // an accelerated renderer: quads go out in batches
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    size_t batchesDrawn_ = 0;
 };
 
 } // namespace eng

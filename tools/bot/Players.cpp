@@ -1,0 +1,131 @@
+// The players' choices and the trial turn they are weighed on.
+#include "Players.h"
+
+#include <cstring>
+
+namespace bot {
+namespace {
+
+// Background stone layers left (a two-layer stone counts twice).
+int stoneLayers(const rules::Board& board) {
+    int layers = 0;
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            if (const rules::Square* s = board.at(row, col))
+                layers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
+    return layers;
+}
+
+// Layers in the way of play: ice and locks (two-layer covers twice), glue, stones, ice bombs.
+int blockerLayers(const rules::Board& board) {
+    int layers = 0;
+    for (int row = 0; row < kBoardRows; ++row) {
+        for (int col = 0; col < kBoardCols; ++col) {
+            const rules::Square* s = board.at(row, col);
+            if (!s) continue;
+            layers += (s->fg == FG_ICE2 || s->fg == FG_LOCK2) ? 2 : s->fg != FG_NONE ? 1 : 0;
+            layers += s->jewel == JEWEL_STONE_LVL2                               ? 2
+                      : (s->jewel == JEWEL_STONE_LVL1 || s->jewel == JEWEL_GLUE) ? 1
+                                                                                 : 0;
+            layers += s->special == SPECIAL_ICE_BOMB ? 1 : 0;
+        }
+    }
+    return layers;
+}
+
+// Sum of the treasure items' heights above the bottom of their columns.
+int itemHeights(const rules::Board& board) {
+    int heights = 0;
+    for (int col = 0; col < kBoardCols; ++col) {
+        const int bottom = board.rowSpan(col).first;
+        for (int row = 0; row < kBoardRows; ++row)
+            if (const rules::Square* s = board.at(row, col); s && isTreasureItem(s->jewel))
+                heights += row - bottom;
+    }
+    return heights;
+}
+
+int itemsCollected(const rules::GameStatus& st) {
+    return st.ringsCollected + st.crownsCollected + st.cupsCollected;
+}
+
+} // namespace
+
+const char* playerName(PlayerKind kind) {
+    switch (kind) {
+    case PlayerKind::Random:
+        return "random";
+    case PlayerKind::Greedy:
+        return "greedy";
+    case PlayerKind::LookAhead:
+        return "lookahead";
+    }
+    return "?";
+}
+
+std::optional<PlayerKind> playerByName(std::string_view name) {
+    for (PlayerKind kind : kAllPlayers)
+        if (name == playerName(kind)) return kind;
+    return std::nullopt;
+}
+
+TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
+    // A game that accepts input has no pending step, so the copy shares nothing with the original.
+    rules::Game trial = game;
+    trial.random_ = rules::RandomSource(blindSeed);
+    const std::vector<rules::Event> events = trial.play(move);
+    TurnOutcome out;
+    const rules::GameStatus& before = game.status();
+    const rules::GameStatus& after = trial.status();
+    out.points = after.score - before.score;
+    out.stoneLayers = stoneLayers(game.board()) - stoneLayers(trial.board());
+    out.itemsCollected = itemsCollected(after) - itemsCollected(before);
+    out.itemRowsDown = itemHeights(game.board()) - itemHeights(trial.board());
+    out.blockersCleared = blockerLayers(game.board()) - blockerLayers(trial.board());
+    for (const rules::Event& e : events) {
+        if (e.kind == rules::EventKind::SpecialMade) out.specialsMade += e.value == SPECIAL_COLORS ? 2 : 1;
+        if (e.kind == rules::EventKind::PhaseChanged && e.value == static_cast<int>(GameState::Won))
+            out.won = true;
+    }
+    return out;
+}
+
+double lookAheadValue(const TurnOutcome& o, GoalKind goal) {
+    if (o.won) return 1e9 + o.points;
+    double value = o.specialsMade * 60.0 + o.blockersCleared * 25.0;
+    switch (goal) {
+    case GoalKind::Score:
+        value += o.points * 0.5;
+        break;
+    case GoalKind::Stones:
+        value += o.stoneLayers * 120.0 + o.points * 0.05;
+        break;
+    case GoalKind::Treasure:
+        value += o.itemsCollected * 1000.0 + o.itemRowsDown * 40.0 + o.points * 0.05;
+        break;
+    }
+    return value;
+}
+
+std::optional<rules::Move> chooseMove(const rules::Game& game, PlayerKind kind, rules::RandomSource& own) {
+    const std::vector<rules::Move> moves = game.legalMoves();
+    if (moves.empty() || !game.acceptsInput()) return std::nullopt;
+    if (kind == PlayerKind::Random)
+        return moves[static_cast<size_t>(own.below(static_cast<int>(moves.size())))];
+    // Every candidate is tried on the same unseen refills; ties go to the first in scan order.
+    const long blindSeed = own.next();
+    std::optional<rules::Move> best;
+    double bestValue = 0;
+    for (const rules::Move& move : moves) {
+        const TurnOutcome outcome = tryMove(game, move, blindSeed);
+        const double value =
+            kind == PlayerKind::Greedy ? outcome.points : lookAheadValue(outcome, game.status().goalKind);
+        if (!best || value > bestValue) {
+            best = move;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+} // namespace bot
