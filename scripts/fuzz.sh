@@ -13,7 +13,7 @@ if [ ${#targets[@]} -eq 0 ]; then targets=(plist image bmfont atlas level script
 jobs=${FUZZ_JOBS:-4}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"${BUILD_JOBS:-8}" >/dev/null
+cmake --build --preset fuzz -j"${BUILD_JOBS:-8}" | tail -n 3
 mkdir -p build/fuzz/work build/fuzz/crashes build/fuzz/logs
 
 run_target() {

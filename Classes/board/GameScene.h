@@ -243,6 +243,10 @@ class GameScene : public eng::Layer, public SocialScene {
     void endLevelByGoals();
     /// Fires the specials left on a won board one at a time, then starts the bonus.
     void finalTry();
+    /// During the final try or the bonus: the rest of the ending runs faster (same outcome);
+    /// false at any other time. `endSpeedUp` restores the normal pace (the end popups do).
+    bool speedUpEnding();
+    void endSpeedUp();
     /// Fires the first special on the board (rows from the bottom); false when there is none.
     bool findAndHitSpecialJewel();
     /// A random cell that may take a bonus special, or null when the board has none left.

@@ -66,6 +66,7 @@ void GameScene::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
         dismissTargetPopup();
         return;
     }
+    if (speedUpEnding()) return;
     if (processing || gameState != GameState::Playing) return;
     touchStartPoint = touch->location();
 

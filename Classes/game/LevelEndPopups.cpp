@@ -108,12 +108,25 @@ void addGoalRecap(GameScene& g, float p) {
 
 } // namespace
 
+namespace {
+
+// The end popups stand alone: the board goes, and with it what was still flying off it (break
+// pieces, shards, detached jewels), which would otherwise play on over the scenery; a quickened
+// ending is over, so the game's time runs at its pace again.
+void hideBoardAndEffects(GameScene& g) {
+    g.endSpeedUp();
+    for (eng::Layer* layer : {g.boardLayer.get(), g.animationLayer.get(), g.detachedJewelLayer.get()})
+        if (layer) layer->setVisible(false);
+}
+
+} // namespace
+
 void GameScene::showLevelCompletedPopup() {
     popupShown = true;
     NativeUtils::showAd();
     const int storedBest = levelHighscore(selectedLevel);
 
-    if (boardLayer) boardLayer->setVisible(false);
+    hideBoardAndEffects(*this);
     popupLayer = eng::Layer::create();
     popupName = "completed";
     const float centreY = visibleCenterY();
@@ -202,7 +215,7 @@ void GameScene::onNewHighScoresActionCompleted() {
 }
 
 void GameScene::showLevelFailedPopup() {
-    if (boardLayer) boardLayer->setVisible(false);
+    hideBoardAndEffects(*this);
     popupLayer = eng::Layer::create();
     popupName = "failed";
     NativeUtils::showAd();

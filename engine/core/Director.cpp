@@ -64,6 +64,7 @@ void Director::applyPendingScene() {
         old->cleanup();
     }
     running_ = next;
+    timeScale_ = 1; // a quickened scene's pace does not carry over
     running_->onEnter();
     // `old` is released here, after the new scene is in place.
 }
@@ -75,6 +76,7 @@ void Director::tick(double dt) {
     // the new scene's first updates and actions get this whole frame.
     applyPendingScene();
     actions_.beginTick();
+    dt *= timeScale_;
     if (!paused_) clock_ += dt;
     deliverPosted();
     HttpClient::instance().deliverCompleted();
@@ -85,6 +87,14 @@ void Director::tick(double dt) {
     applyPendingScene();
     if (renderer_ && running_) renderFrame(*running_, *renderer_, drawnArea(), clearColor_);
     inTick_ = false;
+}
+
+void Director::setTimeScale(float scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        log("Director::setTimeScale: %f ignored", scale);
+        return;
+    }
+    timeScale_ = scale;
 }
 
 void Director::pause() {
@@ -209,6 +219,7 @@ void Director::reset() {
     paused_ = false;
     animating_ = true;
     animationInterval_ = 1.0 / 60;
+    timeScale_ = 1;
     frameSize_ = Size(640, 960);
     requestedDesign_ = Size(640, 960);
     contentScale_ = 1;

@@ -61,6 +61,10 @@ class Director {
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     void setAnimationInterval(double seconds);
+    /// Game seconds per host second for the clock, the scheduler and the actions (1 until set;
+    /// a scene change sets it back to 1). Positive and finite, else ignored.
+    void setTimeScale(float scale);
+    float timeScale() const { return timeScale_; }
     double animationInterval() const { return animationInterval_; }
     /// Queues `fn` to run on the main thread inside the next tick (any thread may call this).
     void postToMainThread(std::function<void()> fn);
@@ -130,6 +134,7 @@ class Director {
 
     double clock_ = 0;
     double animationInterval_ = 1.0 / 60;
+    float timeScale_ = 1;
     bool paused_ = false;
     bool animating_ = true;
     bool inTick_ = false;

@@ -2,13 +2,55 @@
 #include "social/Picture.h"
 
 #include "engine/io/Image.h"
+#include "engine/ui/TrueTypeFont.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 namespace lumora::server::social {
 namespace {
+
+// The initials' typeface (Debian's fonts-dejavu-core); without it the 5 × 7 glyphs below serve.
+constexpr const char* kInitialsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// A FreeType face serves one thread at a time; the service's handlers run on several.
+std::mutex fontMutex;
+
+// Draws the initials in white over the middle of `image`, smoothed; false without the font.
+bool drawWithFont(eng::Image& image, const std::string& initials) {
+    std::lock_guard lock(fontMutex);
+    static const std::shared_ptr<eng::TrueTypeFont> font = eng::TrueTypeFont::openFile(kInitialsFont);
+    if (!font) return false;
+    const int side = std::min(image.width(), image.height());
+    int pixelSize = std::max(4, side * (initials.size() > 1 ? 38 : 46) / 100);
+    eng::TextBlock block = font->measure(initials, pixelSize, 0);
+    while (pixelSize > 4 && block.width > image.width() * 0.8f) {
+        pixelSize = pixelSize * 9 / 10;
+        block = font->measure(initials, pixelSize, 0);
+    }
+    const int height = std::max(1, static_cast<int>(std::ceil(block.height)));
+    const eng::Image text = font->rasterize(block, eng::TextAlign::Center, image.width(), height);
+    // Capitals sit between the baseline and the cap height: centre that band, not the line box.
+    const float capTop = block.ascender - pixelSize * 0.73f;
+    const int top = static_cast<int>(std::lround((image.height() - pixelSize * 0.73f) / 2 - capTop));
+    for (int y = 0; y < text.height(); ++y) {
+        for (int x = 0; x < text.width(); ++x) {
+            const uint32_t coverage = text.pixel(x, y) & 0xFF;
+            if (coverage == 0) continue;
+            const uint32_t under = image.pixel(x, top + y);
+            uint32_t mixed = 0xFF;
+            for (int shift = 24; shift >= 8; shift -= 8) {
+                const uint32_t channel = (under >> shift) & 0xFF;
+                mixed |= ((channel * (255 - coverage) + 255 * coverage) / 255) << shift;
+            }
+            image.setPixel(x, top + y, mixed);
+        }
+    }
+    return true;
+}
 
 // 5 × 7 glyphs, one byte a row, the lowest five bits from the left.
 struct Glyph {
@@ -140,6 +182,7 @@ std::string initialsOf(const std::string& name) {
 std::vector<uint8_t> generatedPicture(int64_t playerId, const std::string& name, PictureSize size) {
     eng::Image image(size.width, size.height, colourFor(playerId));
     const std::string initials = initialsOf(name);
+    if (drawWithFont(image, initials)) return image.encodeJpeg(90);
     const int letters = static_cast<int>(initials.size());
     // Glyphs of 5 × 7 cells with one cell between letters, filling about half the picture.
     const int columns = letters * 6 - 1;

@@ -196,8 +196,8 @@ TEST(GameDriver, ShotAndStateReplaceOnlyRegularFiles) {
     ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
     fs::create_directory(dir / "folder.png");
     desktop::GameDriver driver;
-    for (const fs::path& target :
-         {dir / "link.png", dir / "fifo.png", dir / "folder.png", fs::path("/dev/null")}) {
+    // No device node among them: were the check to regress, the write would replace it (CI runs as root).
+    for (const fs::path& target : {dir / "link.png", dir / "fifo.png", dir / "folder.png"}) {
         const auto before = fs::symlink_status(target).type();
         EXPECT_FALSE(driver.screenshot(target.string())) << target;
         EXPECT_FALSE(driver.writeState(target.string())) << target;

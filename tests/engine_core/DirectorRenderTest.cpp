@@ -5,6 +5,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderWalk.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,26 @@ TEST_F(DirectorTest, FixedWidthDesignResolution) {
         EXPECT_NEAR(drawn.maxX(), 640 + side, 1e-3);
         EXPECT_EQ(drawn.size.height, c.designHeight);
     }
+}
+
+// The time scale quickens the clock and the actions alike; nonsense is ignored, and the next
+// scene starts at the normal pace.
+TEST_F(DirectorTest, TimeScaleQuickensClockAndActionsUntilTheSceneChanges) {
+    auto box = Node::create();
+    scene->addChild(box);
+    box->runAction(MoveTo::create(1.0f, Vec2(100, 0)));
+    director().setTimeScale(4);
+    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::infinity()})
+        director().setTimeScale(bad);
+    EXPECT_FLOAT_EQ(director().timeScale(), 4);
+    const double start = director().clock();
+    for (int i = 0; i < 6; ++i)
+        director().tick(1.0 / 60);
+    EXPECT_NEAR(director().clock() - start, 0.4, 1e-9);
+    EXPECT_NEAR(box->position().x, 40, 1e-3);
+    director().replaceScene(Scene::create());
+    director().tick(1.0 / 60);
+    EXPECT_FLOAT_EQ(director().timeScale(), 1);
 }
 
 // Position, anchor, scale and rotation (clockwise) compose into the world transform; node and

@@ -45,6 +45,8 @@ TEST_F(LevelEndPopupsTest, ThreeStarsLandInTurnThenTheBadgeThenTheRatePrompt) {
     GameScene& g = wonWith(1600);
     g.showLevelCompletedPopup();
     EXPECT_FALSE(g.boardLayer->isVisible());
+    EXPECT_FALSE(g.animationLayer->isVisible()) << "effects still flying go with the board";
+    EXPECT_FALSE(g.detachedJewelLayer->isVisible());
     EXPECT_EQ(g.popupName, "completed");
     EXPECT_EQ(nextRatingCounter, 8);
     EXPECT_EQ(ratingPlayCounter, 0);
@@ -174,6 +176,8 @@ TEST_F(LevelEndPopupsTest, FailedPopupRecapsEveryGoal) {
     stones.stonesBroken = 3;
     stones.showLevelFailedPopup();
     EXPECT_EQ(stones.popupName, "failed");
+    EXPECT_FALSE(stones.boardLayer->isVisible());
+    EXPECT_FALSE(stones.animationLayer->isVisible()) << "no shards over the scenery";
     EXPECT_TRUE(stones.popupShown);
     EXPECT_EQ(inPopup("stick_ok.png").size(), 1u) << "the score was reached";
     EXPECT_EQ(inPopup("stick_not_ok.png").size(), 1u) << "a stone is left";

@@ -137,22 +137,42 @@ TEST_F(FriendsOnMapTest, ScoresAtTheEndOfTheMapAndBeyond) {
 }
 
 TEST_F(FriendsOnMapTest, PicturesThatArriveLaterFillTheirButtons) {
-    MapScene* map = mapWith(10, {entry("me", "Mira", 1), entry("f1", "Ana", 1)});
+    // The second friend stands at the last level (score = number of levels): its picture comes too.
+    MapScene* map = mapWith(10, {entry("me", "Mira", 1), entry("f1", "Ana", 1), entry("f2", "Bo", 10)});
     ASSERT_NE(map, nullptr);
-    const size_t before = map->levelPhotoItems[1][1]->children().size();
+    eng::MenuItem* first = map->levelPhotoItems[1][1].get();
+    eng::MenuItem* last = map->levelPhotoItems[9][0].get();
+    const size_t before = first->children().size();
+    const size_t lastBefore = last->children().size();
     const std::string picture = std::string(LUMORA_SOURCE_DIR) + "/resources/about.png";
     social()->fbHighScoresAnswered(1, "", nullptr); // nothing: the list is kept
     std::vector<FriendEntry> withPicture = *social()->getFBHighscores();
     withPicture[1].photoPath = picture;
+    withPicture[2].photoPath = picture;
     social()->setFBHighscores(&withPicture, FETCH_HIGHSCORES_DONE);
     map->updateScene();
     tick(0.02);
-    EXPECT_EQ(map->levelPhotoItems[1][1]->children().size(), before + 1);
+    EXPECT_EQ(first->children().size(), before + 1);
+    EXPECT_EQ(last->children().size(), lastBefore + 1);
     EXPECT_EQ((*map->friendEntries)[1].photoPath, picture);
     map->updateScene();
     tick(0.02);
-    EXPECT_EQ(map->levelPhotoItems[1][1]->children().size(), before + 1)
-        << "a filled picture is not added twice";
+    EXPECT_EQ(first->children().size(), before + 1) << "a filled picture is not added twice";
+}
+
+TEST_F(FriendsOnMapTest, ALoginAnsweredInsideTheCallLeavesNoOverlay) {
+    services_->session = false;
+    services_->onLogin = [] { social()->fbSessionAnswered(8, "opened"); };
+    eng::Settings::instance().setInt("LUMORA_LEVEL_HIGHSCORE_PREFIX_0", 100);
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    selectedLevel = 0;
+    map->showLevelPopup();
+    map->onFBConnectPressed(nullptr);
+    EXPECT_EQ(services_->callsOf("login").size(), 1u);
+    EXPECT_FALSE(state()["connecting"].asBool());
+    EXPECT_EQ(map->popupScores.connectingLayer, nullptr);
+    EXPECT_TRUE(state()["scoreRowsLoading"].asBool());
 }
 
 TEST(FriendsLayout, RankingKeepsTheTopFourAndThePlayer) {

@@ -21,8 +21,10 @@ trap cleanup EXIT
     { cat "$dir/initdb.log"; exit 1; }
 # fsync is off: the tests kill lumora-server, never the machine, so PostgreSQL's own flushes to
 # disk do not change what they check, only how long cluster set-up takes.
-"${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-    -o "-k $dir -c listen_addresses= -c fsync=off -c max_connections=200" start >/dev/null ||
+options="-k $dir -c listen_addresses= -c fsync=off -c max_connections=200"
+"${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o "$options" start >/dev/null ||
     { cat "$dir/server.log"; exit 1; }
 export LUMORA_TEST_POSTGRES="host=$dir user=postgres dbname=postgres"
+# How a test restarts the cluster (to check that servers outlive a database restart).
+export LUMORA_TEST_POSTGRES_RESTART="${as_owner[*]} $bindir/pg_ctl -D $dir/data -l $dir/server.log -m fast -w -o '$options' restart"
 "$@"

@@ -218,6 +218,21 @@ TEST_F(SocialServerTest, PicturesAreJpegsOfTheAskedSize) {
         EXPECT_EQ(image.width(), size.width) << size.query;
         EXPECT_EQ(image.height(), size.height) << size.query;
     }
+    // Generated: white initials on a colour of the id.
+    const HttpAnswer generated = server_.get("/" + anna.id + "/picture?width=96&height=96");
+    eng::Image face;
+    ASSERT_TRUE(face.decodeMemory(generated.body.data(), generated.body.size()));
+    const auto isWhite = [](uint32_t p) {
+        return (p >> 24) > 0xE0 && ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0;
+    };
+    EXPECT_FALSE(isWhite(face.pixel(2, 2)));
+    int white = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x)
+            white += isWhite(face.pixel(x, y));
+    EXPECT_GT(white, 96 * 96 / 40) << "the initials are drawn";
+    EXPECT_EQ(face.pixel(2, 2) >> 8, face.pixel(93, 93) >> 8) << "one background colour";
+
     for (const char* bad :
          {"width=0&height=10", "width=1025&height=10", "width=ten&height=10", "width=10", "type=huge"})
         EXPECT_EQ(server_.get("/" + anna.id + "/picture?" + bad).status, 400) << bad;

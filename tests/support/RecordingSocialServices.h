@@ -20,7 +20,13 @@ class RecordingSocialServices : public SocialServices {
 
     bool networkReady(const std::string&) override { return network; }
     bool sessionActive() override { return session; }
-    void login() override { calls.push_back("login"); }
+    /// Called inside login, as a host that answers at once.
+    std::function<void()> onLogin;
+
+    void login() override {
+        calls.push_back("login");
+        if (onLogin) onLogin();
+    }
     void logout() override { calls.push_back("logout"); }
     void requestUserDetails() override { calls.push_back("userDetails"); }
     void requestHighScores() override { calls.push_back("highScores"); }

@@ -80,6 +80,56 @@ TEST_F(TurnTest, StonesLevelWonWithMovesLeftTurnsThemIntoBonusSpecials) {
     EXPECT_EQ(countSpecials(), 8);
 }
 
+// A tap during the final try or the bonus runs the rest of the ending faster: the same specials
+// fire on the same squares, so the board, the score and the popup come out as without the tap.
+TEST_F(TurnTest, ATapDuringTheEndingSpeedsItUpToTheSameResult) {
+    struct Outcome {
+        int score = 0;
+        GameState gameState = GameState::Starting;
+        std::vector<std::string> rows;
+        int frames = 0;
+        std::string popup;
+    };
+    auto play = [this](bool tap) {
+        lumora_test::seedRandom(21);
+        buildFull({{"moves", 20}, {"star1", 100}});
+        GameScene& g = game();
+        EXPECT_FALSE(g.speedUpEnding()) << "only the ending is quickened";
+        g.goalKind = GoalKind::Stones; // no background stone is left on this board
+        g.movesLeft = 6;
+        g.score = 0;
+        g.processing = true;
+        g.onTurnSettled();
+        Outcome out;
+        // The ending is over when its popup opens.
+        while (out.frames < 60 * 60 && g.popupName.empty()) {
+            if (tap && out.frames == 70) {
+                EXPECT_TRUE(g.speedUpEnding()) << "during the bonus";
+            }
+            eng::Director::instance().tick(1.0 / 60);
+            ++out.frames;
+        }
+        g.endSpeedUp();
+        out.score = g.score;
+        out.gameState = g.gameState;
+        out.popup = g.popupName;
+        for (int row = 0; row < kBoardRows; ++row)
+            out.rows.push_back(rowLetters(row));
+        return out;
+    };
+    const Outcome plain = play(false);
+    TearDown();
+    SetUp();
+    const Outcome quick = play(true);
+    EXPECT_EQ(quick.score, plain.score);
+    EXPECT_GE(quick.score, 6 * 500) << "the bonus paid every move";
+    EXPECT_EQ(quick.rows, plain.rows);
+    EXPECT_EQ(quick.popup, plain.popup);
+    EXPECT_EQ(plain.popup, "completed");
+    EXPECT_LT(quick.frames * 2, plain.frames)
+        << "quick " << quick.frames << " frames, plain " << plain.frames;
+}
+
 TEST_F(TurnTest, TimeBonusTakesFiveSecondsPerSpecial) {
     buildFull({{"time", 60}, {"mode", 2}, {"star1", 100}, {"ring", 1}});
     GameScene& g = game();

@@ -197,7 +197,20 @@ TEST_F(SocialFlow, LoginMergeStacksRankedRowsAndANewBestOnTheServer) {
     social->setServices(nullptr); // the live facade and leaderboard client
     social->forgetEverything();
 
-    eng::Director::instance().runScene(MenuScene::scene());
+    // Before the login: level 1's popup shows only the player's own row, the default figure in
+    // its picture slot, and Connect.
+    eng::Director::instance().runScene(MapScene::scene());
+    ticks(2);
+    MapScene* guestMap = running<MapScene>();
+    ASSERT_NE(guestMap, nullptr);
+    guestMap->onLevelAnimatedCompleted(guestMap->levelButtons[0].get());
+    ticks(2);
+    eng::Value guest = state();
+    ASSERT_EQ(guest["scoreRows"].size(), 1u);
+    EXPECT_EQ(eng::Value(guest["scoreRows"].asArray()[0])["name"].asString(), "Me");
+    shot("0_map_popup_own_row");
+
+    goToMenuScene();
     ticks(2);
     tapAt(eng::Vec2(175, 200)); // Connect
     ASSERT_TRUE(runUntil([&] { return social->getSIDHighscoresStatus() == FETCH_HIGHSCORES_DONE; }))
