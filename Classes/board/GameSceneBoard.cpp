@@ -4,6 +4,7 @@
 
 #include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "game/BoardClip.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void GameScene::showJewelsBoard() {
     }
     jewelLayer->setAnchorPoint({0, 0});
     jewelLayer->setPosition(tileLayer->position());
+    jewelLayer->setClipPieces(boardClipPieces(*this));
     boardLayer->addChild(jewelLayer, 1);
 
     detachedJewelLayer = eng::Layer::create();
