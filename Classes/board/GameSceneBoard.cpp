@@ -100,7 +100,7 @@ void GameScene::showJewelsBoard() {
             Cell* cell = cellAt(row, col);
             if (cell == nullptr) continue;
             jewelLayer->addChild(cells[row][col], 10 - row);
-            if (goalKind == 1 && cell->bgType != BG_NONE) ++stonesTotal;
+            if (goalKind == GoalKind::Stones && cell->bgType != BG_NONE) ++stonesTotal;
             if (cell->specialType == SPECIAL_ICE_BOMB) --iceBombsLeft;
         }
     }
