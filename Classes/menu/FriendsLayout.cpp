@@ -100,7 +100,10 @@ std::string rowName(const std::string& name) {
     std::string clean;
     for (const char c : name)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
-    if (clean.empty()) return "?";
+    // Records made before one-word names lost their separator end in a space ("Anna ").
+    const size_t first = clean.find_first_not_of(' ');
+    if (first == std::string::npos) return "?";
+    clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
     return shortenByCharacters(clean, 10, 8);
 }
 

@@ -53,8 +53,8 @@ struct RankRow {
 /// row wherever it ranks, five rows at most.
 std::vector<RankRow> rankRows(const std::vector<RankEntry>& entries);
 
-/// A name as a row shows it: control characters dropped, whole when shorter than 10 characters,
-/// else its first 8 characters and "..."; an empty name shows "?".
+/// A name as a row shows it: control characters and surrounding spaces dropped, whole when shorter
+/// than 10 characters, else its first 8 characters and "..."; an empty name shows "?".
 std::string rowName(const std::string& name);
 /// A score as a row shows it: the stored digits, or the number the text reads as.
 std::string rowScore(const std::string& stored);

@@ -43,6 +43,8 @@ void ChorusFBUser::saveData(const std::string& key, const std::string& value) {
 }
 
 const std::string& ChorusFBUser::getFullName() {
-    if (fullName.empty()) fullName = firstName + " " + lastName;
+    // A one-word name has an empty part: no separator then, so "Anna" is not shown as "Anna ".
+    if (fullName.empty())
+        fullName = firstName.empty() || lastName.empty() ? firstName + lastName : firstName + " " + lastName;
     return fullName;
 }

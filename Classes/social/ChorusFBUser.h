@@ -22,7 +22,8 @@ class ChorusFBUser : public eng::Ref {
     const std::string& getUserName() const { return userName; }
     const std::string& getFirstName() const { return firstName; }
     const std::string& getLastName() const { return lastName; }
-    /// The full name; when none was set it becomes first name, one space, last name.
+    /// The full name; when none was set it becomes first name, one space, last name (no space
+    /// when either is empty).
     const std::string& getFullName();
     const std::string& getProfileID() const { return profileID; }
     const std::string& getHomeTown() const { return homeTown; }

@@ -77,21 +77,56 @@ def check_fields(name, state, wanted):
         expect(state.get(key) == value, f"{name}: {key} is {state.get(key)!r}, expected {value!r}")
 
 
-def png_summary(path):
-    """(width, height, distinct byte values of the decompressed image data)."""
+def png_chunks(path):
+    """(IHDR fields: width, height, bit depth, colour type, interlace; the decompressed image data)."""
     with open(path, "rb") as f:
         data = f.read()
     expect(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG file")
-    pos, width, height, idat = 8, 0, 0, b""
+    pos, header, idat = 8, (0, 0, 0, 0, 0), b""
     while pos + 8 <= len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body[:13])
+            header = (width, height, depth, colour, interlace)
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
-    return width, height, len(set(zlib.decompress(idat)))
+    return header, zlib.decompress(idat)
+
+
+def png_summary(path):
+    """(width, height, distinct byte values of the decompressed image data)."""
+    (width, height, _, _, _), pixels = png_chunks(path)
+    return width, height, len(set(pixels))
+
+
+def png_rgba_rows(path):
+    """The game's shots (8-bit RGBA, not interlaced): (width, height, the rows as bytes, top first)."""
+    (width, height, depth, colour, interlace), data = png_chunks(path)
+    expect((depth, colour, interlace) == (8, 6, 0), f"{path} is not an 8-bit RGBA picture")
+    stride = width * 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, row = data[start], bytearray(data[start + 1:start + 1 + stride])
+        if kind == 1:
+            for i in range(4, stride):
+                row[i] = (row[i] + row[i - 4]) & 0xFF
+        elif kind == 2:
+            row = bytearray((a + b) & 0xFF for a, b in zip(row, previous))
+        elif kind == 3:
+            for i in range(stride):
+                row[i] = (row[i] + ((row[i - 4] if i >= 4 else 0) + previous[i]) // 2) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a, b, c = (row[i - 4], previous[i], previous[i - 4]) if i >= 4 else (0, previous[i], 0)
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(bytes(row))
+        previous = row
+    return width, height, rows
 
 
 def check_screenshot(out, name, width, height):

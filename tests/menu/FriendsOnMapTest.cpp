@@ -207,11 +207,13 @@ TEST(FriendsLayout, OutsideNamesAndScoresShowSomethingSensible) {
     struct Case {
         std::string name, shown;
     };
-    for (const Case& c : {Case{"Abcdefghijkl", "Abcdefgh..."}, Case{"Abcdefghi", "Abcdefghi"},
-                          Case{"Abcdefghij", "Abcdefgh..."}, Case{"", "?"}, Case{"\n\t", "?"},
-                          Case{"Zo\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB",
-                               "Zo\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB..."},
-                          Case{"Eve\nRm -rf", "EveRm -rf"}, Case{std::string(100000, 'x'), "xxxxxxxx..."}})
+    for (const Case& c :
+         {Case{"Abcdefghijkl", "Abcdefgh..."}, Case{"Abcdefghi", "Abcdefghi"},
+          Case{"Abcdefghij", "Abcdefgh..."}, Case{"", "?"}, Case{"\n\t", "?"},
+          Case{"Zo\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB",
+               "Zo\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB..."},
+          Case{"Eve\nRm -rf", "EveRm -rf"}, Case{"Anna ", "Anna"}, Case{"  Anna Li ", "Anna Li"},
+          Case{"   ", "?"}, Case{std::string(100000, 'x'), "xxxxxxxx..."}})
         EXPECT_EQ(fl::rowName(c.name), c.shown) << c.name.substr(0, 20);
     for (const Case& c : {Case{"900", "900"}, Case{"0900", "0900"}, Case{"abc", "0"},
                           Case{"123456789012345", "2147483647"}, Case{"-5", "-5"}})

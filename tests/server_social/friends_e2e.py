@@ -6,8 +6,10 @@
 Starts lumora-server on a free loopback port with a fresh SQLite file, then runs player A
 headless (tests/server_social/friends/anna.txt: Connect, win levels 1 and 2) and player B headless
 (friend.txt: Connect, the map, the popup of level 1), each with its own data directory, in one
-circle. B must see A's picture stacked at A's level and A's best of level 1 in the popup's rows;
-a player whose server is absent gets the game's "no connection" message and plays on offline.
+circle. B must see A's picture stacked at A's level and A's name and best of level 1 in the popup's
+rows, drawn where the first row stands;
+a fourth player on a wide (pillar-boxed) screen sees the same; a player whose server is absent
+gets the game's "no connection" message and plays on offline.
 With --window a third player runs friend.txt in a real window (under xvfb-run) and must see the
 same. Screenshots are kept in LUMORA_E2E_KEEP (when set) for looking at. Python 3 standard
 library only.
@@ -23,7 +25,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from run_e2e import BAD_LOG, Failure, expect, load_state as state  # noqa: E402
+from run_e2e import BAD_LOG, Failure, expect, load_state as state, png_rgba_rows  # noqa: E402
 
 TIMEOUT_SECONDS = 240
 
@@ -61,7 +63,7 @@ def script_with_flow_moves(flow, template, target):
     return target
 
 
-def play(args, work, name, player, script, url, levels, window=False):
+def play(args, work, name, player, script, url, levels, window=False, size=None):
     home = os.path.join(work, name)
     out = os.path.join(home, "out")
     os.makedirs(out)
@@ -70,6 +72,8 @@ def play(args, work, name, player, script, url, levels, window=False):
     env.pop("LUMORA_SCOREOID_URL", None)
     command = [args.lumora, "--seed", "7", "--resources", levels, "--server", url, "--player", player,
                "--circle", "Family <&> friends", "--script", script]
+    if size:
+        command += ["--size", size]
     if window:
         # X11 keeps a few allocations until exit, which LeakSanitizer would report as ours.
         env["ASAN_OPTIONS"] = "detect_leaks=0"
@@ -88,6 +92,20 @@ def play(args, work, name, player, script, url, levels, window=False):
     return out, settings
 
 
+def first_row_shows(path):
+    """Whether the level popup's first friends' row is drawn: its light card, not the panel's dark
+    ground, where the popup (centred on the screen, at the design's scale) puts it."""
+    width, height, rows = png_rgba_rows(path)
+    scale = min(width / 640, height / 960)
+    brightness = []
+    for dx in range(-250, -110, 5):
+        for dy in range(130, 290, 5):
+            row, x = rows[int(height / 2 + dy * scale)], 4 * int(width / 2 + dx * scale)
+            brightness.append((3 * row[x] + 6 * row[x + 1] + row[x + 2]) / 10)
+    # The card is about 85 on average, the empty panel below 30.
+    return sum(brightness) / len(brightness) > 55
+
+
 def check_friend_sees(out, who, anna_id, anna_level, anna_best):
     expect(state(out, "b-01-menu.json").get("loggedIn") is True, f"{who} is not logged in")
     stacks = state(out, "b-02-map.json").get("stacks", [])
@@ -95,10 +113,12 @@ def check_friend_sees(out, who, anna_id, anna_level, anna_best):
     expect(where == [anna_level], f"{who}'s map shows A (id {anna_id}) at {where}, expected [{anna_level}]: {stacks}")
     rows = state(out, "b-03-level-popup.json").get("scoreRows", [])
     others = [r for r in rows if not r.get("own")]
-    expect(any(r.get("score") == str(anna_best) for r in others),
-           f"{who}'s popup of level 1 has no row with A's best {anna_best}: {rows}")
+    expect(any(r.get("score") == str(anna_best) and r.get("name") == "Anna" for r in others),
+           f"{who}'s popup of level 1 has no row with A's name and best {anna_best}: {rows}")
     for shot in ("b-02-map.png", "b-03-level-popup.png"):
         expect(os.path.getsize(os.path.join(out, shot)) > 10000, f"{who}: {shot} looks empty")
+    expect(first_row_shows(os.path.join(out, "b-03-level-popup.png")),
+           f"{who}: the popup's rows are in the state but b-03-level-popup.png shows no row where the first stands")
 
 
 def main():
@@ -117,7 +137,9 @@ def main():
             anna_script = script_with_flow_moves(args.levels, os.path.join(HERE, "friends", "anna.txt"),
                                                  os.path.join(work, "anna.txt"))
             anna_out, anna_settings = play(args, work, "anna", "Anna", anna_script, url, levels)
-            expect(state(anna_out, "a-01-menu.json").get("loggedIn") is True, "A is not logged in")
+            menu = state(anna_out, "a-01-menu.json")
+            expect(menu.get("loggedIn") is True, "A is not logged in")
+            expect(menu.get("playerName") == "Anna", f"A's menu shows the name {menu.get('playerName')!r}")
             first = state(anna_out, "a-02-level1-completed.json")
             second = state(anna_out, "a-03-level2-completed.json")
             expect(first.get("popup") == "completed" and second.get("popup") == "completed",
@@ -130,7 +152,10 @@ def main():
             friend_script = os.path.join(HERE, "friends", "friend.txt")
             ben_out, _ = play(args, work, "ben", "Ben", friend_script, url, levels)
             check_friend_sees(ben_out, "B", anna_id, anna_level, first["score"])
-            outs = [anna_out, ben_out]
+            # A wide screen: the design area pillar-boxed, the map showing beside it.
+            dora_out, _ = play(args, work, "dora", "Dora", friend_script, url, levels, size="1536x960")
+            check_friend_sees(dora_out, "D (wide screen)", anna_id, anna_level, first["score"])
+            outs = [anna_out, ben_out, dora_out]
 
             # No server where the game looks: the game's own message, and play goes on offline.
             lost_out, _ = play(args, work, "lost", "Lost", friend_script, "http://127.0.0.1:9", levels)

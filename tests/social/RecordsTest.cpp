@@ -85,6 +85,19 @@ TEST(ChorusRecords, UserRecordKeysFullNameAndCopy) {
     EXPECT_EQ(copy->getFullName(), "v-first_name v-last_name"); // composed again
 }
 
+TEST(ChorusFBUser, FullNameJoinsOnlyPartsThatAreThere) {
+    struct Case {
+        const char *first, *last, *full;
+    };
+    for (const Case& c : {Case{"Anna", "", "Anna"}, Case{"", "Smith", "Smith"}, Case{"", "", ""},
+                          Case{"Anna", "Maria Smith", "Anna Maria Smith"}}) {
+        const auto user = ChorusFBUser::create();
+        user->saveData("first_name", c.first);
+        user->saveData("last_name", c.last);
+        EXPECT_EQ(user->getFullName(), c.full) << c.first << "|" << c.last;
+    }
+}
+
 TEST(ChorusTextParsers, TokenizeTable) {
     struct Case {
         const char* text;
