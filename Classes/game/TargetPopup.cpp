@@ -26,7 +26,9 @@ void GameScene::showTargetPopup() {
         popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_star.png"), starX, scoreRowY), 2);
     popupLayer->addChild(
         popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_score_2.png"), 190, scoreRowY), 2);
-    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(star1Score), 300, scoreRowY + 3), 2);
+    // The face's digits sit high in their line box: 4 units under the caption's middle, their
+    // baseline meets the caption's.
+    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(star1Score), 300, scoreRowY - 4), 2);
 
     if (goalKind == GoalKind::Stones) {
         popupLayer->addChild(
