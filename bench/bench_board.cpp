@@ -39,7 +39,7 @@ eng::Ptr<GameScene> buildBoard(const eng::Value& level) {
     g->setupBoard();
     g->showJewelsBoard();
     g->boardLayer->setPosition(0, 0);
-    g->gameState = 1;
+    g->gameState = GameState::Playing;
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
             Cell* cell = g->cells[row][col].get();

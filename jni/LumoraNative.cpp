@@ -8,6 +8,7 @@
 #include "engine/core/Texture.h"
 #include "engine/host/NativeBridge.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeKeyBack
 
 JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeOnPause(JNIEnv*, jclass) {
     if (application) application->onEnteredBackground();
+    // The system may kill a paused activity without notice: what was saved must be on disk.
+    eng::Settings::instance().waitForFlush();
 }
 
 JNIEXPORT void JNICALL Java_com_velmark_game_lumora_LumoraRenderer_nativeOnResume(JNIEnv*, jclass) {

@@ -70,7 +70,7 @@ JNIEXPORT jboolean JNICALL Java_com_velmark_game_lumora_SocialFlowProbe_nativeWi
     GameScene* game = runningLayer<GameScene>();
     if (!game) return JNI_FALSE;
     game->score = score;
-    game->gameState = 5;
+    game->gameState = GameState::Won;
     game->showLevelCompletedPopup();
     return JNI_TRUE;
 }

@@ -22,7 +22,8 @@ echo "balance: ${#levels[@]} levels x 3 players x $runs plays in $(($(date +%s) 
 # The timing columns vary from machine to machine; the committed table keeps the rest.
 cut -d, -f1-14 docs/difficulty.csv.tmp >docs/difficulty.csv
 rm docs/difficulty.csv.tmp
-/usr/bin/python3 tools/bot/difficulty.py docs/difficulty.csv resources docs/difficulty.md docs/difficulty.png
+/usr/bin/python3 tools/bot/difficulty.py docs/difficulty.csv resources docs/difficulty.md docs/difficulty.png \
+    tools/assets/balance.csv
 
 never=$(awk -F, '$2 == "lookahead" && $5 == 0 {print $1}' docs/difficulty.csv)
 if [ -n "$never" ]; then

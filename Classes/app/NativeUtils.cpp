@@ -1,9 +1,8 @@
 // Host-activity calls through the engine's native-method bridge.
 #include "app/NativeUtils.h"
 
-#include <cstdlib>
-
 #include "engine/host/NativeBridge.h"
+#include "engine/io/Environment.h"
 
 // The build may override the store pages (CMake cache variables of the same names).
 #ifndef LUMORA_MORE_GAMES_URL
@@ -47,16 +46,9 @@ void NativeUtils::openRatePage() {
     openURL(rateURL());
 }
 
-namespace {
-std::string fromEnvironment(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-} // namespace
-
 std::string NativeUtils::moreGamesURL() {
-    return fromEnvironment("LUMORA_MORE_GAMES_URL", LUMORA_MORE_GAMES_URL);
+    return eng::settingFromEnvironment("LUMORA_MORE_GAMES_URL", LUMORA_MORE_GAMES_URL);
 }
 std::string NativeUtils::rateURL() {
-    return fromEnvironment("LUMORA_RATE_URL", LUMORA_RATE_URL);
+    return eng::settingFromEnvironment("LUMORA_RATE_URL", LUMORA_RATE_URL);
 }

@@ -8,10 +8,6 @@ namespace {
 // Centre of the square (row, col) in the board frame.
 constexpr float kCellOriginX = 57.5f;
 constexpr float kCellOriginY = 142.5f;
-
-bool isBlocker(JEWEL_TYPE type) {
-    return type == JEWEL_GLUE || isStone(type);
-}
 } // namespace
 
 eng::Ptr<Cell> Cell::create() {

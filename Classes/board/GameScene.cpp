@@ -79,7 +79,7 @@ bool GameScene::init() {
     scene_random::restartVisualStream();
 
     processing = false;
-    gameState = 0;
+    gameState = GameState::Starting;
 
     parseLevelData(*level, levelFileName(selectedLevel));
     setupBoard();
@@ -110,7 +110,7 @@ GameScene::~GameScene() {
 }
 
 void GameScene::gameBoardAnimateCompleted() {
-    gameState = 1;
+    gameState = GameState::Playing;
     schedule([this](float dt) { updateScore(dt); }, 0, "updateScore");
     if (!checkNoMoreMatch()) {
         shuffleCount = 0;
@@ -120,14 +120,14 @@ void GameScene::gameBoardAnimateCompleted() {
 }
 
 void GameScene::update(float dt) {
-    if (gameState == 1 && !processing && !hintShown) {
+    if (gameState == GameState::Playing && !processing && !hintShown) {
         idleTime += dt;
         if (idleTime >= kHintAfterSeconds) {
             hintShown = true;
             recommendJewelSwap();
         }
     }
-    if (limitedByMoves || gameState != 1) return;
+    if (limitedByMoves || gameState != GameState::Playing) return;
     // A long frame takes off at most one second; the rest waits in secondTimer.
     secondTimer += dt;
     if (secondTimer > 1) {
@@ -137,7 +137,7 @@ void GameScene::update(float dt) {
         if (timeLeft == 0 && !processing) endLevelByGoals();
     }
     clockTimer += dt;
-    if (goalKind == 2) itemTimer += dt;
+    if (goalKind == GoalKind::Treasure) itemTimer += dt;
 }
 
 void GameScene::onBackKey() {}

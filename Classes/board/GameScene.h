@@ -49,8 +49,8 @@ class GameScene : public eng::Layer, public SocialScene {
     /// The six colours in this level's random order; the level deals the first `colorCount`.
     std::array<JEWEL_TYPE, 6> colorList{};
     int colorCount = 0;
-    /// 0: reach `star1Score`; 1: break every background stone; 2: collect the treasure items.
-    int goalKind = 0;
+    /// What the level asks for (the file's "mode").
+    GoalKind goalKind = GoalKind::Score;
     int movesLeft = 0;
     /// Seconds; the limit when `limitedByMoves` is false.
     int timeLeft = 0;
@@ -209,8 +209,8 @@ class GameScene : public eng::Layer, public SocialScene {
     bool collectTreasureItem(Cell* cell, float delay);
 
     // ===== Turn flow and level end (owner: Classes/board/GameSceneTurn.cpp) =====
-    /// 0 starting, 1 playing, 2 paused, 3 final try, 4 bonus, 5 won, 6 lost.
-    int gameState = 0;
+    /// The course of the level (the state dump's number).
+    GameState gameState = GameState::Starting;
     /// The board is resolving a move; input and the hint clock wait.
     bool processing = false;
     int score = 0;

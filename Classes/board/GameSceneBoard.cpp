@@ -4,6 +4,7 @@
 
 #include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "game/BoardClip.h"
 
 namespace {
 
@@ -99,12 +100,13 @@ void GameScene::showJewelsBoard() {
             Cell* cell = cellAt(row, col);
             if (cell == nullptr) continue;
             jewelLayer->addChild(cells[row][col], 10 - row);
-            if (goalKind == 1 && cell->bgType != BG_NONE) ++stonesTotal;
+            if (goalKind == GoalKind::Stones && cell->bgType != BG_NONE) ++stonesTotal;
             if (cell->specialType == SPECIAL_ICE_BOMB) --iceBombsLeft;
         }
     }
     jewelLayer->setAnchorPoint({0, 0});
     jewelLayer->setPosition(tileLayer->position());
+    jewelLayer->setClipPieces(boardClipPieces(*this));
     boardLayer->addChild(jewelLayer, 1);
 
     detachedJewelLayer = eng::Layer::create();

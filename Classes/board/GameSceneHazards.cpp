@@ -116,7 +116,7 @@ void GameScene::checkTransformGlue() {
 
 void GameScene::onReadyUpdateTime(eng::Node* node) {
     auto* cell = dynamic_cast<Cell*>(node);
-    if (cell == nullptr || gameState != 1) return;
+    if (cell == nullptr || gameState != GameState::Playing) return;
     timeLeft += cell->bonusTime;
     cell->bonusTime = 0;
     updateTimeText();
@@ -200,7 +200,7 @@ void GameScene::placeHazardsInRefill(std::vector<Cell*>& newCells) {
     // while two are, and never more than are still due.
     const bool itemsDue =
         ringsRequired > ringsCollected || crownsRequired > crownsCollected || cupsRequired > cupsCollected;
-    if (goalKind == 2 && itemsDue && !newCells.empty()) {
+    if (goalKind == GoalKind::Treasure && itemsDue && !newCells.empty()) {
         int onBoard[3] = {0, 0, 0};
         for (int row = 0; row < kBoardRows; ++row)
             for (int col = 0; col < kBoardCols; ++col)

@@ -99,7 +99,7 @@ void GameScene::readLevelSetting(const eng::Value& setting, rules::LevelSettings
     out.crown = levelInt(setting, "crown");
     out.cup = levelInt(setting, "cup");
     out.iceBomb = levelInt(setting, "iceBomb");
-    goalKind = out.mode;
+    goalKind = goalKindOfMode(out.mode);
     movesLeft = out.moves;
     timeLeft = out.time;
     colorCount = out.numOfColors;

@@ -22,7 +22,7 @@ rules::Board GameScene::rulesBoard() const {
 
 rules::LevelSettings GameScene::rulesSettings() const {
     rules::LevelSettings s;
-    s.mode = goalKind;
+    s.mode = static_cast<int>(goalKind);
     s.moves = limitedByMoves ? movesLeft : 0;
     s.time = timeLeft;
     s.numOfColors = colorCount;

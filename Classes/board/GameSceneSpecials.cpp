@@ -20,10 +20,6 @@ bool isIced(const Cell* cell) {
     return cell->fgType == FG_ICE1 || cell->fgType == FG_ICE2;
 }
 
-bool isBlocker(JEWEL_TYPE type) {
-    return type == JEWEL_GLUE || isStone(type);
-}
-
 std::vector<std::string> numberedFrames(const std::string& prefix, int first, int last) {
     std::vector<std::string> names;
     for (int i = first; i <= last; ++i)

@@ -7,7 +7,7 @@
 void GameScene::describeState(eng::Value& out) const {
     out["scene"] = "game";
     out["level"] = selectedLevel + 1;
-    out["gameState"] = gameState;
+    out["gameState"] = static_cast<int>(gameState);
     out["processing"] = processing;
     out["popupShown"] = popupShown;
     out["score"] = score;
@@ -15,7 +15,7 @@ void GameScene::describeState(eng::Value& out) const {
     out["movesLeft"] = movesLeft;
     out["timeLeft"] = timeLeft;
     out["limitedByMoves"] = limitedByMoves;
-    out["goalKind"] = goalKind;
+    out["goalKind"] = static_cast<int>(goalKind);
     out["starsLit"] = starsLit;
     out["stonesBroken"] = stonesBroken;
     out["stonesTotal"] = stonesTotal;
@@ -53,7 +53,7 @@ void GameScene::describeState(eng::Value& out) const {
 
 eng::Value GameScene::describeMoves() const {
     eng::Value moves = eng::Value::array();
-    if (gameState != 1) return moves; // only a level in play takes a swap
+    if (gameState != GameState::Playing) return moves; // only a level in play takes a swap
     auto point = [](const Cell* cell) {
         const eng::Vec2 at = cell->convertToWorldSpace({0, 0});
         eng::Value xy = eng::Value::array();

@@ -62,12 +62,12 @@ void startSwap(GameScene& scene, Cell* first, Cell* second) {
 void GameScene::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
     eng::Touch* touch = touches.front();
-    if (gameState == 0 && popupShown && !tutorialShown) {
+    if (gameState == GameState::Starting && popupShown && !tutorialShown) {
         dismissTargetPopup();
         return;
     }
     if (speedUpEnding()) return;
-    if (processing || gameState != 1) return;
+    if (processing || gameState != GameState::Playing) return;
     touchStartPoint = touch->location();
 
     Cell* touched = nullptr;
@@ -91,7 +91,7 @@ void GameScene::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
 }
 
 void GameScene::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
-    if (touches.empty() || !selectedCell || processing || gameState != 1) return;
+    if (touches.empty() || !selectedCell || processing || gameState != GameState::Playing) return;
     eng::Vec2 at = touches.front()->location();
     int dx = std::abs(static_cast<int>(at.x - touchStartPoint.x));
     int dy = std::abs(static_cast<int>(at.y - touchStartPoint.y));
@@ -176,7 +176,7 @@ void GameScene::onJewelsSwapCompleted(eng::Node* node) {
         --movesLeft;
         if (movesLeft >= 0) updateMoveText();
         if (iceBombsLeft >= 1) ++movesSinceIceBomb;
-        if (goalKind == 2) ++movesSinceItem;
+        if (goalKind == GoalKind::Treasure) ++movesSinceItem;
     }
     Cell* lowerCell = first->row > second->row ? second : first;
     if (isTreasureItem(lowerCell->jewelType) && lowerCell->row == getStartEndRow(lowerCell->col).first)

@@ -49,25 +49,25 @@ void GameScene::onTurnSettled() {
         hazardsDoneThisTurn = true;
     }
 
-    if (gameState == 1) {
+    if (gameState == GameState::Playing) {
         if (checkLevelCompleted()) {
-            if (goalKind != 0 || (movesLeft < 1 && timeLeft < 1)) {
-                gameState = 5;
+            if (goalKind != GoalKind::Score || (movesLeft < 1 && timeLeft < 1)) {
+                gameState = GameState::Won;
                 levelCompleted();
                 return;
             }
         } else if ((limitedByMoves && movesLeft == 0) || (!limitedByMoves && timeLeft == 0)) {
-            gameState = 6;
+            gameState = GameState::Lost;
             levelFailed();
             return;
         }
     }
 
-    if (gameState == 3) {
+    if (gameState == GameState::FinalTry) {
         finalTry();
         return;
     }
-    if (gameState == 4) {
+    if (gameState == GameState::Bonus) {
         if (!findAndHitSpecialJewel()) afterDelay(1.0f, [this] { onBonusJewelsActionCompleted(); });
         return;
     }
@@ -88,17 +88,17 @@ void GameScene::onTurnSettled() {
 
 void GameScene::endLevelByGoals() {
     if (checkLevelCompleted()) {
-        gameState = 5;
+        gameState = GameState::Won;
         levelCompleted();
     } else {
-        gameState = 6;
+        gameState = GameState::Lost;
         levelFailed();
     }
 }
 
 bool GameScene::checkLevelCompleted() {
-    if (goalKind == 0) return score >= star1Score;
-    if (goalKind == 2)
+    if (goalKind == GoalKind::Score) return score >= star1Score;
+    if (goalKind == GoalKind::Treasure)
         return ringsCollected == ringsRequired && cupsCollected == cupsRequired &&
                crownsCollected == crownsRequired;
     for (int row = 0; row < kBoardRows; ++row)
@@ -108,7 +108,7 @@ bool GameScene::checkLevelCompleted() {
 }
 
 void GameScene::levelCompleted() {
-    gameState = 3;
+    gameState = GameState::FinalTry;
     bool anySpecial = false;
     for (int row = 0; row < kBoardRows && !anySpecial; ++row)
         for (int col = 0; col < kBoardCols && !anySpecial; ++col)
@@ -125,7 +125,7 @@ void GameScene::finalTry() {
     if (findAndHitSpecialJewel()) return;
 
     int bonus = 0;
-    if (goalKind != 0) {
+    if (goalKind != GoalKind::Score) {
         if (movesLeft > 0)
             bonus = movesLeft;
         else if (timeLeft > 0)
@@ -136,7 +136,7 @@ void GameScene::finalTry() {
         showBanner(limitedByMoves ? "move_bonus_txt.png" : "time_bonus_txt.png", visibleOrgin.y / 2 + 450,
                    kEndBannerMotion);
     }
-    gameState = 4;
+    gameState = GameState::Bonus;
     bonusJewels(bonus);
 }
 
@@ -220,7 +220,7 @@ bool GameScene::isCountBG(const Cell* cell) const {
 }
 
 void GameScene::increaseHitStones() {
-    if (goalKind != 1) return;
+    if (goalKind != GoalKind::Stones) return;
     ++stonesBroken;
     if (goalLabel) goalLabel->setString(std::to_string(stonesBroken) + "/" + std::to_string(stonesTotal));
 }

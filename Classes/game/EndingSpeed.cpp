@@ -9,7 +9,7 @@ constexpr float kEndingSpeedUp = 4.0f;
 } // namespace
 
 bool GameScene::speedUpEnding() {
-    if (gameState != 3 && gameState != 4) return false;
+    if (gameState != GameState::FinalTry && gameState != GameState::Bonus) return false;
     eng::Director::instance().setTimeScale(kEndingSpeedUp);
     return true;
 }

@@ -110,11 +110,11 @@ void GameScene::showLevelInfo() {
 
 void GameScene::showGoalInfo() {
     const float originY = visibleOrgin.y;
-    if (goalKind == 0) {
+    if (goalKind == GoalKind::Score) {
         hudLayer->addChild(frameAt("jewel_icon_star.png", 445, originY + 918), 2);
         goalLabel = labelAt(formatNumber(star1Score), 525, originY + 913);
         hudLayer->addChild(goalLabel, 2);
-    } else if (goalKind == 1) {
+    } else if (goalKind == GoalKind::Stones) {
         auto icon = eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this));
         icon->setAnchorPoint(eng::Vec2(0, 0.5f));
         goalLabel = eng::BitmapLabel::create(countText(stonesBroken, stonesTotal), kHudFont);
@@ -125,7 +125,7 @@ void GameScene::showGoalInfo() {
         goalLabel->setPosition(505 + width / 2, originY + 913);
         hudLayer->addChild(icon, 2);
         hudLayer->addChild(goalLabel, 2);
-    } else if (goalKind == 2) {
+    } else if (goalKind == GoalKind::Treasure) {
         auto group = eng::Layer::create();
         struct Kind {
             int required;
@@ -181,13 +181,13 @@ void GameScene::startHazardPacing() {
         clockInterval = static_cast<float>(timeLeft / 2);
         clockTimer = 0;
     }
-    if (goalKind == 2) restartItemPacing();
+    if (goalKind == GoalKind::Treasure) restartItemPacing();
 }
 
 void GameScene::updateScore(float dt) {
     (void)dt;
     if (displayedScore < score) {
-        const int step = gameState == 1 ? 9 : 51;
+        const int step = gameState == GameState::Playing ? 9 : 51;
         displayedScore = std::min(displayedScore + step, score);
     }
     updateScoreText();

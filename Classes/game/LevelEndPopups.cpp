@@ -73,11 +73,13 @@ void addGoalRecap(GameScene& g, float p) {
         layer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame(caption), 190, y), 2);
     };
     const bool scoreReached = g.score >= g.star1Score;
-    const float scoreY = g.goalKind == 0 ? p + 50 : g.goalKind == 1 ? p + 70 : p + 80;
-    row(scoreReached, g.goalKind == 2 ? 125 : 130, scoreY, "game_popup_text_score_2.png");
+    const float scoreY = g.goalKind == GoalKind::Score    ? p + 50
+                         : g.goalKind == GoalKind::Stones ? p + 70
+                                                          : p + 80;
+    row(scoreReached, g.goalKind == GoalKind::Treasure ? 125 : 130, scoreY, "game_popup_text_score_2.png");
     layer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(g.star1Score), 300, scoreY + 3), 2);
 
-    if (g.goalKind == 1) {
+    if (g.goalKind == GoalKind::Stones) {
         row(g.stonesBroken >= g.stonesTotal, 130, p + 10, "game_popup_text_breaking_stones.png");
         layer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(g)), 250, p - 50), 2);
@@ -86,7 +88,7 @@ void addGoalRecap(GameScene& g, float p) {
                 eng::BitmapLabel::create(popup_parts::countText(g.stonesBroken, g.stonesTotal), "akashi.fnt"),
                 320, p - 55),
             2);
-    } else if (g.goalKind == 2) {
+    } else if (g.goalKind == GoalKind::Treasure) {
         const int required[3] = {g.ringsRequired, g.crownsRequired, g.cupsRequired};
         const int collected[3] = {g.ringsCollected, g.crownsCollected, g.cupsCollected};
         bool all = true;

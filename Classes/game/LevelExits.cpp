@@ -5,11 +5,9 @@
 
 namespace {
 
-constexpr int kPaused = 2;
-
 // The pause popup's buttons play their own click before they get here.
 void clickUnlessPaused(const GameScene& g) {
-    if (g.gameState != kPaused) playEffect("click.mp3");
+    if (g.gameState != GameState::Paused) playEffect("click.mp3");
 }
 
 } // namespace

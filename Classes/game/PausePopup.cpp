@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kPlaying = 1;
-constexpr int kPaused = 2;
-
 // A button that shows one picture in every state.
 eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y,
                                     std::function<void(eng::MenuItem*)> action) {
@@ -23,7 +20,7 @@ eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y,
 void GameScene::onPauseSelected(eng::MenuItem* button) {
     if (popupShown) return;
     playEffect("click.mp3");
-    if (gameState != kPlaying || processing) return;
+    if (gameState != GameState::Playing || processing) return;
     popup_parts::pressAnimation(button, 1.3f, [this] { showPausedPopup(); });
 }
 
@@ -32,7 +29,7 @@ void GameScene::showPausedPopup() {
     if (popupShown) return;
     NativeUtils::showAd();
     NativeUtils::showVazuzazoAd();
-    gameState = kPaused;
+    gameState = GameState::Paused;
     const float centreY = visibleCenterY();
 
     popupLayer = eng::Layer::create();
@@ -76,12 +73,12 @@ void GameScene::onResumeSelected(eng::MenuItem* button) {
 }
 
 void GameScene::resume() {
-    if (gameState != kPaused) return;
+    if (gameState != GameState::Paused) return;
     if (popupLayer) popupLayer->removeFromParentAndCleanup(true);
     popupLayer.reset();
     popupName.clear();
     popupShown = false;
-    gameState = kPlaying;
+    gameState = GameState::Playing;
 }
 
 void GameScene::onReplaySelected(eng::MenuItem* button) {

@@ -20,15 +20,17 @@ void GameScene::showTargetPopup() {
     popupLayer->addChild(popup_parts::frameAt("game_popup_title_target.png", 320, p + 190), 2);
 
     // The score row sits lower when it is the only goal.
-    const float scoreRowY = goalKind == 0 ? p + 90 : p + 110;
-    const float starX = goalKind == 1 || goalKind == 0 ? 125 : 130;
+    const float scoreRowY = goalKind == GoalKind::Score ? p + 90 : p + 110;
+    const float starX = goalKind == GoalKind::Stones || goalKind == GoalKind::Score ? 125 : 130;
     popupLayer->addChild(
         popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_star.png"), starX, scoreRowY), 2);
     popupLayer->addChild(
         popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_score_2.png"), 190, scoreRowY), 2);
-    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(star1Score), 300, scoreRowY + 3), 2);
+    // The face's digits sit high in their line box: 4 units under the caption's middle, their
+    // baseline meets the caption's.
+    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(star1Score), 300, scoreRowY - 4), 2);
 
-    if (goalKind == 1) {
+    if (goalKind == GoalKind::Stones) {
         popupLayer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this)), 130, p + 30),
             2);
@@ -43,7 +45,7 @@ void GameScene::showTargetPopup() {
         std::snprintf(text, sizeof text, "x %d", stonesTotal);
         popupLayer->addChild(popup_parts::leftAt(eng::BitmapLabel::create(text, "akashi.fnt"), 320, p - 40),
                              2);
-    } else if (goalKind == 2) {
+    } else if (goalKind == GoalKind::Treasure) {
         popupLayer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_cup.png"), 130, p + 30), 2);
         popupLayer->addChild(

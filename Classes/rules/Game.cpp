@@ -31,8 +31,7 @@ void Game::setUp(const LevelSettings& s, const DealtLevel& dealt) {
     board_ = dealt.board;
     colorList_ = dealt.colorList;
     colorCount_ = dealt.colorCount;
-    // A mode the game does not know asks, like the stones mode, for a board without stones.
-    status_.goalKind = s.mode == 0 ? GoalKind::Score : s.mode == 2 ? GoalKind::Treasure : GoalKind::Stones;
+    status_.goalKind = goalKindOfMode(s.mode);
     status_.movesLeft = s.moves;
     status_.timeLeft = s.time;
     status_.limitedByMoves = s.moves > 0;

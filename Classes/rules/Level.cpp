@@ -151,6 +151,9 @@ DealtLevel dealLevel(const LevelData& level, RandomSource& random, std::vector<s
                dealt.colorCount, kMinLevelColors);
         dealt.colorCount = kMinLevelColors;
     }
+    if (level.settings.mode < 0 || level.settings.mode > 2)
+        report(problems, "mode %d is not 0, 1 or 2; the level asks for every background stone",
+               level.settings.mode);
     for (const LevelCell& entry : level.cells)
         placeCell(dealt, entry, random, problems);
     return dealt;

@@ -63,6 +63,12 @@ enum class GoalKind : int32_t {
     Treasure = 2, ///< collect the treasure items
 };
 
+/// The goal kind of a level file's "mode"; a mode the game does not know asks, like the stones
+/// mode, for a board without background stones.
+constexpr GoalKind goalKindOfMode(int mode) {
+    return mode == 0 ? GoalKind::Score : mode == 2 ? GoalKind::Treasure : GoalKind::Stones;
+}
+
 /// Board dimensions in squares.
 constexpr int kBoardRows = 10;
 constexpr int kBoardCols = 8;

@@ -1,7 +1,7 @@
 // The social-network link's build settings with their run-time overrides.
 #include "social/ChorusSettings.h"
 
-#include <cstdlib>
+#include "engine/io/Environment.h"
 
 // The build sets these (Classes/app/AppSettings.cmake); the fallbacks keep other builds working.
 #ifndef LUMORA_PICTURE_ENDPOINT_URL
@@ -15,28 +15,19 @@
 #endif
 
 namespace chorus_settings {
-namespace {
-
-std::string fromEnvironment(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
-} // namespace
-
 std::string pictureEndpointURL() {
-    std::string url = fromEnvironment("LUMORA_PICTURE_ENDPOINT_URL", LUMORA_PICTURE_ENDPOINT_URL);
+    std::string url = eng::settingFromEnvironment("LUMORA_PICTURE_ENDPOINT_URL", LUMORA_PICTURE_ENDPOINT_URL);
     while (!url.empty() && url.back() == '/')
         url.pop_back();
     return url;
 }
 
 std::string networkProbeURL() {
-    return fromEnvironment("LUMORA_NETWORK_PROBE_URL", LUMORA_NETWORK_PROBE_URL);
+    return eng::settingFromEnvironment("LUMORA_NETWORK_PROBE_URL", LUMORA_NETWORK_PROBE_URL);
 }
 
 std::string facebookPageID() {
-    return fromEnvironment("LUMORA_FACEBOOK_PAGE_ID", LUMORA_FACEBOOK_PAGE_ID);
+    return eng::settingFromEnvironment("LUMORA_FACEBOOK_PAGE_ID", LUMORA_FACEBOOK_PAGE_ID);
 }
 
 } // namespace chorus_settings

@@ -1,7 +1,7 @@
 // The leaderboard service's build settings and their environment overrides.
 #include "social/ScoreoidSettings.h"
 
-#include <cstdlib>
+#include "engine/io/Environment.h"
 
 // The build may override these (CMake cache variables of the same names).
 #ifndef LUMORA_SCOREOID_URL
@@ -14,17 +14,10 @@
 #define LUMORA_SCOREOID_GAME_ID "b7e40c9f25"
 #endif
 
-namespace {
-std::string settingFromEnvironment(const char* name, const char* buildValue) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : buildValue;
-}
-} // namespace
-
 ScoreoidSettings ScoreoidSettings::fromBuild() {
     ScoreoidSettings settings;
-    settings.baseURL = settingFromEnvironment("LUMORA_SCOREOID_URL", LUMORA_SCOREOID_URL);
-    settings.apiKey = settingFromEnvironment("LUMORA_SCOREOID_API_KEY", LUMORA_SCOREOID_API_KEY);
-    settings.gameId = settingFromEnvironment("LUMORA_SCOREOID_GAME_ID", LUMORA_SCOREOID_GAME_ID);
+    settings.baseURL = eng::settingFromEnvironment("LUMORA_SCOREOID_URL", LUMORA_SCOREOID_URL);
+    settings.apiKey = eng::settingFromEnvironment("LUMORA_SCOREOID_API_KEY", LUMORA_SCOREOID_API_KEY);
+    settings.gameId = eng::settingFromEnvironment("LUMORA_SCOREOID_GAME_ID", LUMORA_SCOREOID_GAME_ID);
     return settings;
 }

@@ -1,10 +1,9 @@
 // The coordinator's shared object, scene registry, queries, requests and settings.
 #include "social/SocialCallbackManager.h"
 
-#include <cstdlib>
-
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
+#include "engine/io/Environment.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"
 #include "social/Chorus.h"
@@ -15,15 +14,6 @@
 #ifndef LUMORA_SOCIAL_ICON_URL
 #define LUMORA_SOCIAL_ICON_URL "http://www.velmark.com/lumora/icon.png"
 #endif
-
-namespace {
-
-std::string fromEnvironment(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
-} // namespace
 
 SocialCallbackManager::SocialCallbackManager() : services_(std::make_unique<SocialLiveServices>()) {}
 
@@ -196,7 +186,7 @@ std::string SocialCallbackManager::probeURL() {
     return chorus_settings::networkProbeURL();
 }
 std::string SocialCallbackManager::iconURL() {
-    return fromEnvironment("LUMORA_SOCIAL_ICON_URL", LUMORA_SOCIAL_ICON_URL);
+    return eng::settingFromEnvironment("LUMORA_SOCIAL_ICON_URL", LUMORA_SOCIAL_ICON_URL);
 }
 std::string SocialCallbackManager::storePageURL() {
     return NativeUtils::rateURL();

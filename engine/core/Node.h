@@ -56,6 +56,11 @@ class Node : public Ref {
     /// An invisible node is neither drawn nor given touches, and neither are its children.
     void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    /// Rectangles in this node's space: when any are set, the node and its subtree are drawn
+    /// once inside each of them, so they show only within their union (a board's shape);
+    /// none (the default) draws them unclipped.
+    void setClipPieces(std::vector<Rect> pieces) { clipPieces_ = std::move(pieces); }
+    const std::vector<Rect>& clipPieces() const { return clipPieces_; }
     /// 0 (transparent) to 255 (opaque).
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t opacity() const { return opacity_; }
@@ -198,6 +203,7 @@ class Node : public Ref {
     uint8_t opacity_ = 255;
     Color3 color_;
     bool visible_ = true;
+    std::vector<Rect> clipPieces_;
     bool cascadeOpacity_ = false;
     bool running_ = false;
     bool userPaused_ = false;

@@ -7,13 +7,10 @@
 namespace eng {
 namespace {
 
-// `inherited` is the opacity factor the parent passes down (1 unless it cascades).
-void visit(Node& node, Renderer& renderer, const AffineTransform& parentWorld, float inherited) {
-    if (!node.isVisible()) return;
-    const AffineTransform world = parentWorld * node.nodeToParentTransform();
-    const float opacity = inherited * (node.opacity() / 255.0f);
-    const float passed = node.isCascadeOpacity() ? opacity : 1.0f;
-    node.beforeChildren(renderer, world);
+void visit(Node& node, Renderer& renderer, const AffineTransform& parentWorld, float inherited);
+
+// The node's own picture amid its children, in z order.
+void drawInOrder(Node& node, Renderer& renderer, const AffineTransform& world, float opacity, float passed) {
     // By index and re-read each time: a draw that lazily builds children must not leave the walk
     // on a reallocated list.
     size_t i = 0;
@@ -22,6 +19,25 @@ void visit(Node& node, Renderer& renderer, const AffineTransform& parentWorld, f
     node.draw(renderer, world, opacity);
     for (; i < node.children().size(); ++i)
         visit(*node.children()[i], renderer, world, passed);
+}
+
+// `inherited` is the opacity factor the parent passes down (1 unless it cascades).
+void visit(Node& node, Renderer& renderer, const AffineTransform& parentWorld, float inherited) {
+    if (!node.isVisible()) return;
+    const AffineTransform world = parentWorld * node.nodeToParentTransform();
+    const float opacity = inherited * (node.opacity() / 255.0f);
+    const float passed = node.isCascadeOpacity() ? opacity : 1.0f;
+    node.beforeChildren(renderer, world);
+    if (node.clipPieces().empty()) {
+        drawInOrder(node, renderer, world, opacity, passed);
+    } else {
+        // A union of rectangles: one pass inside each (they do not overlap, so nothing is drawn twice).
+        for (const Rect& piece : node.clipPieces()) {
+            renderer.pushClip(world.apply(piece));
+            drawInOrder(node, renderer, world, opacity, passed);
+            renderer.popClip();
+        }
+    }
     node.afterChildren(renderer, world);
 }
 

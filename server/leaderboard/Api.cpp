@@ -100,9 +100,8 @@ void addCalls(RouteRegistry& routes, ServerContext& context, GameDirectory& game
                        return answer([&] { return CallFrame::run(spec, request, database, games); });
                    });
     }
-    // Unknown calls: the key is checked first, as for every call.
-    static const CallSpec unknown{
-        "", {}, false, [](Call&) -> std::string { throw ApiError(api_errors::kUnknownCall); }};
+    // Unknown calls (a spec without a name): the key is checked first, as for every call.
+    static const CallSpec unknown{"", {}, false, nullptr};
     routes.addPrefix("POST", "/api/", ErrorStyle::JsonObject,
                      [&database, &games, answer](const Request& request) {
                          return answer([&] { return CallFrame::run(unknown, request, database, games); });

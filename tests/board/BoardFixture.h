@@ -81,7 +81,7 @@ class BoardTest : public ::testing::Test {
         g.setupBoard();
         g.showJewelsBoard();
         g.boardLayer->setPosition(0, 0);
-        g.gameState = 1;
+        g.gameState = GameState::Playing;
         root = eng::Scene::create();
         root->addChild(&g);
         eng::Director::instance().runScene(root);

@@ -60,7 +60,7 @@ TEST_F(ScriptedCascadeTest, MoveCascadesThroughSeveralWavesAndTheBoardEndsStill)
     advance(0.7);
     hands.touch(desktop::ScriptTarget::TouchPhase::Began, 320, 500); // dismisses the target popup
     advance(1.5);
-    ASSERT_EQ(g.gameState, 1) << "the board has slid in and play has begun";
+    ASSERT_EQ(g.gameState, GameState::Playing) << "the board has slid in and play has begun";
     ASSERT_EQ(g.boardLayer->position(), eng::Vec2(0, 0));
 
     eng::Vec2 from = g.cells[0][2]->convertToWorldSpace({0, 0});

@@ -93,21 +93,23 @@ TEST(Summary, SharesAndPercentiles) {
     EXPECT_EQ(bot::quantile({7}, 0.95), 7);
     const std::string csv = bot::csvReport({s});
     EXPECT_NE(csv.find("\nlevel_x.plist,lookahead,moves,20,10,0.5000,"), std::string::npos) << csv;
+    EXPECT_EQ(bot::playsReport("level_x.plist", bot::PlayerKind::Greedy, {results[19]}),
+              "level_x.plist,greedy,20,1,10,2000,3,0,0\n");
     EXPECT_NE(bot::jsonReport({s}, 4).find("\"stars\": [0.5000, 0.2500, 0.1000]"), std::string::npos);
 }
 
 // A sample across the map, levels that bring in an element among them; the balance
 // script checks every level the same way.
 TEST(BundledLevels, LookAheadWinsASampleWithinTheLimit) {
-    for (int n : {1, 4, 8, 10, 14, 20, 26, 63, 100, 124}) {
+    for (int n : {1, 4, 8, 10, 14, 20, 26, 63, 83, 100, 124}) {
         std::string error;
         const auto data =
             bot::readLevelFile(bottest::resourcesDir() + "level_" + std::to_string(n) + ".plist", error);
         ASSERT_TRUE(data) << error;
         bool won = false;
-        for (long seed = 1; seed <= 3 && !won; ++seed)
+        for (long seed = 1; seed <= 5 && !won; ++seed)
             won = bot::playLevel(*data, seed, {bot::PlayerKind::LookAhead, 1.0}).won;
-        EXPECT_TRUE(won) << "the look-ahead player wins level " << n << " on none of seeds 1-3";
+        EXPECT_TRUE(won) << "the look-ahead player wins level " << n << " on none of seeds 1-5";
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(GameHudTest, DisplayedScoreClimbsByNineWhilePlayingAndFiftyOneAfterNeverP
     GameScene& g = build(kThreeThresholds);
     g.showLevelInfo();
     g.score = 100;
-    g.gameState = 1;
+    g.gameState = GameState::Playing;
     for (int frame = 0; frame < 11; ++frame)
         g.updateScore(1.0f / 60);
     EXPECT_EQ(g.displayedScore, 99);
@@ -90,7 +90,7 @@ TEST_F(GameHudTest, DisplayedScoreClimbsByNineWhilePlayingAndFiftyOneAfterNeverP
     EXPECT_EQ(g.scoreLabel->string(), "100");
 
     g.score = 200;
-    g.gameState = 4;
+    g.gameState = GameState::Bonus;
     g.updateScore(1.0f / 60);
     EXPECT_EQ(g.displayedScore, 151);
     g.updateScore(1.0f / 60);

@@ -28,7 +28,7 @@ class LevelEndPopupsTest : public DisplayTest {
         GameScene& g = build(setting);
         g.showLevelInfo();
         g.score = score;
-        g.gameState = 5;
+        g.gameState = GameState::Won;
         return g;
     }
 
@@ -209,11 +209,11 @@ namespace {
 
 TEST_F(LevelEndPopupsTest, ReplayBuildsTheLevelAgainAndClicksOnlyWhenNotPaused) {
     struct Case {
-        int gameState;
+        GameState gameState;
         int clicks;
     };
-    for (const Case c : {Case{6, 1}, Case{2, 0}}) {
-        SCOPED_TRACE(c.gameState);
+    for (const Case c : {Case{GameState::Lost, 1}, Case{GameState::Paused, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.gameState));
         GameScene& g = wonWith(100);
         g.showLevelFailedPopup();
         g.gameState = c.gameState;

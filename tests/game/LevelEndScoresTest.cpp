@@ -33,7 +33,7 @@ class LevelEndScoresTest : public DisplayTest {
         GameScene& g = build(kLevel);
         g.showLevelInfo();
         g.score = score;
-        g.gameState = 5;
+        g.gameState = GameState::Won;
         social()->setActiveScene(&g, SCENE_GAME); // the fixture builds the scene without its init
         return g;
     }

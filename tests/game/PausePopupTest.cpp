@@ -14,7 +14,7 @@ class PausePopupTest : public DisplayTest {
     GameScene& playing() {
         GameScene& g = build(kLevel);
         g.showLevelInfo();
-        g.gameState = 1;
+        g.gameState = GameState::Playing;
         g.musicIndex = 1;
         pauseButton = eng::MenuItem::withImages("pause.png", "pause.png", "pause.png", nullptr);
         g.addChild(pauseButton, 10);
@@ -27,17 +27,17 @@ class PausePopupTest : public DisplayTest {
 TEST_F(PausePopupTest, PauseButtonOpensThePopupOnlyDuringIdlePlay) {
     struct Case {
         const char* name;
-        int gameState;
+        GameState gameState;
         bool processing;
         bool otherPopup;
         int clicks;
         bool opens;
     };
     // Two presses each: every press that is not ignored outright plays its click.
-    const Case cases[] = {{"idle play", 1, false, false, 2, true},
-                          {"board still sliding in", 0, false, false, 2, false},
-                          {"move resolving", 1, true, false, 2, false},
-                          {"another popup open", 1, false, true, 0, false}};
+    const Case cases[] = {{"idle play", GameState::Playing, false, false, 2, true},
+                          {"board still sliding in", GameState::Starting, false, false, 2, false},
+                          {"move resolving", GameState::Playing, true, false, 2, false},
+                          {"another popup open", GameState::Playing, false, true, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameScene& g = playing();
@@ -52,7 +52,7 @@ TEST_F(PausePopupTest, PauseButtonOpensThePopupOnlyDuringIdlePlay) {
         EXPECT_EQ(played("click.mp3"), c.clicks);
         EXPECT_EQ(g.popupName == "paused", c.opens);
         if (c.opens) {
-            EXPECT_EQ(g.gameState, 2);
+            EXPECT_EQ(g.gameState, GameState::Paused);
             EXPECT_TRUE(g.popupShown);
             int pausedLayers = 0;
             for (const auto& child : g.children())
@@ -72,7 +72,7 @@ TEST_F(PausePopupTest, ResumeClosesThePopupAndHidesTheAdvertisements) {
     g.onResumeSelected(nullptr);
     EXPECT_EQ(hostCallsStarting("hideBannerAds:showAds"), 1);
     EXPECT_EQ(hostCallsStarting("hideVazuzazoAds:hideVazuzazoAds"), 1);
-    EXPECT_EQ(g.gameState, 1);
+    EXPECT_EQ(g.gameState, GameState::Playing);
     EXPECT_FALSE(g.popupShown);
     EXPECT_FALSE(g.popupLayer);
 }

@@ -73,7 +73,7 @@ TEST_P(CoreAgreementTest, TurnsEndAlikeInTheSceneAndInTheCore) {
     ASSERT_EQ(core.board(), g.rulesBoard());
 
     int turns = 0;
-    for (; turns < 20 && g.gameState == 1; ++turns) {
+    for (; turns < 20 && g.gameState == GameState::Playing; ++turns) {
         const int turn = turns;
         const std::optional<rules::Move> move = rules::greedyMove(core.board());
         if (!move) break;
@@ -86,7 +86,7 @@ TEST_P(CoreAgreementTest, TurnsEndAlikeInTheSceneAndInTheCore) {
         EXPECT_EQ(core.status().score, g.score);
         EXPECT_EQ(core.status().movesLeft, g.movesLeft);
         EXPECT_EQ(core.status().stonesBroken, g.stonesBroken);
-        EXPECT_EQ(static_cast<int>(core.status().state), g.gameState);
+        EXPECT_EQ(core.status().state, g.gameState);
         EXPECT_EQ(core.random().state(), scene_random::borrowRulesStream().state());
         EXPECT_EQ(core.status().ringsCollected + core.status().crownsCollected,
                   g.ringsCollected + g.crownsCollected);

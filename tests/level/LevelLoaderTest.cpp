@@ -106,7 +106,7 @@ TEST(LevelLoader, ReadsTheSettingsAndTheLimitKind) {
                        {"iceBomb", 4}},
                       {{0, 0, 11}, {0, 1, 0}});
     const GameScene& s = full.scene();
-    EXPECT_EQ(s.goalKind, 2);
+    EXPECT_EQ(s.goalKind, GoalKind::Treasure);
     EXPECT_EQ(s.colorCount, 4);
     EXPECT_EQ(std::vector<int>({s.star1Score, s.star2Score, s.star3Score}),
               std::vector<int>({100, 200, 300}));

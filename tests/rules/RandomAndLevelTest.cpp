@@ -97,6 +97,7 @@ TEST(LevelDealTest, OccupantCodesPlaceTheirPieces) {
 TEST(LevelDealTest, BadEntriesAreReportedAndGetSafeValues) {
     rules::LevelData level;
     level.settings.numOfColors = 9;
+    level.settings.mode = 7;
     level.cells = {
         {"far", 10, 0, 0, 0, 0},  {"first", 0, 0, 7, 0, 0}, {"again", 0, 0, 5, 0, 0},
         {"code", 0, 1, 12, 0, 0}, {"bg", 0, 2, 7, 3, 0},    {"fg", 0, 3, 7, 0, -1},
@@ -106,6 +107,7 @@ TEST(LevelDealTest, BadEntriesAreReportedAndGetSafeValues) {
     const rules::DealtLevel dealt = rules::dealLevel(level, random, problems);
     const std::vector<std::string> expected = {
         "numOfColors 9 is outside 1 to 6; the level deals all six colours",
+        "mode 7 is not 0, 1 or 2; the level asks for every background stone",
         "entry \"far\" lies outside the board (row 10, col 0); skipped",
         "entry \"again\" repeats the square at row 0, col 0; the first one is kept",
         "entry \"code\" has jewelType 12, outside 0 to 11; a plain jewel is dealt",
@@ -114,6 +116,7 @@ TEST(LevelDealTest, BadEntriesAreReportedAndGetSafeValues) {
     };
     EXPECT_EQ(problems, expected);
     EXPECT_EQ(dealt.colorCount, 6);
+    EXPECT_EQ(goalKindOfMode(level.settings.mode), GoalKind::Stones);
     EXPECT_EQ(dealt.board.at(0, 0)->jewel, JEWEL_GLUE);
     EXPECT_TRUE(isColorJewel(dealt.board.at(0, 1)->jewel));
     EXPECT_EQ(dealt.board.at(0, 2)->bg, BG_NONE);

@@ -107,7 +107,7 @@ TEST_F(MoveSearchTest, BoardThatCanNeverMoveIsShuffledFiveTimesThenEndsByItsGoal
     advance(5 * 1.8 + 0.1);
     EXPECT_EQ(g.shuffleCount, 5);
     EXPECT_EQ(countEffect("shuffle_board.mp3"), 5u);
-    EXPECT_EQ(g.gameState, 6) << "no move after five shuffles, goal not met: lost";
+    EXPECT_EQ(g.gameState, GameState::Lost) << "no move after five shuffles, goal not met: lost";
 }
 
 TEST_F(MoveSearchTest, ShuffleThatMakesAMoveResumesPlay) {
@@ -122,7 +122,7 @@ TEST_F(MoveSearchTest, ShuffleThatMakesAMoveResumesPlay) {
     advance(10); // any runs the shuffle made are cleared and refilled
     EXPECT_TRUE(g.checkNoMoreMatch());
     EXPECT_FALSE(g.processing);
-    EXPECT_EQ(g.gameState, 1);
+    EXPECT_EQ(g.gameState, GameState::Playing);
 }
 
 } // namespace

@@ -73,10 +73,10 @@ TEST_P(PlayThroughTest, LevelEndsInItsCompletedOrFailedPopup) {
     ASSERT_TRUE(runUntil([&] { return g->popupName == "target" && g->popupShown; }));
     eng::Director::instance().tick(1.0); // the popup has settled and takes a tap
     g->dismissTargetPopup();
-    ASSERT_TRUE(runUntil([&] { return g->gameState == 1 && !g->processing; }));
+    ASSERT_TRUE(runUntil([&] { return g->gameState == GameState::Playing && !g->processing; }));
 
     int moves = 0;
-    while (g->gameState == 1) {
+    while (g->gameState == GameState::Playing) {
         const int movesLeftBefore = g->movesLeft;
         std::optional<GameScene::SwapPair> move = anyMove(*g);
         if (move) {
@@ -85,16 +85,17 @@ TEST_P(PlayThroughTest, LevelEndsInItsCompletedOrFailedPopup) {
             ++moves;
         }
         eng::Director::instance().tick(kFrame);
-        ASSERT_TRUE(runUntil([&] { return !g->processing || g->gameState != 1; }))
+        ASSERT_TRUE(runUntil([&] { return !g->processing || g->gameState != GameState::Playing; }))
             << "the board never settled";
-        if (move && g->limitedByMoves && g->gameState == 1) {
+        if (move && g->limitedByMoves && g->gameState == GameState::Playing) {
             ASSERT_LT(g->movesLeft, movesLeftBefore)
                 << "the offered swap (" << move->first->row << ", " << move->first->col << ") -> ("
                 << move->second->row << ", " << move->second->col << ") went back: no move";
         }
     }
     ASSERT_TRUE(runUntil([&] { return g->popupName == "completed" || g->popupName == "failed"; }))
-        << "level " << GetParam() << " stuck in state " << g->gameState << " after " << moves << " moves";
+        << "level " << GetParam() << " stuck in state " << static_cast<int>(g->gameState) << " after "
+        << moves << " moves";
     EXPECT_GT(moves, 0);
     EXPECT_FALSE(quiet.contains("no frame or image named")) << "a picture is missing";
     // The level's set-up loaded every picture play draws: none was decoded in a frame of play.

@@ -28,7 +28,7 @@ TEST(Praise, PictureFollowsTheTurnsPoints) {
 TEST_F(TurnTest, TreasureGoalNeedsExactlyTheRequiredItems) {
     buildFull({{"moves", 20}, {"mode", 2}, {"ring", 2}});
     GameScene& g = game();
-    ASSERT_EQ(g.goalKind, 2);
+    ASSERT_EQ(g.goalKind, GoalKind::Treasure);
     g.ringsCollected = 2;
     EXPECT_TRUE(g.checkLevelCompleted());
     g.ringsCollected = 3;
@@ -42,15 +42,15 @@ TEST_F(TurnTest, ScoreLevelPlaysOnAfterItsTargetUntilTheMovesAreUsed) {
     g.score = g.scoreAtSwap = 150;
     g.movesLeft = 5;
     g.onTurnSettled();
-    EXPECT_EQ(g.gameState, 1);
+    EXPECT_EQ(g.gameState, GameState::Playing);
     EXPECT_FALSE(g.processing);
 
     g.processing = true;
     g.movesLeft = 0;
     g.onTurnSettled();
-    EXPECT_EQ(g.gameState, 3) << "final try";
+    EXPECT_EQ(g.gameState, GameState::FinalTry) << "final try";
     advance(1.1);
-    EXPECT_EQ(g.gameState, 4) << "no special to fire: straight to the bonus";
+    EXPECT_EQ(g.gameState, GameState::Bonus) << "no special to fire: straight to the bonus";
     EXPECT_EQ(countSpecials(), 0) << "a score level gets no bonus specials";
 }
 
@@ -61,20 +61,20 @@ TEST_F(TurnTest, LastMoveOnePointShortLosesAfterTheCascade) {
     g.score = 99;
     g.movesLeft = 0;
     g.onTurnSettled();
-    EXPECT_EQ(g.gameState, 6);
+    EXPECT_EQ(g.gameState, GameState::Lost);
 }
 
 TEST_F(TurnTest, StonesLevelWonWithMovesLeftTurnsThemIntoBonusSpecials) {
     buildFull({{"moves", 20}, {"star1", 100}});
     GameScene& g = game();
-    g.goalKind = 1; // no background stone is left on this board
+    g.goalKind = GoalKind::Stones; // no background stone is left on this board
     g.movesLeft = 8;
     g.score = 0;
     g.processing = true;
     g.onTurnSettled();
-    ASSERT_EQ(g.gameState, 3);
+    ASSERT_EQ(g.gameState, GameState::FinalTry);
     advance(1.0 + 8 * 0.2 - 0.05);
-    EXPECT_EQ(g.gameState, 4);
+    EXPECT_EQ(g.gameState, GameState::Bonus);
     EXPECT_EQ(g.movesLeft, 0);
     EXPECT_EQ(g.score, 8 * 500);
     EXPECT_EQ(countSpecials(), 8);
@@ -85,7 +85,7 @@ TEST_F(TurnTest, StonesLevelWonWithMovesLeftTurnsThemIntoBonusSpecials) {
 TEST_F(TurnTest, ATapDuringTheEndingSpeedsItUpToTheSameResult) {
     struct Outcome {
         int score = 0;
-        int gameState = 0;
+        GameState gameState = GameState::Starting;
         std::vector<std::string> rows;
         int frames = 0;
         std::string popup;
@@ -95,7 +95,7 @@ TEST_F(TurnTest, ATapDuringTheEndingSpeedsItUpToTheSameResult) {
         buildFull({{"moves", 20}, {"star1", 100}});
         GameScene& g = game();
         EXPECT_FALSE(g.speedUpEnding()) << "only the ending is quickened";
-        g.goalKind = 1; // no background stone is left on this board
+        g.goalKind = GoalKind::Stones; // no background stone is left on this board
         g.movesLeft = 6;
         g.score = 0;
         g.processing = true;
@@ -135,7 +135,7 @@ TEST_F(TurnTest, TimeBonusTakesFiveSecondsPerSpecial) {
     GameScene& g = game();
     g.ringsCollected = 1;
     g.timeLeft = 23;
-    g.gameState = 3;
+    g.gameState = GameState::FinalTry;
     g.finalTry();
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) {
@@ -150,9 +150,9 @@ TEST_F(TurnTest, BonusOnABoardWithoutPlainJewelsStillPaysAndEnds) {
     std::vector<std::string> stones(kBoardRows, "ssssssss");
     buildFull({{"moves", 20}, {"star1", 100}}, stones);
     GameScene& g = game();
-    g.goalKind = 1;
+    g.goalKind = GoalKind::Stones;
     g.movesLeft = 3;
-    g.gameState = 3;
+    g.gameState = GameState::FinalTry;
     g.finalTry();
     advance(3);
     EXPECT_EQ(g.movesLeft, 0);

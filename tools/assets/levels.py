@@ -6,7 +6,9 @@ first met on an easy level (background stones, shaped boards, treasures, two-hit
 limits, ice, locks, stone blockers, glue, ice bombs); afterwards the elements are mixed and the
 boards grow, colours rise to 5 and 6 and the limits tighten.
 """
+import csv
 import math
+import os
 import plistlib
 import random
 
@@ -115,6 +117,19 @@ def region(cells, kind, rng, count=None):
 INTRO_LEVELS = {4, 7, 8, 9, 10, 12, 14, 16, 19, 20, 23, 26}
 
 
+# The limits and star thresholds the bot's plays give each level (see calibrate.py).
+BALANCE_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "balance.csv")
+_balance = None
+
+
+def balance_table():
+    global _balance
+    if _balance is None:
+        with open(BALANCE_TABLE, newline="") as f:
+            _balance = {int(r["level"]): {k: int(v) for k, v in r.items()} for r in csv.DictReader(f)}
+    return _balance
+
+
 def round_to(v, step=50):
     return int(max(step, step * round(v / step)))
 
@@ -135,38 +150,17 @@ class Level:
     def effective_moves(self):
         return self.moves if self.moves > 0 else self.time / 3.2
 
-    def compute_stars(self):
-        """Thresholds from seeded plays of this board by a casual player (any working move) and
-        a greedy one (the biggest move): one star is well within the casual player's reach, three
-        stars ask for the greedy player's play. Goal levels end early and turn the moves left into
-        500-point specials, so they ask little for one star and reward finishing early."""
-        import simulate
-        moves = int(self.moves if self.moves > 0 else self.time / 4.5)
-        sim_moves = min(moves, 20)
-
-        def median(v):
-            return sorted(v)[len(v) // 2]
-        casual = median([simulate.simulate(self.cells, self.colors, sim_moves, s, True) for s in range(3)])
-        greedy = median([simulate.simulate(self.cells, self.colors, sim_moves, s + 10) for s in range(3)])
-        # Blockers and covers slow the board down but pay 50 points per chip.
-        covered = sum(1 for v in self.jewel.values() if v in (5, 6, 7)) + len(self.fg)
-        slow = max(0.55, 1 - 0.6 * covered / float(len(self.cells)))
-        casual, greedy = casual * slow * moves, max(casual, greedy) * slow * moves
-        if self.mode == 0:
-            s = (casual * 0.45, casual * 0.45 + (greedy - casual * 0.45) * 0.45, greedy * 0.75)
+    def apply_balance(self, table):
+        """The limit and the star thresholds from the bot's plays of this level (balance.csv,
+        written by calibrate.py): the limit keeps its kind (moves or seconds)."""
+        if self.number not in table:
+            raise SystemExit("level %d has no row in %s: run tools/assets/calibrate.py" % (self.number, BALANCE_TABLE))
+        row = table[self.number]
+        if self.moves > 0:
+            self.moves = row["moves"]
         else:
-            s = (casual * 0.25, casual * 0.45 + 1000, greedy * 0.6 + 2500)
-        if self.number <= 12 or self.number in INTRO_LEVELS:
-            # The first levels, and each level that brings a new element, teach: one star must
-            # come to anyone who keeps matching.
-            s = (s[0] * 0.6, s[1] * 0.8, s[2])
-        elif self.colors == 4:
-            # Four-colour boards cascade a lot, and their scores spread widely from play to play.
-            s = (s[0] * 0.8, s[1] * 0.9, s[2])
-        s1, s2, s3 = (round_to(v) for v in s)
-        s2 = max(s2, s1 + 200)
-        s3 = max(s3, s2 + 200)
-        self.stars = (s1, s2, s3)
+            self.time = row["time"]
+        self.stars = (row["star1"], row["star2"], row["star3"])
 
     def to_plist(self):
         setting = {
@@ -235,7 +229,8 @@ def lowest_cells(lv):
     return {(r, c) for c, r in low.items()}
 
 
-def make_level(n):
+def make_level(n, balanced=True):
+    """Level n; with `balanced` false, as designed (its first limit, no stars) for calibrate.py."""
     rng = random.Random(7919 * n + 17)
     L = Level
     # --- World 1: one idea at a time ------------------------------------------------------------
@@ -294,7 +289,8 @@ def make_level(n):
         lv = late_level(n, rng)
     lv.number = n
     sanitise(lv)
-    lv.compute_stars()
+    if balanced:
+        lv.apply_balance(balance_table())
     return lv
 
 

@@ -2,6 +2,7 @@
 #include "Players.h"
 
 #include <cstring>
+#include <memory>
 
 namespace bot {
 namespace {
@@ -71,7 +72,13 @@ std::optional<PlayerKind> playerByName(std::string_view name) {
 
 TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
     // A game that accepts input has no pending step, so the copy shares nothing with the original.
-    rules::Game trial = game;
+    // One trial game per thread, assigned over: its buffers are reused from move to move.
+    thread_local std::unique_ptr<rules::Game> reused;
+    if (reused)
+        *reused = game;
+    else
+        reused = std::make_unique<rules::Game>(game);
+    rules::Game& trial = *reused;
     trial.random_ = rules::RandomSource(blindSeed);
     const std::vector<rules::Event> events = trial.play(move);
     TurnOutcome out;

@@ -108,4 +108,12 @@ std::string csvReport(const std::vector<LevelSummary>& rows) {
     return out;
 }
 
+std::string playsReport(const std::string& level, PlayerKind player, const std::vector<PlayResult>& results) {
+    std::string out;
+    for (const PlayResult& r : results)
+        out += format("%s,%s,%ld,%d,%d,%d,%d,%d,%d\n", plainName(level).c_str(), playerName(player), r.seed,
+                      r.won ? 1 : 0, r.leftOnWin, r.score, r.stars, r.shuffles, r.swaps);
+    return out;
+}
+
 } // namespace bot

@@ -34,5 +34,7 @@ LevelSummary summarize(const std::string& level, PlayerKind player, bool timed,
 std::string textTable(const std::vector<LevelSummary>& rows);
 std::string jsonReport(const std::vector<LevelSummary>& rows, int threads);
 std::string csvReport(const std::vector<LevelSummary>& rows);
+/// One CSV line per play (no header): level, player, seed, won, left on win, score, stars, shuffles, swaps.
+std::string playsReport(const std::string& level, PlayerKind player, const std::vector<PlayResult>& results);
 
 } // namespace bot

@@ -1,7 +1,10 @@
 """Turns lumora-bot's CSV over every level into docs/difficulty.md (the table) and
 docs/difficulty.png (win rate per level for each player, new elements marked).
 
-    difficulty.py RESULTS.csv RESOURCES_DIR OUT.md OUT.png
+    difficulty.py RESULTS.csv RESOURCES_DIR OUT.md OUT.png AIMS.csv
+
+AIMS.csv is the generator's table (tools/assets/balance.csv): its "target" column is drawn and
+listed beside the measured win rate.
 
 The level files tell which element each level brings in first; the CSV's timing columns stay out
 of the table so that the same runs give the same files.
@@ -68,11 +71,20 @@ def read_results(path):
     return table
 
 
+def read_aims(path):
+    """level -> the look-ahead win rate the generator aimed at (tools/assets/balance.csv), if any."""
+    try:
+        with open(path, newline="") as f:
+            return {int(r["level"]): int(r["target"]) / 100.0 for r in csv.DictReader(f)}
+    except (OSError, KeyError, ValueError):
+        return {}
+
+
 def pct(value):
     return "%.0f" % (100 * float(value))
 
 
-def write_markdown(path, table, numbers, intro, runs):
+def write_markdown(path, table, numbers, intro, runs, aims):
     out = ["# Level difficulty by play",
            "",
            "Written by `scripts/balance.sh` from %s plays of every level per player (seeds 1-%s) on the "
@@ -82,15 +94,16 @@ def write_markdown(path, table, numbers, intro, runs):
            "reached, over the won plays. Score: median and 95th percentile of the final score over all "
            "plays. Stars: share of all plays reaching one, two and three stars (look-ahead player).",
            "",
-           "| level | limit | new | win % random | win % greedy | win % look-ahead | left | score median | "
+           "| level | limit | new | win % random | win % greedy | win % look-ahead | aim % | left | score median | "
            "score p95 | ★ | ★★ | ★★★ | shuffles |",
-           "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+           "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
     for n in numbers:
         la = table[(n, "lookahead")]
         unit = "s" if la["limit"] == "seconds" else "m"
-        out.append("| %d | %s | %s | %s | %s | %s | %s%s | %s | %s | %s | %s | %s | %s |" % (
+        out.append("| %d | %s | %s | %s | %s | %s | %s | %s%s | %s | %s | %s | %s | %s | %s |" % (
             n, la["limit"], ", ".join(intro.get(n, [])),
             pct(table[(n, "random")]["win_rate"]), pct(table[(n, "greedy")]["win_rate"]), pct(la["win_rate"]),
+            pct(aims[n]) if n in aims else "",
             la["median_left_on_win"].split(".")[0], unit, la["median_score"], la["p95_score"],
             pct(la["star1_share"]), pct(la["star2_share"]), pct(la["star3_share"]), la["shuffles_per_run"]))
     low = [n for n in numbers if float(table[(n, "lookahead")]["win_rate"]) < 0.25]
@@ -102,7 +115,7 @@ def write_markdown(path, table, numbers, intro, runs):
         f.write("\n".join(out))
 
 
-def draw_png(path, table, numbers, intro, font_path):
+def draw_png(path, table, numbers, intro, font_path, aims):
     width, height = 1800, 760
     left, right, top, bottom = 70, 30, 150, 560
     img = Image.new("RGB", (width, height), (252, 251, 248))
@@ -137,6 +150,10 @@ def draw_png(path, table, numbers, intro, font_path):
         label = "%d: %s" % (n, ", ".join(names))
         d.text((x + 3, 50 + (i % 4) * 22), label, font=small, fill=(50, 110, 50))
         d.line([x, 50 + (i % 4) * 22 + 8, x, top - 8], fill=(190, 215, 190))
+    # The generator's aim for the look-ahead player: a short grey tick per level.
+    for n, aim in aims.items():
+        if n in numbers:
+            d.line([x_of(n) - 5, y_of(aim), x_of(n) + 5, y_of(aim)], fill=(110, 110, 110), width=2)
     for player in PLAYERS:
         points = [(x_of(n), y_of(float(table[(n, player)]["win_rate"]))) for n in numbers]
         d.line(points, fill=COLOURS[player], width=4 if player == "lookahead" else 2)
@@ -160,23 +177,24 @@ def draw_png(path, table, numbers, intro, font_path):
             y = y_of(float(share), s_top, s_bottom)
             d.rectangle([x_of(n) - bar / 2, y, x_of(n) + bar / 2, s_bottom], fill=colour)
     # Legend.
-    lx = width - right - 560
+    lx = width - right - 640
     for i, player in enumerate(PLAYERS):
         d.line([lx + i * 180, 26, lx + i * 180 + 30, 26], fill=COLOURS[player], width=4)
         d.text((lx + i * 180 + 36, 19), player.replace("lookahead", "look-ahead"), font=font, fill=(40, 40, 40))
-    d.text((lx, 40), "dashed red: 25 % and 90 %    blue bands: time-limited levels", font=small, fill=(120, 60, 60))
+    d.text((lx, 40), "dashed red: 25 % and 90 %    grey ticks: the aim    blue bands: time-limited levels", font=small, fill=(120, 60, 60))
     d.text((lx, s_top - 22), "light: one star   middle: two   dark: three", font=small, fill=(120, 80, 20))
     img.save(path, optimize=True)
 
 
 def main(argv):
-    results, resources, md_path, png_path = argv[1:5]
+    results, resources, md_path, png_path, aims_path = argv[1:6]
     table = read_results(results)
     numbers = sorted({n for n, _ in table})
     intro = first_appearances(resources, numbers)
     runs = table[(numbers[0], "lookahead")]["runs"]
-    write_markdown(md_path, table, numbers, intro, runs)
-    draw_png(png_path, table, numbers, intro, "%s/Lato-Regular.ttf" % resources)
+    aims = read_aims(aims_path)
+    write_markdown(md_path, table, numbers, intro, runs, aims)
+    draw_png(png_path, table, numbers, intro, "%s/Lato-Regular.ttf" % resources, aims)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // lumora-bot: plays level files many times with the bot's players and prints the figures.
 //   lumora-bot [--player random|greedy|lookahead|all] [--runs N] [--threads N] [--think S]
-//              [--json | --csv] LEVEL.plist...
+//              [--json | --csv | --plays] LEVEL.plist...
+// --plays prints one CSV line per play instead of the figures (for the level generator).
 #include <unistd.h>
 
 #include <atomic>
@@ -19,7 +20,7 @@ namespace {
 
 void usage() {
     std::fprintf(stderr, "usage: lumora-bot [--player random|greedy|lookahead|all] [--runs N] [--threads N]\n"
-                         "                  [--think SECONDS] [--json | --csv] LEVEL.plist...\n");
+                         "                  [--think SECONDS] [--json | --csv | --plays] LEVEL.plist...\n");
 }
 
 // A whole number within [low, high] from `text`, or none.
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     int runs = 100;
     unsigned threads = 0;
     double think = 1.0;
-    enum { Text, Json, Csv } output = Text;
+    enum { Text, Json, Csv, Plays } output = Text;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
             output = Json;
         } else if (arg == "--csv") {
             output = Csv;
+        } else if (arg == "--plays") {
+            output = Plays;
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
     const bool bar = isatty(STDERR_FILENO);
 
     std::vector<bot::LevelSummary> rows;
+    std::string plays = "level,player,seed,won,left_on_win,score,stars,shuffles,swaps\n";
     int failures = 0;
     for (const std::string& file : files) {
         std::string error;
@@ -125,13 +129,15 @@ int main(int argc, char** argv) {
                 bot::playMany(*level, runs, {player, think}, threads, &done);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
             if (progress.joinable()) progress.join();
+            if (output == Plays) plays += bot::playsReport(baseName(file), player, results);
             rows.push_back(
                 bot::summarize(baseName(file), player, level->settings.moves <= 0, results, took.count()));
         }
     }
-    const std::string report = output == Json  ? bot::jsonReport(rows, static_cast<int>(threads))
-                               : output == Csv ? bot::csvReport(rows)
-                                               : bot::textTable(rows);
+    const std::string report = output == Plays  ? plays
+                               : output == Json ? bot::jsonReport(rows, static_cast<int>(threads))
+                               : output == Csv  ? bot::csvReport(rows)
+                                                : bot::textTable(rows);
     std::fputs(report.c_str(), stdout);
     return failures > 0 ? 1 : 0;
 }

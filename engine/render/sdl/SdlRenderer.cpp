@@ -129,15 +129,21 @@ void SdlRenderer::beginFrame(Size design, Color4 clear) {
     batchIndices_.clear();
     batchesDrawn_ = 0;
 
-    // Bars outside the design area stay black; the design area gets the clear colour.
+    // Bars outside the design area stay black; the design area gets the clear colour. Without
+    // bars one clear does both (a full-screen pass less each frame).
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect area{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (viewport_.x <= 0 && viewport_.y <= 0 && viewport_.w >= outW && viewport_.h >= outH) {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect area{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     applyClip();
 }
 

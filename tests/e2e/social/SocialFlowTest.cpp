@@ -265,7 +265,7 @@ TEST_F(SocialFlow, LoginMergeStacksRankedRowsAndANewBestOnTheServer) {
     ASSERT_NE(game, nullptr);
     ticks(240); // the target popup and the board's arrival
     game->score = 1600;
-    game->gameState = 5;
+    game->gameState = GameState::Won;
     game->showLevelCompletedPopup();
     ticks(150); // stars, the badge and the share button
     eng::Value won = state();
