@@ -3,6 +3,8 @@
 #include "social/Picture.h"
 #include "social/SocialService.h"
 
+#include "core/Text.h"
+
 #include "engine/io/Base64.h"
 #include "engine/io/Http.h"
 
@@ -56,33 +58,6 @@ nav a { margin-right: 12px; color: #5b3fa8; }
 
 } // namespace
 
-std::string htmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 Response SocialService::picture(const Request& request) {
     const int64_t id = idInPath(request.path, "/", "picture");
     if (id == 0) return errorAnswer(404, "no such page");
@@ -126,20 +101,20 @@ Response SocialService::page(const Request& request) {
         html += "<nav>";
         html += "<a href=\"/social\">All circles</a>";
         for (const std::string& name : names)
-            html += "<a href=\"/social?circle=" + htmlEscape(eng::percentEncode(name)) + "\">" +
-                    htmlEscape(name) + "</a>";
+            html += "<a href=\"/social?circle=" + escapeHtml(eng::percentEncode(name)) + "\">" +
+                    escapeHtml(name) + "</a>";
         html += "</nav>";
     }
     bool any = false;
     for (const std::string& name : names) {
         if (!only.empty() && name != only) continue;
         any = true;
-        html += "<section><h2>Circle: " + htmlEscape(name) +
+        html += "<section><h2>Circle: " + escapeHtml(name) +
                 "</h2><table><tr><th class=\"face\"></th><th>Player</th>"
                 "<th class=\"level\">Level</th></tr>";
         for (const Player& p : store_.circle(name)) {
             html += "<tr><td><img class=\"face\" alt=\"\" src=\"/" + std::to_string(p.id) +
-                    "/picture?width=80&amp;height=80\"></td><td>" + htmlEscape(p.name) + "</td><td>" +
+                    "/picture?width=80&amp;height=80\"></td><td>" + escapeHtml(p.name) + "</td><td>" +
                     (p.score ? std::to_string(*p.score) : std::string("&ndash;")) + "</td></tr>";
         }
         html += "</table></section>";
@@ -150,19 +125,19 @@ Response SocialService::page(const Request& request) {
     const auto posts = store_.wall(only, 50);
     if (posts.empty()) html += "<p class=\"empty\">Nothing shared yet.</p>";
     for (const WallPost& post : posts) {
-        html += "<div class=\"post\"><span class=\"who\">" + htmlEscape(post.playerName) +
-                "</span> <span class=\"when\">" + htmlEscape(post.circle) + " &middot; " +
-                htmlEscape(post.created) + " UTC</span>";
+        html += "<div class=\"post\"><span class=\"who\">" + escapeHtml(post.playerName) +
+                "</span> <span class=\"when\">" + escapeHtml(post.circle) + " &middot; " +
+                escapeHtml(post.created) + " UTC</span>";
         if (!post.title.empty() || !post.caption.empty())
-            html += "<div class=\"title\">" + htmlEscape(post.title) +
-                    (post.caption.empty() ? "" : " &mdash; " + htmlEscape(post.caption)) + "</div>";
-        if (!post.message.empty()) html += "<div>" + htmlEscape(post.message) + "</div>";
-        if (!post.description.empty()) html += "<div>" + htmlEscape(post.description) + "</div>";
+            html += "<div class=\"title\">" + escapeHtml(post.title) +
+                    (post.caption.empty() ? "" : " &mdash; " + escapeHtml(post.caption)) + "</div>";
+        if (!post.message.empty()) html += "<div>" + escapeHtml(post.message) + "</div>";
+        if (!post.description.empty()) html += "<div>" + escapeHtml(post.description) + "</div>";
         // Only web addresses become links; anything else is shown as text.
         const bool webLink = post.link.rfind("http://", 0) == 0 || post.link.rfind("https://", 0) == 0;
         if (webLink)
-            html += "<div><a rel=\"nofollow noopener\" href=\"" + htmlEscape(post.link) + "\">" +
-                    htmlEscape(post.link) + "</a></div>";
+            html += "<div><a rel=\"nofollow noopener\" href=\"" + escapeHtml(post.link) + "\">" +
+                    escapeHtml(post.link) + "</a></div>";
         if (post.hasPhoto)
             html +=
                 "<img class=\"photo\" alt=\"\" src=\"/social/wall/" + std::to_string(post.id) + "/photo\">";

@@ -39,7 +39,4 @@ class SocialService {
 /// A JSON answer {"error": text} with an HTTP status.
 Response errorAnswer(int status, const std::string& text);
 
-/// Text made safe inside HTML (element content and quoted attributes).
-std::string htmlEscape(const std::string& text);
-
 } // namespace lumora::server::social
