@@ -65,8 +65,13 @@ std::vector<PlacedRow> rankedRowsForLevel(const std::vector<LeaderboardRecord>& 
         out.text.name = friends_layout::rowName(record.lastName);
         out.text.score = friends_layout::rowScore((*record.levelBests)[selectedLevel]);
         // The records were fetched in the score list's order.
-        if (entries && static_cast<size_t>(row.record) < entries->size())
-            out.text.photoPath = (*entries)[row.record].photoPath;
+        const FriendEntry* entry =
+            entries && static_cast<size_t>(row.record) < entries->size() ? &(*entries)[row.record] : nullptr;
+        if (entry) out.text.photoPath = entry->photoPath;
+        // Records created before the login sent the player's name have none: the social
+        // network's name of the same player stands in.
+        if (out.text.name == "?" && entry && entry->id == record.userName)
+            out.text.name = friends_layout::rowName(entry->name);
         if (out.text.photoPath.empty()) out.text.photoPath = record.photoPath;
         out.text.own = row.own;
         out.text.yellow = row.own;

@@ -25,7 +25,8 @@ struct ScoreRowText {
 eng::Ptr<eng::MenuItem> makeScoreRow(const ScoreRowText& row, int tag);
 
 /// The rows of `selectedLevel`'s ranking: records without a best for the level are left out;
-/// record i takes the picture of entry i of `entries`; the player's own row (user name
+/// record i takes the picture of entry i of `entries` (and its name when the record has none and
+/// is that entry's player); the player's own row (user name
 /// `ownUserName`) is yellow. Each row's x in the list is returned alongside.
 struct PlacedRow {
     ScoreRowText text;

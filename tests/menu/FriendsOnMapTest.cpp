@@ -255,6 +255,21 @@ TEST_F(FriendsOnMapTest, LevelPopupRanksTheFriendsRecordsForTheLevel) {
     selectedLevel = 0;
 }
 
+TEST(FriendsScoreList, ARecordWithoutANameTakesTheSocialNetworksName) {
+    // Records made before the login sent the player's name have an empty last name.
+    const std::vector<FriendEntry> entries = {entry("me", "Mira", 1), entry("f1", "Anna", 1),
+                                              entry("f2", "Bo", 1)};
+    std::vector<LeaderboardRecord> records = {record("me", {"10"}), record("f1", {"500"}),
+                                              record("other", {"300"})};
+    records[1].lastName = " ";
+    records[2].lastName = "";
+    std::vector<std::string> names;
+    for (const PlacedRow& row : rankedRowsForLevel(records, &entries, 0, "me"))
+        names.push_back(row.text.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Anna", "?", "me"}))
+        << "only the entry of the same player lends its name";
+}
+
 TEST_F(FriendsOnMapTest, WithoutRecordsThePopupSaysLoading) {
     MapScene* map = mapWith(5, {entry("me", "Mira", 1)});
     ASSERT_NE(map, nullptr);
