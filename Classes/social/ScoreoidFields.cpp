@@ -33,14 +33,18 @@ std::string Scoreoid::buildStringFromArray(const std::optional<std::vector<std::
 
 namespace {
 
-// The fields as the log may show them: a password's value is never written out.
-std::string withoutSecrets(const std::string& fields) {
+// A field as the log may show it: a password's value is never written out.
+std::string shownPiece(const std::string& piece) {
     static const std::string kPassword = "password=";
+    return piece.rfind(kPassword, 0) == 0 && piece.size() > kPassword.size() ? kPassword + "***" : piece;
+}
+
+// The fields as the log may show them.
+std::string withoutSecrets(const std::string& fields) {
     std::string shown;
     for (const std::string& piece : Scoreoid::tokenizeStr(fields, "&")) {
         if (!shown.empty()) shown += '&';
-        shown +=
-            piece.rfind(kPassword, 0) == 0 && piece.size() > kPassword.size() ? kPassword + "***" : piece;
+        shown += shownPiece(piece);
     }
     return shown;
 }
@@ -50,11 +54,17 @@ std::string withoutSecrets(const std::string& fields) {
 std::string Scoreoid::removeEmptyFields(const std::string& fields, const std::string& separator) {
     eng::log("------ SCOREOID REMOVE EMPTY FIELDS ---- %s", withoutSecrets(fields).c_str());
     std::string kept;
+    // The log's copy of `kept` grows with it, so a long list costs one pass, not one per field.
+    std::string shownKept;
     for (const std::string& piece : tokenizeStr(fields, separator)) {
         if (piece.empty() || piece.back() == '=') continue;
-        if (!kept.empty()) kept += '&';
+        if (!kept.empty()) {
+            kept += '&';
+            shownKept += '&';
+        }
         kept += piece;
-        eng::log("FIELD:%s", withoutSecrets(kept).c_str());
+        shownKept += withoutSecrets(piece);
+        eng::log("FIELD:%s", shownKept.c_str());
     }
     return kept;
 }
