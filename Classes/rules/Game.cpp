@@ -95,7 +95,7 @@ void Game::keepOnlyEvents(std::initializer_list<EventKind> kinds) {
 }
 
 Event& Game::emit(EventKind kind, float delay, Pos pos, int value) {
-    if ((keptKinds_ & (1ull << static_cast<unsigned>(kind))) == 0) return dropped_;
+    if (!keeps(kind)) return dropped_;
     Event& e = events_.emplace_back();
     e.kind = kind;
     e.pos = pos;

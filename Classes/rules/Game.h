@@ -170,6 +170,7 @@ class Game {
     Track& trackOf(Pos p) { return tracks_[static_cast<size_t>(p.row * kBoardCols + p.col)]; }
     void shiftLoop();
     bool shiftFrom(Pos p);
+    bool settledOnItsNeighbours(Pos p) const;
     void moveWithPath(Pos a, Pos b);
     void onFillLoopCompleted();
 
@@ -187,6 +188,7 @@ class Game {
     void tickSecond();
     void showHint();
     std::vector<Event> takeEvents(double since);
+    bool keeps(EventKind kind) const { return (keptKinds_ & (1ull << static_cast<unsigned>(kind))) != 0; }
 
     double now_ = 0;
     double secondTimer_ = 0; ///< seconds of play since the limit last ticked
