@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,9 @@ class Game {
     /// Pauses and resumes play (the clock of the limit and the hint wait meanwhile).
     void pause();
     void resume();
+    /// From now on the calls return events of the given kinds only (all kinds until this is
+    /// called): a trial turn that reads a few kinds saves recording the rest.
+    void keepOnlyEvents(std::initializer_list<EventKind> kinds);
 
     // ----- the turn's steps (public for the rule files; not for callers) -----
     using Step = std::function<void()>;
@@ -193,6 +197,8 @@ class Game {
     std::vector<Pending> pending_;
     std::vector<Event> events_;
     std::vector<double> eventTimes_;
+    uint64_t keptKinds_ = ~0ull; ///< bit n: events of kind n are kept (room for 64 kinds)
+    Event dropped_;              ///< what an event of a kind not kept is written to
 };
 
 } // namespace rules

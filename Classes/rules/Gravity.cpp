@@ -101,7 +101,13 @@ void Game::shiftLoop() {
     bool moved = true;
     while (moved) {
         moved = false;
-        for (int row = 0; row < kBoardRows; ++row) {
+        // An occupant only ever moves down into an empty square, so empty squares only move up:
+        // nothing at or below the lowest empty row when a pass begins can move in that pass.
+        int lowestEmpty = kBoardRows;
+        for (int row = 0; row < kBoardRows && lowestEmpty == kBoardRows; ++row)
+            for (int col = 0; col < kBoardCols; ++col)
+                if (const Square* s = board_.at(row, col); s != nullptr && s->empty()) lowestEmpty = row;
+        for (int row = lowestEmpty + 1; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
                 const Square* s = board_.at(row, col);
                 if (s != nullptr && s->canShift() && shiftFrom({row, col})) moved = true;

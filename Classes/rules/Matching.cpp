@@ -30,11 +30,11 @@ bool Game::checkMatchAt(Pos origin) {
     // Only an occupant that can match starts a run; the first square's runs may already have
     // cleared this one. A treasure item swapped in beside two more is no run either.
     if (!board_.at(origin)->canMatch()) return false;
-    const std::vector<Pos> rowRun = runOnRow(board_, origin);
-    const std::vector<Pos> colRun = runOnCol(board_, origin);
-    if (rowRun.size() <= 2 && colRun.size() <= 2) return false;
+    if (runLengthOnRow(board_, origin) <= 2 && runLengthOnCol(board_, origin) <= 2) return false;
+    const Run rowRun = runOnRow(board_, origin);
+    const Run colRun = runOnCol(board_, origin);
 
-    auto hitRest = [this](const std::vector<Pos>& run, size_t from, int points, std::optional<Pos> skip) {
+    auto hitRest = [this](const Run& run, size_t from, int points, std::optional<Pos> skip) {
         for (size_t i = from; i < run.size(); ++i)
             if (!skip || !(run[i] == *skip)) hitCell(run[i], 0, points, true);
     };
@@ -70,9 +70,9 @@ bool Game::checkMatchAt(Pos origin) {
     {
         // One line through the origin: a crossing line through one of its other squares.
         const bool alongRow = rowRun.size() > 2;
-        const std::vector<Pos>& line = alongRow ? rowRun : colRun;
+        const Run& line = alongRow ? rowRun : colRun;
         for (size_t i = 1; i < line.size(); ++i) {
-            const std::vector<Pos> cross = alongRow ? runOnCol(board_, line[i]) : runOnRow(board_, line[i]);
+            const Run cross = alongRow ? runOnCol(board_, line[i]) : runOnRow(board_, line[i]);
             if (cross.size() <= 2) continue;
             const Pos crossing = line[i];
             turnIntoSpecial(crossing, SPECIAL_BOMB, kPointsCrossing, board_.at(crossing)->jewel);

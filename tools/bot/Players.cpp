@@ -70,7 +70,24 @@ std::optional<PlayerKind> playerByName(std::string_view name) {
     return std::nullopt;
 }
 
-TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
+namespace {
+
+// What the look-ahead player compares before and after a trial turn.
+struct BoardMeasures {
+    int stoneLayers = 0;
+    int itemHeights = 0;
+    int blockerLayers = 0;
+    int itemsCollected = 0;
+};
+
+BoardMeasures measure(const rules::Game& game) {
+    return {stoneLayers(game.board()), itemHeights(game.board()), blockerLayers(game.board()),
+            itemsCollected(game.status())};
+}
+
+// The trial turn against the measures of `game` taken once for all its candidates.
+TurnOutcome tryMeasured(const rules::Game& game, const BoardMeasures& before, rules::Move move,
+                        long blindSeed) {
     // A game that accepts input has no pending step, so the copy shares nothing with the original.
     // One trial game per thread, assigned over: its buffers are reused from move to move.
     thread_local std::unique_ptr<rules::Game> reused;
@@ -80,21 +97,28 @@ TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
         reused = std::make_unique<rules::Game>(game);
     rules::Game& trial = *reused;
     trial.random_ = rules::RandomSource(blindSeed);
+    // The only events read here; the trial records no others.
+    trial.keepOnlyEvents({rules::EventKind::SpecialMade, rules::EventKind::PhaseChanged});
     const std::vector<rules::Event> events = trial.play(move);
     TurnOutcome out;
-    const rules::GameStatus& before = game.status();
-    const rules::GameStatus& after = trial.status();
-    out.points = after.score - before.score;
-    out.stoneLayers = stoneLayers(game.board()) - stoneLayers(trial.board());
-    out.itemsCollected = itemsCollected(after) - itemsCollected(before);
-    out.itemRowsDown = itemHeights(game.board()) - itemHeights(trial.board());
-    out.blockersCleared = blockerLayers(game.board()) - blockerLayers(trial.board());
+    const BoardMeasures after = measure(trial);
+    out.points = trial.status().score - game.status().score;
+    out.stoneLayers = before.stoneLayers - after.stoneLayers;
+    out.itemsCollected = after.itemsCollected - before.itemsCollected;
+    out.itemRowsDown = before.itemHeights - after.itemHeights;
+    out.blockersCleared = before.blockerLayers - after.blockerLayers;
     for (const rules::Event& e : events) {
         if (e.kind == rules::EventKind::SpecialMade) out.specialsMade += e.value == SPECIAL_COLORS ? 2 : 1;
         if (e.kind == rules::EventKind::PhaseChanged && e.value == static_cast<int>(GameState::Won))
             out.won = true;
     }
     return out;
+}
+
+} // namespace
+
+TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
+    return tryMeasured(game, measure(game), move, blindSeed);
 }
 
 double lookAheadValue(const TurnOutcome& o, GoalKind goal) {
@@ -121,10 +145,11 @@ std::optional<rules::Move> chooseMove(const rules::Game& game, PlayerKind kind, 
         return moves[static_cast<size_t>(own.below(static_cast<int>(moves.size())))];
     // Every candidate is tried on the same unseen refills; ties go to the first in scan order.
     const long blindSeed = own.next();
+    const BoardMeasures before = measure(game);
     std::optional<rules::Move> best;
     double bestValue = 0;
     for (const rules::Move& move : moves) {
-        const TurnOutcome outcome = tryMove(game, move, blindSeed);
+        const TurnOutcome outcome = tryMeasured(game, before, move, blindSeed);
         const double value =
             kind == PlayerKind::Greedy ? outcome.points : lookAheadValue(outcome, game.status().goalKind);
         if (!best || value > bestValue) {
