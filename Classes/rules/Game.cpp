@@ -152,7 +152,17 @@ void Game::resume() {
     if (status_.state == GameState::Paused) setState(GameState::Playing);
 }
 
+void Game::dismissHint() {
+    hintShown_ = false;
+    idle_ = 0;
+}
+
+void Game::snapshot() {
+    if (recording_) snapshots_.push_back({now_, board_, status_});
+}
+
 void Game::runUntil(double until, bool untilStill) {
+    snapshot(); // what the call itself changed (a swap's exchange, a pause)
     const auto later = [](const Pending& a, const Pending& b) {
         return a.at != b.at ? a.at > b.at : a.order > b.order;
     };
@@ -202,6 +212,7 @@ void Game::runUntil(double until, bool untilStill) {
             break;
         }
         }
+        snapshot();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Board.h"
@@ -44,6 +45,13 @@ struct GameStatus {
     int shuffleCount = 0;
     /// Set when the level has ended: the completed popup (true) or the failed one.
     std::optional<bool> completed;
+};
+
+/// The board and status as the rules had them at one instant of the game's clock.
+struct Snapshot {
+    double at = 0;
+    Board board;
+    GameStatus status;
 };
 
 class Game {
@@ -87,6 +95,12 @@ class Game {
     /// Pauses and resumes play (the clock of the limit and the hint wait meanwhile).
     void pause();
     void resume();
+    /// The player touched the board after a hint: it goes, and the idle clock starts again.
+    void dismissHint();
+    /// While on, every call records the board and status after each of its steps (a view
+    /// shows the rules' values at the instant they held); `takeSnapshots` hands them over.
+    void recordSnapshots(bool on) { recording_ = on; }
+    std::vector<Snapshot> takeSnapshots() { return std::exchange(snapshots_, {}); }
 
     // ----- the turn's steps (public for the rule files; not for callers) -----
     using Step = std::function<void()>;
@@ -183,6 +197,7 @@ class Game {
     void tickSecond();
     void showHint();
     std::vector<Event> takeEvents(double since);
+    void snapshot();
 
     double now_ = 0;
     double secondTimer_ = 0; ///< seconds of play since the limit last ticked
@@ -193,6 +208,8 @@ class Game {
     std::vector<Pending> pending_;
     std::vector<Event> events_;
     std::vector<double> eventTimes_;
+    bool recording_ = false;
+    std::vector<Snapshot> snapshots_;
 };
 
 } // namespace rules
