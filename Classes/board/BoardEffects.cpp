@@ -45,7 +45,8 @@ void launchBolt(eng::Layer* layer, const char* frame, eng::Vec2 from, eng::Vec2 
     bolt->setPosition(from);
     layer->addChild(bolt, kEffectZ);
     bolt->runAction(eng::Sequence::create({
-        eng::MoveBy::create(static_cast<float>(cells) * secondsPerCell, unit * (static_cast<float>(cells) * kSquareSize)),
+        eng::MoveBy::create(static_cast<float>(cells) * secondsPerCell,
+                            unit * (static_cast<float>(cells) * kSquareSize)),
         eng::RemoveSelf::create(),
     }));
 }
@@ -214,8 +215,8 @@ void GameScene::showIceBombBlast(const Cell* cell) {
         blast->setScale(1.2f);
         animationLayer->addChild(blast, kEffectZ);
         blast->runAction(eng::Sequence::create({
-            eng::PlayFrames::create(
-                eng::FrameAnimation::fromFrameNames(numberedFrames("anim_jewel_ice_bomb_blast_", 2, 14), 0.1f)),
+            eng::PlayFrames::create(eng::FrameAnimation::fromFrameNames(
+                numberedFrames("anim_jewel_ice_bomb_blast_", 2, 14), 0.1f)),
             eng::CallbackWithNode::create([this](eng::Node* node) { onClearSprite(node); }),
         }));
     }
@@ -256,7 +257,7 @@ void GameScene::showShuffleStart() {
     forEachJewelSprite([](JewelSprite* sprite) { sprite->runAction(eng::ScaleTo::create(0.5f, 0)); });
 }
 
-void GameScene::showShuffled() {
+void GameScene::showShuffled(uint64_t sequence) {
     playEffect("shuffle_board.mp3");
     // The pieces were exchanged at random: every cell shows its square anew, growing back.
     for (int row = 0; row < kBoardRows; ++row) {
@@ -265,6 +266,7 @@ void GameScene::showShuffled() {
             const rules::Square* square = shownBoard.at(row, col);
             if (cell == nullptr || square == nullptr) continue;
             cell->square = *square;
+            cell->shownSequence = std::max(cell->shownSequence, sequence);
             cell->updateJewels();
             if (cell->jewelSprite) cell->jewelSprite->setScale(0);
         }

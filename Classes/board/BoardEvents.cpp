@@ -107,11 +107,14 @@ void GameScene::playEvent(const rules::Event& e, const std::vector<rules::Event>
         playSwap(e);
         break;
     case K::Hit:
-        if (cell) cell->showHit(e.before, e.square, e.value);
+        if (cell) {
+            const rules::Square after = cell->newestSquare(e);
+            cell->showHit(e.before, after, e.value);
+        }
         break;
     case K::SpecialMade:
         if (cell) {
-            cell->square = e.square;
+            cell->square = cell->newestSquare(e);
             cell->updateJewels();
         }
         playEffect("special_jewel_appear.mp3");
@@ -127,7 +130,7 @@ void GameScene::playEvent(const rules::Event& e, const std::vector<rules::Event>
         break;
     case K::PieceChanged:
         if (!cell) break;
-        cell->square = e.square;
+        cell->square = cell->newestSquare(e);
         if (shown.state == GameState::Bonus)
             cell->updateJewelsWithAnimation();
         else
@@ -142,16 +145,16 @@ void GameScene::playEvent(const rules::Event& e, const std::vector<rules::Event>
         if (e.value == 0) showIceBombBlast(cell);
         break;
     case K::Frozen:
-        if (cell) cell->show(e.square);
+        if (cell) cell->show(rules::Square(cell->newestSquare(e)));
         break;
     case K::GlueSpread:
-        if (cell) cell->showGlueSpread(e.square);
+        if (cell) cell->showGlueSpread(rules::Square(cell->newestSquare(e)));
         break;
     case K::ShuffleStarted:
         showShuffleStart();
         break;
     case K::Shuffled:
-        showShuffled();
+        showShuffled(e.sequence);
         break;
     case K::Hint:
         showHint(e);
@@ -205,6 +208,7 @@ void GameScene::playFalls(const std::vector<rules::Event>& sameInstant) {
         l.label = std::exchange(origin->iceBombLabel, nullptr);
         l.was = origin->square;
         l.from = origin->position() + (l.sprite ? l.sprite->position() : eng::Vec2{});
+        origin->shownSequence = std::max(origin->shownSequence, e.sequence);
         takeOccupant(origin->square, rules::Square{});
     }
     float longest = 0;
@@ -216,6 +220,7 @@ void GameScene::playFalls(const std::vector<rules::Event>& sameInstant) {
         if (to->jewelSprite) to->jewelSprite->removeFromParentAndCleanup(true);
         to->jewelSprite = nullptr;
         to->iceBombLabel = nullptr;
+        to->shownSequence = std::max(to->shownSequence, e.sequence);
         takeOccupant(to->square, e.square);
         Lifted& l = lifted[i];
         if (e.kind == rules::EventKind::Fall && l.sprite && sameOccupant(l.was, e.square)) {
@@ -229,9 +234,12 @@ void GameScene::playFalls(const std::vector<rules::Event>& sameInstant) {
         }
         if (!to->jewelSprite) continue;
         JewelSprite& sprite = *to->jewelSprite;
-        if (e.kind == rules::EventKind::Spawn)
-            sprite.setPosition(0, e.startHeight - to->position().y);
-        else
+        if (e.kind == rules::EventKind::Spawn) {
+            // Above the column it was dealt in, which a slide may have left.
+            const Cell* dealt = e.path.size() > 1 ? cellAt(e.path[1].row, e.path[1].col) : nullptr;
+            const float x = dealt ? dealt->position().x - to->position().x : 0;
+            sprite.setPosition(x, e.startHeight - to->position().y);
+        } else
             sprite.setPosition(l.from - to->position());
         sprite.resetSwap();
         for (const rules::PathPoint& p : e.path)
@@ -254,7 +262,8 @@ void GameScene::playPhase(GameState state) {
         }
     } else if (state == GameState::Bonus) {
         int bonus = 0;
-        if (shown.goalKind != GoalKind::Score) bonus = shown.movesLeft > 0 ? shown.movesLeft : shown.timeLeft / 5;
+        if (shown.goalKind != GoalKind::Score)
+            bonus = shown.movesLeft > 0 ? shown.movesLeft : shown.timeLeft / 5;
         if (bonus > 0) {
             playEffect("move_bonus.mp3");
             showBanner(shown.limitedByMoves ? "move_bonus_txt.png" : "time_bonus_txt.png",

@@ -42,3 +42,9 @@ bool Cell::touchInCell(eng::Touch* touch) const {
 void Cell::onActionCompleted(eng::Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
 }
+
+const rules::Square& Cell::newestSquare(const rules::Event& event) {
+    if (event.sequence < shownSequence) return square;
+    shownSequence = event.sequence;
+    return event.square;
+}

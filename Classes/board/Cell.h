@@ -11,6 +11,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/ui/Label.h"
 #include "rules/Board.h"
+#include "rules/Events.h"
 
 class JewelSprite;
 namespace eng {
@@ -32,8 +33,13 @@ class Cell : public eng::Layer {
     /// End of a throw-away action: removes `node` from its parent.
     void onActionCompleted(eng::Node* node);
 
-    /// What the cell shows: the square as the last event that reached it left it.
+    /// What the cell shows: the square as the latest decided event that reached it left it.
     rules::Square square;
+    /// The rules' sequence number of that event.
+    uint64_t shownSequence = 0;
+    /// `event`'s square when the rules decided it after the one shown, else the square shown
+    /// (an effect may show a blow decided earlier after one decided later); records it as shown.
+    const rules::Square& newestSquare(const rules::Event& event);
     int row = 0;
     int col = 0;
     eng::Ptr<JewelSprite> jewelSprite;

@@ -16,7 +16,8 @@ constexpr int kIceBombLabelZ = 2;
 void Cell::initIceBomb() {
     iceBombLabel.reset();
     if (!jewelSprite) return;
-    const int shown = std::min(square.iceBombCounter > 0 ? square.iceBombCounter : kIceBombStart, kIceBombStart);
+    const int shown =
+        std::min(square.iceBombCounter > 0 ? square.iceBombCounter : kIceBombStart, kIceBombStart);
     iceBombLabel = eng::BitmapLabel::create(std::to_string(shown), "game_num.fnt");
     iceBombLabel->setScale(0.9f);
     const eng::Size size = jewelSprite->contentSize();

@@ -175,8 +175,8 @@ void Cell::playBreakAnimation(BreakKind kind, int score, bool withLabel, JEWEL_T
              playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame)});
         frames = eng::Spawn::create({frames, echo});
     }
-    sprite->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(0, anim.finalScale), frames, finish(this)}));
+    sprite->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0, anim.finalScale), frames, finish(this)}));
 }
 
 void Cell::launchFlyingPiece(const std::string& picture, float moveSeconds) {

@@ -5,7 +5,6 @@
 #include "app/SceneFlow.h"
 #include "app/ScreenCover.h"
 
-
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
 #include "board/SceneRandom.h"

@@ -44,6 +44,11 @@ class GameScene : public eng::Layer, public SocialScene {
     void parseLevelData(const eng::Value& level, const std::string& nameForLog);
     /// "level_%d.plist" of a zero-based level index.
     static std::string levelFileName(int levelIndex);
+    /// Starts the level's game again on `dealt` (a board painted by a test or a tool) with the
+    /// level's settings and the rules' stream; every cell shows its square.
+    void playOn(const rules::DealtLevel& dealt);
+    /// The level's settings as read from its file.
+    rules::LevelSettings levelSettings;
 
     /// The board's cells, [row][col], row 0 at the bottom; a null entry is a hole.
     eng::Ptr<Cell> cells[kBoardRows][kBoardCols];
@@ -55,7 +60,8 @@ class GameScene : public eng::Layer, public SocialScene {
     rules::GameStatus shown;
     rules::Board shownBoard;
 
-    // ===== Set-up, frame, input (owner: Classes/board/GameScene.cpp, GameSceneBoard.cpp, GameSceneSwap.cpp) =====
+    // ===== Set-up, frame, input (owner: Classes/board/GameScene.cpp, GameSceneBoard.cpp, GameSceneSwap.cpp)
+    // =====
     /// The building steps of a level scene; false only when the layer itself cannot start.
     bool init() override;
     ~GameScene() override;
@@ -132,7 +138,7 @@ class GameScene : public eng::Layer, public SocialScene {
     void showIceBombBlast(const Cell* cell);
     void showTimeAdded(const Cell* cell, int seconds);
     void showShuffleStart();
-    void showShuffled();
+    void showShuffled(uint64_t sequence);
     void showHint(const rules::Event& event);
     void addIceForegroundOnAnimationLayer();
     void removeIceForegroundOnAnimationLayer();

@@ -87,6 +87,7 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
     // The game deals the level from the rules' stream and keeps drawing from its own copy; the
     // C library's stream follows it (handBackStream), so the next level deals where this one left.
     std::vector<std::string> problems;
+    levelSettings = data.settings;
     game = std::make_unique<rules::Game>(data, scene_random::borrowRulesStream(), &problems);
     handBackStream();
     game->recordSnapshots(true);
@@ -105,6 +106,17 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
             cells[row][col] = cell;
         }
     }
+}
+
+void GameScene::playOn(const rules::DealtLevel& dealt) {
+    game = std::make_unique<rules::Game>(levelSettings, dealt, scene_random::borrowRulesStream());
+    game->recordSnapshots(true);
+    shown = game->status();
+    shownBoard = game->board();
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            if (Cell* cell = cellAt(row, col); cell && shownBoard.at(row, col))
+                cell->show(*shownBoard.at(row, col));
 }
 
 void GameScene::handBackStream() {

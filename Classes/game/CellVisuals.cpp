@@ -167,7 +167,7 @@ std::string Cell::jewelFrameName(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special) {
 void Cell::updateBackground() {
     const char* frame = square.bg == BG_STONE1   ? "bg_stone1.png"
                         : square.bg == BG_STONE2 ? "bg_stone2.jpg"
-                                              : nullptr;
+                                                 : nullptr;
     replacePicture(*this, bgSprite, frame, 0);
 }
 

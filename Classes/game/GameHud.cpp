@@ -132,9 +132,10 @@ void GameScene::showGoalInfo() {
             eng::Ptr<eng::BitmapLabel>* label;
             const char* icon;
         };
-        const Kind kinds[3] = {{shown.ringsRequired, &shown.ringsCollected, &ringLabel, "jewel_icon_ring.png"},
-                               {shown.crownsRequired, &shown.crownsCollected, &crownLabel, "jewel_icon_crown.png"},
-                               {shown.cupsRequired, &shown.cupsCollected, &cupLabel, "jewel_icon_cup.png"}};
+        const Kind kinds[3] = {
+            {shown.ringsRequired, &shown.ringsCollected, &ringLabel, "jewel_icon_ring.png"},
+            {shown.crownsRequired, &shown.crownsCollected, &crownLabel, "jewel_icon_crown.png"},
+            {shown.cupsRequired, &shown.cupsCollected, &cupLabel, "jewel_icon_cup.png"}};
         float x = 0;
         float iconWidths = 0;
         int shown = 0;

@@ -75,8 +75,9 @@ void addGoalRecap(GameScene& g, float p) {
     const bool scoreReached = g.shown.score >= g.shown.star1Score;
     const float scoreY = g.shown.goalKind == GoalKind::Score    ? p + 50
                          : g.shown.goalKind == GoalKind::Stones ? p + 70
-                                                          : p + 80;
-    row(scoreReached, g.shown.goalKind == GoalKind::Treasure ? 125 : 130, scoreY, "game_popup_text_score_2.png");
+                                                                : p + 80;
+    row(scoreReached, g.shown.goalKind == GoalKind::Treasure ? 125 : 130, scoreY,
+        "game_popup_text_score_2.png");
     layer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(g.shown.star1Score), 300, scoreY + 3), 2);
 
     if (g.shown.goalKind == GoalKind::Stones) {
@@ -85,7 +86,8 @@ void addGoalRecap(GameScene& g, float p) {
             popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(g)), 250, p - 50), 2);
         layer->addChild(
             popup_parts::leftAt(
-                eng::BitmapLabel::create(popup_parts::countText(g.shown.stonesBroken, g.shown.stonesTotal), "akashi.fnt"),
+                eng::BitmapLabel::create(popup_parts::countText(g.shown.stonesBroken, g.shown.stonesTotal),
+                                         "akashi.fnt"),
                 320, p - 55),
             2);
     } else if (g.shown.goalKind == GoalKind::Treasure) {
@@ -165,7 +167,8 @@ void GameScene::showLevelCompletedPopup() {
     popupLayer->addChild(menu, 2);
     popupLayer->addChild(popup_parts::fileAt("game_popup_highscores.png", 320, centreY - 290), 3);
 
-    const LevelResult result = saveLevelResult(selectedLevel, shown.score, shown.star1Score, shown.star2Score, shown.star3Score);
+    const LevelResult result =
+        saveLevelResult(selectedLevel, shown.score, shown.star1Score, shown.star2Score, shown.star3Score);
     reportLevelResult(*this, result);
 
     if (result.newBest) {

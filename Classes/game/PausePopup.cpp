@@ -20,7 +20,7 @@ eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y,
 void GameScene::onPauseSelected(eng::MenuItem* button) {
     if (popupShown) return;
     playEffect("click.mp3");
-    if (!acceptsMove()) return;
+    if (shown.state != GameState::Playing || shown.processing) return;
     popup_parts::pressAnimation(button, 1.3f, [this] { showPausedPopup(); });
 }
 

@@ -28,7 +28,8 @@ void GameScene::showTargetPopup() {
         popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_score_2.png"), 190, scoreRowY), 2);
     // The face's digits sit high in their line box: 4 units under the caption's middle, their
     // baseline meets the caption's.
-    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(shown.star1Score), 300, scoreRowY - 4), 2);
+    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(shown.star1Score), 300, scoreRowY - 4),
+                         2);
 
     if (shown.goalKind == GoalKind::Stones) {
         popupLayer->addChild(
@@ -70,19 +71,19 @@ void GameScene::showTargetPopup() {
         popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_complete_in.png"), 210, p - 170);
     popupLayer->addChild(completeIn, 2);
     if (shown.limitedByMoves) {
-        popupLayer->addChild(
-            popup_parts::leftAt(
-                eng::TextLabel::create(std::to_string(shown.movesLeft), popup_parts::kPopupFont, 32), 400, p - 167),
-            2);
+        popupLayer->addChild(popup_parts::leftAt(eng::TextLabel::create(std::to_string(shown.movesLeft),
+                                                                        popup_parts::kPopupFont, 32),
+                                                 400, p - 167),
+                             2);
         popupLayer->addChild(
             popup_parts::leftAt(eng::TextLabel::create("moves", popup_parts::kPopupFont, 25), 445, p - 167),
             2);
     } else {
         completeIn->setPosition(220, p - 170);
-        popupLayer->addChild(
-            popup_parts::leftAt(eng::TextLabel::create(formatTime(shown.timeLeft), popup_parts::kPopupFont, 32),
-                                410, p - 167),
-            2);
+        popupLayer->addChild(popup_parts::leftAt(eng::TextLabel::create(formatTime(shown.timeLeft),
+                                                                        popup_parts::kPopupFont, 32),
+                                                 410, p - 167),
+                             2);
     }
 
     auto tapToPlay = eng::BitmapLabel::create("Tap to play!", "akashi.fnt");

@@ -3,6 +3,7 @@
 // counted from the start of the call that returned it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Board.h"
@@ -55,6 +56,9 @@ struct Event {
     /// Spawn: the design-space height above its square's row where the new jewel starts.
     float startHeight = 0;
     Square square;
+    /// The order in which the rules decided it (one game's events count up): a view showing
+    /// events by delay keeps a square's latest decided state, not its latest shown one.
+    uint64_t sequence = 0;
     /// Hit: the square as the blow found it (which layer broke is the difference to `square`).
     Square before;
     /// Fall and Spawn: the path; Combination of a colours jewel and a plain one: the squares

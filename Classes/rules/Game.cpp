@@ -91,6 +91,7 @@ void Game::after(float delay, Step step) {
 Event& Game::emit(EventKind kind, float delay, Pos pos, int value) {
     Event& e = events_.emplace_back();
     e.kind = kind;
+    e.sequence = ++sequence_;
     e.pos = pos;
     e.value = value;
     eventTimes_.push_back(now_ + std::max(0.0f, delay));

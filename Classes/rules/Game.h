@@ -205,6 +205,7 @@ class Game {
     bool hintShown_ = false;
     bool started_ = false;
     uint64_t order_ = 0;
+    uint64_t sequence_ = 0;
     std::vector<Pending> pending_;
     std::vector<Event> events_;
     std::vector<double> eventTimes_;

@@ -12,13 +12,16 @@ bool joinsRun(const Square* s, JEWEL_TYPE type) {
     return s != nullptr && s->jewel == type && !s->iced() && s->special != SPECIAL_COLORS;
 }
 
-enum class Kind { Plain, Bomb, Thunder, Colors };
+// What a swapped square brings to the table; an ice bomb has no power when swapped, and a
+// special of no known kind combines with nothing.
+enum class Kind { Plain, Bomb, Thunder, Colors, Other };
 
 Kind kindOf(const Square& s) {
+    if (s.special == SPECIAL_NONE || s.special == SPECIAL_ICE_BOMB) return Kind::Plain;
     if (s.special == SPECIAL_BOMB) return Kind::Bomb;
     if (isThunder(s.special)) return Kind::Thunder;
     if (s.special == SPECIAL_COLORS) return Kind::Colors;
-    return Kind::Plain;
+    return Kind::Other;
 }
 
 } // namespace
@@ -66,8 +69,10 @@ Combination combinationOf(const Square& first, const Square& second) {
             return Combination::ColorsJewel;
         case Kind::Bomb:
             return Combination::ColorsBomb;
-        default:
+        case Kind::Thunder:
             return Combination::ColorsThunder;
+        default:
+            return Combination::None;
         }
     }
     if (a == Kind::Bomb && b == Kind::Bomb) return Combination::DoubleBomb;
