@@ -87,6 +87,20 @@ const std::array<const char*, 12> kPlayFonts = {
 };
 
 namespace {
+constexpr const char* kDigits = "0123456789";
+// Names in the score rows can hold any of these.
+constexpr const char* kPrintableAscii =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+} // namespace
+
+const std::array<TextFace, 4> kPlayTextFaces = {{
+    {"UTM_Akashi.ttf", 40, kDigits},        // level end: score and best score
+    {"UTM_Akashi.ttf", 34, "0123456789 p"}, // failed level: the score goal
+    {"Helvetica", 28, kPrintableAscii},     // score rows: name and score
+    {"Helvetica", 26, "0123456789?"},       // score rows: rank
+}};
+
+namespace {
 // The level scene's popups among pImageResources, for the runs that skip the splash.
 constexpr const char* kLevelPopupImages[] = {"semi_trans_bg.png", "game_popup_paused.png",
                                              "game_popup.png",    "game_popup_highscores.png",
@@ -101,6 +115,8 @@ void preloadPlayResources() {
         if (!textures.find(image)) textures.load(image);
     for (const char* font : kPlayFonts)
         eng::BitmapFont::load(font);
+    for (const TextFace& face : kPlayTextFaces)
+        eng::TextLabel::prepareFont(face.font, face.size, face.characters);
 }
 
 const std::array<const char*, 25> pSoundResources = {

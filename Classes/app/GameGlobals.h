@@ -32,10 +32,20 @@ extern const std::array<const char*, 40> pImageResources;
 extern const std::array<const char*, 18> kPlayImages;
 /// The bitmap fonts the scenes draw; read once their pages (in kPlayImages) are in.
 extern const std::array<const char*, 12> kPlayFonts;
-/// Reads every font of kPlayFonts and loads every picture of kPlayImages that is not cached yet
-/// and the level scene's popup pictures (at once, on this thread). After the splash's loads it finds
-/// everything cached; the level scene calls it at set-up for the runs that skip the splash (the level jump,
-/// tests).
+/// A TrueType font at a size that labels of play are built in (popups, score rows), and the
+/// characters they show.
+struct TextFace {
+    const char* font;
+    float size;
+    const char* characters;
+};
+/// The TrueType faces of play: measured ahead, so that a popup built inside a frame lays out its
+/// texts from the cache.
+extern const std::array<TextFace, 4> kPlayTextFaces;
+/// Reads every font of kPlayFonts, measures the faces of kPlayTextFaces, and loads every picture of
+/// kPlayImages that is not cached yet and the level scene's popup pictures (at once, on this thread). After
+/// the splash's loads it finds everything cached; the level scene calls it at set-up for the runs that skip
+/// the splash (the level jump, tests).
 void preloadPlayResources();
 
 /// Effects the splash scene preloads, in this order.

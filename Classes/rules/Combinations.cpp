@@ -254,7 +254,7 @@ bool Game::fireCombination(Pos first, Pos second) {
     case Combination::None:
         break;
     }
-    events_[announced].path = std::move(c.beams);
+    if (keeps(EventKind::Combination)) events_[announced].path = std::move(c.beams);
     return true;
 }
 

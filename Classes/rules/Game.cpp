@@ -88,7 +88,14 @@ void Game::after(float delay, Step step) {
     });
 }
 
+void Game::keepOnlyEvents(std::initializer_list<EventKind> kinds) {
+    keptKinds_ = 0;
+    for (EventKind kind : kinds)
+        keptKinds_ |= 1ull << static_cast<unsigned>(kind);
+}
+
 Event& Game::emit(EventKind kind, float delay, Pos pos, int value) {
+    if (!keeps(kind)) return dropped_;
     Event& e = events_.emplace_back();
     e.kind = kind;
     e.sequence = ++sequence_;

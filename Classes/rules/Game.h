@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -101,6 +102,9 @@ class Game {
     /// shows the rules' values at the instant they held); `takeSnapshots` hands them over.
     void recordSnapshots(bool on) { recording_ = on; }
     std::vector<Snapshot> takeSnapshots() { return std::exchange(snapshots_, {}); }
+    /// From now on the calls return events of the given kinds only (all kinds until this is
+    /// called): a trial turn that reads a few kinds saves recording the rest.
+    void keepOnlyEvents(std::initializer_list<EventKind> kinds);
 
     // ----- the turn's steps (public for the rule files; not for callers) -----
     using Step = std::function<void()>;
@@ -180,6 +184,7 @@ class Game {
     Track& trackOf(Pos p) { return tracks_[static_cast<size_t>(p.row * kBoardCols + p.col)]; }
     void shiftLoop();
     bool shiftFrom(Pos p);
+    bool settledOnItsNeighbours(Pos p) const;
     void moveWithPath(Pos a, Pos b);
     void onFillLoopCompleted();
 
@@ -198,6 +203,7 @@ class Game {
     void showHint();
     std::vector<Event> takeEvents(double since);
     void snapshot();
+    bool keeps(EventKind kind) const { return (keptKinds_ & (1ull << static_cast<unsigned>(kind))) != 0; }
 
     double now_ = 0;
     double secondTimer_ = 0; ///< seconds of play since the limit last ticked
@@ -211,6 +217,8 @@ class Game {
     std::vector<double> eventTimes_;
     bool recording_ = false;
     std::vector<Snapshot> snapshots_;
+    uint64_t keptKinds_ = ~0ull; ///< bit n: events of kind n are kept (room for 64 kinds)
+    Event dropped_;              ///< what an event of a kind not kept is written to
 };
 
 } // namespace rules

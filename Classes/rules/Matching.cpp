@@ -1,6 +1,8 @@
 // Runs through one square and over the whole board, and the specials that long runs and
 // crossings leave behind. Clearing goes through hitCell, so each check sees the board as the
 // runs found before it left it.
+#include <array>
+
 #include "Game.h"
 
 namespace rules {
@@ -10,6 +12,56 @@ constexpr int kPointsThree = 10;
 constexpr int kPointsFour = 20;
 constexpr int kPointsCrossing = 30;
 constexpr int kPointsFive = 40;
+
+// The board as the whole-board search reads it: each square's jewel where a run may continue
+// through it (none for a hole, an iced square or a colours jewel, as in the run lists), inside a
+// border of two squares, so that the many squares in no line of three are passed over at the
+// cost of a few comparisons. It is taken again whenever a run has changed the board.
+class RunGrid {
+  public:
+    explicit RunGrid(const Board& board) { take(board); }
+
+    void take(const Board& board) {
+        for (int row = 0; row < kBoardRows; ++row) {
+            for (int col = 0; col < kBoardCols; ++col) {
+                const Square& s = board.slot(row, col);
+                const bool continues = s.exists && !s.iced() && s.special != SPECIAL_COLORS;
+                cell(row, col) = continues ? static_cast<int>(s.jewel) : kNone;
+            }
+        }
+    }
+
+    bool mayStartRun(Pos p) const {
+        const int type = cell(p.row, p.col);
+        return type != kNone && (isColorJewel(type) || type == JEWEL_COLORS);
+    }
+
+    /// inLineOfThree for a square that may start a run.
+    bool inLineOfThree(Pos p) const {
+        const int type = cell(p.row, p.col);
+        auto same = [&](int dRow, int dCol) { return cell(p.row + dRow, p.col + dCol) == type; };
+        const bool left = same(0, -1);
+        const bool right = same(0, 1);
+        if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
+        const bool below = same(-1, 0);
+        const bool above = same(1, 0);
+        return (below && (above || same(-2, 0))) || (above && same(2, 0));
+    }
+
+  private:
+    static constexpr int kNone = -1;
+    static constexpr int kBorder = 2;
+    int& cell(int row, int col) {
+        return cells_[static_cast<size_t>(row + kBorder)][static_cast<size_t>(col + kBorder)];
+    }
+    int cell(int row, int col) const { return const_cast<RunGrid*>(this)->cell(row, col); }
+    std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> cells_ = [] {
+        std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> border{};
+        for (auto& line : border)
+            line.fill(kNone);
+        return border;
+    }();
+};
 
 } // namespace
 
@@ -30,11 +82,11 @@ bool Game::checkMatchAt(Pos origin) {
     // Only an occupant that can match starts a run; the first square's runs may already have
     // cleared this one. A treasure item swapped in beside two more is no run either.
     if (!board_.at(origin)->canMatch()) return false;
-    const std::vector<Pos> rowRun = runOnRow(board_, origin);
-    const std::vector<Pos> colRun = runOnCol(board_, origin);
-    if (rowRun.size() <= 2 && colRun.size() <= 2) return false;
+    if (!inLineOfThree(board_, origin)) return false;
+    const Run rowRun = runOnRow(board_, origin);
+    const Run colRun = runOnCol(board_, origin);
 
-    auto hitRest = [this](const std::vector<Pos>& run, size_t from, int points, std::optional<Pos> skip) {
+    auto hitRest = [this](const Run& run, size_t from, int points, std::optional<Pos> skip) {
         for (size_t i = from; i < run.size(); ++i)
             if (!skip || !(run[i] == *skip)) hitCell(run[i], 0, points, true);
     };
@@ -70,9 +122,9 @@ bool Game::checkMatchAt(Pos origin) {
     {
         // One line through the origin: a crossing line through one of its other squares.
         const bool alongRow = rowRun.size() > 2;
-        const std::vector<Pos>& line = alongRow ? rowRun : colRun;
+        const Run& line = alongRow ? rowRun : colRun;
         for (size_t i = 1; i < line.size(); ++i) {
-            const std::vector<Pos> cross = alongRow ? runOnCol(board_, line[i]) : runOnRow(board_, line[i]);
+            const Run cross = alongRow ? runOnCol(board_, line[i]) : runOnRow(board_, line[i]);
             if (cross.size() <= 2) continue;
             const Pos crossing = line[i];
             turnIntoSpecial(crossing, SPECIAL_BOMB, kPointsCrossing, board_.at(crossing)->jewel);
@@ -108,13 +160,16 @@ bool Game::checkMatchAt(Pos origin) {
 
 bool Game::checkMatchesOnBoard() {
     bool found = false;
+    RunGrid grid(board_);
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
-            const Square* s = board_.at(row, col);
-            if (s == nullptr || s->jewel == JEWEL_EMPTY || isTreasureItem(s->jewel) || isBlocker(s->jewel) ||
-                s->special == SPECIAL_COLORS || s->iced())
-                continue;
-            if (checkMatchAt({row, col})) found = true;
+            // A colour jewel or a colours jewel starts a run; not a hole, an empty square, an
+            // item, a blocker, a colours special or a jewel under ice.
+            if (!grid.mayStartRun({row, col}) || !grid.inLineOfThree({row, col})) continue;
+            if (checkMatchAt({row, col})) {
+                found = true;
+                grid.take(board_);
+            }
         }
     }
     return found;

@@ -14,6 +14,22 @@ bool movableAndMatchable(const Square* s) {
     return s && s->canSwap() && s->canMatch();
 }
 
+// The swap's test on a board the caller lends: the two occupants are exchanged, looked at and
+// exchanged back, so a whole scan needs one copy of the board instead of one per swap.
+bool keepsSwap(Board& board, Pos a, Pos b) {
+    Square* first = board.at(a);
+    Square* second = board.at(b);
+    if (!first || !second || !areNeighbours(a, b) || !first->canSwap() || !second->canSwap()) return false;
+    if ((first->special == SPECIAL_COLORS && isTreasureItem(second->jewel)) ||
+        (second->special == SPECIAL_COLORS && isTreasureItem(first->jewel)))
+        return false;
+    if (combinationOf(*first, *second) != Combination::None) return true;
+    exchangeOccupants(*first, *second);
+    const bool kept = startsRun(board, a) || startsRun(board, b);
+    exchangeOccupants(*first, *second);
+    return kept;
+}
+
 } // namespace
 
 std::optional<Move> findMoveAround(const Board& board, int r, int c) {
@@ -91,24 +107,17 @@ std::vector<Move> hintMoves(const Board& board) {
 }
 
 bool isAcceptedSwap(const Board& board, Pos a, Pos b) {
-    const Square* first = board.at(a);
-    const Square* second = board.at(b);
-    if (!first || !second || !areNeighbours(a, b) || !first->canSwap() || !second->canSwap()) return false;
-    if ((first->special == SPECIAL_COLORS && isTreasureItem(second->jewel)) ||
-        (second->special == SPECIAL_COLORS && isTreasureItem(first->jewel)))
-        return false;
-    if (combinationOf(*first, *second) != Combination::None) return true;
-    Board swapped = board;
-    exchangeOccupants(*swapped.at(a), *swapped.at(b));
-    return startsRun(swapped, a) || startsRun(swapped, b);
+    Board scratch = board;
+    return keepsSwap(scratch, a, b);
 }
 
 std::vector<Move> acceptedSwaps(const Board& board) {
     std::vector<Move> moves;
+    Board scratch = board;
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
             for (Pos next : {Pos{row, col + 1}, Pos{row + 1, col}})
-                if (isAcceptedSwap(board, {row, col}, next)) moves.push_back({{row, col}, next});
+                if (keepsSwap(scratch, {row, col}, next)) moves.push_back({{row, col}, next});
         }
     }
     return moves;

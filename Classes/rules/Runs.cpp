@@ -6,12 +6,6 @@
 namespace rules {
 namespace {
 
-// A neighbour continues a run when it holds the origin's type, is not under ice (a lock does
-// not stop a run) and is not a colours jewel, which never matches by colour.
-bool joinsRun(const Square* s, JEWEL_TYPE type) {
-    return s != nullptr && s->jewel == type && !s->iced() && s->special != SPECIAL_COLORS;
-}
-
 // What a swapped square brings to the table; an ice bomb has no power when swapped, and a
 // special of no known kind combines with nothing.
 enum class Kind { Plain, Bomb, Thunder, Colors, Other };
@@ -24,6 +18,26 @@ Kind kindOf(const Square& s) {
     return Kind::Other;
 }
 
+// A neighbour continues a run when it holds the origin's type, is not under ice (a lock does
+// not stop a run) and is not a colours jewel, which never matches by colour.
+bool joinsRun(const Square& s, JEWEL_TYPE type) {
+    return s.exists && s.jewel == type && !s.iced() && s.special != SPECIAL_COLORS;
+}
+
+// Visits the squares that continue the run through p along its row (or column): first towards
+// column (or row) 0, then away from it. The counts are asked for every square of every wave,
+// so the walk reads the grid's slots directly, holes included, without at()'s range checks.
+template <typename Visit> void walkRun(const Board& board, Pos p, bool alongRow, Visit visit) {
+    const JEWEL_TYPE type = board.slot(p.row, p.col).jewel;
+    const int at = alongRow ? p.col : p.row;
+    const int size = alongRow ? kBoardCols : kBoardRows;
+    auto square = [&](int i) { return alongRow ? Pos{p.row, i} : Pos{i, p.col}; };
+    for (int i = at - 1; i >= 0 && joinsRun(board.slot(square(i).row, square(i).col), type); --i)
+        visit(square(i));
+    for (int i = at + 1; i < size && joinsRun(board.slot(square(i).row, square(i).col), type); ++i)
+        visit(square(i));
+}
+
 } // namespace
 
 void exchangeOccupants(Square& a, Square& b) {
@@ -33,30 +47,36 @@ void exchangeOccupants(Square& a, Square& b) {
     std::swap(a.bonusTime, b.bonusTime);
 }
 
-std::vector<Pos> runOnRow(const Board& board, Pos p) {
-    const JEWEL_TYPE type = board.at(p)->jewel;
-    std::vector<Pos> run{p};
-    for (int col = p.col - 1; col >= 0 && joinsRun(board.at(p.row, col), type); --col)
-        run.push_back({p.row, col});
-    for (int col = p.col + 1; col < kBoardCols && joinsRun(board.at(p.row, col), type); ++col)
-        run.push_back({p.row, col});
+Run runOnRow(const Board& board, Pos p) {
+    Run run(p);
+    walkRun(board, p, true, [&](Pos q) { run.push_back(q); });
     return run;
 }
 
-std::vector<Pos> runOnCol(const Board& board, Pos p) {
-    const JEWEL_TYPE type = board.at(p)->jewel;
-    std::vector<Pos> run{p};
-    for (int row = p.row - 1; row >= 0 && joinsRun(board.at(row, p.col), type); --row)
-        run.push_back({row, p.col});
-    for (int row = p.row + 1; row < kBoardRows && joinsRun(board.at(row, p.col), type); ++row)
-        run.push_back({row, p.col});
+Run runOnCol(const Board& board, Pos p) {
+    Run run(p);
+    walkRun(board, p, false, [&](Pos q) { run.push_back(q); });
     return run;
+}
+
+bool inLineOfThree(const Board& board, Pos p) {
+    const JEWEL_TYPE type = board.slot(p.row, p.col).jewel;
+    auto joins = [&](int row, int col) {
+        return row >= 0 && row < kBoardRows && col >= 0 && col < kBoardCols &&
+               joinsRun(board.slot(row, col), type);
+    };
+    const bool left = joins(p.row, p.col - 1);
+    const bool right = joins(p.row, p.col + 1);
+    if ((left && (right || joins(p.row, p.col - 2))) || (right && joins(p.row, p.col + 2))) return true;
+    const bool below = joins(p.row - 1, p.col);
+    const bool above = joins(p.row + 1, p.col);
+    return (below && (above || joins(p.row - 2, p.col))) || (above && joins(p.row + 2, p.col));
 }
 
 bool startsRun(const Board& board, Pos p) {
     const Square* s = board.at(p);
     if (!s || !s->canMatch()) return false;
-    return runOnRow(board, p).size() > 2 || runOnCol(board, p).size() > 2;
+    return inLineOfThree(board, p);
 }
 
 Combination combinationOf(const Square& first, const Square& second) {

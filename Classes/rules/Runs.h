@@ -2,19 +2,40 @@
 // swapped specials make. Shared by the move search and the turn.
 #pragma once
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "Board.h"
 
 namespace rules {
 
+/// The squares of a run through one square, in the order the rules list them. A run never
+/// leaves its row or column, so it is kept inline: finding runs allocates nothing.
+class Run {
+  public:
+    explicit Run(Pos origin) { push_back(origin); }
+    void push_back(Pos p) { squares_[size_++] = p; }
+    size_t size() const { return size_; }
+    const Pos& operator[](size_t i) const { return squares_[i]; }
+    const Pos* begin() const { return squares_.data(); }
+    const Pos* end() const { return squares_.data() + size_; }
+
+  private:
+    std::array<Pos, static_cast<size_t>(std::max(kBoardRows, kBoardCols))> squares_;
+    size_t size_ = 0;
+};
+
 /// Exchanges the occupant fields of two squares (background and cover stay).
 void exchangeOccupants(Square& a, Square& b);
 
 /// The run list of the square's row: the square, its left neighbours, then its right neighbours.
-std::vector<Pos> runOnRow(const Board& board, Pos p);
+Run runOnRow(const Board& board, Pos p);
 /// The run list of the square's column: the square, the squares below, then those above.
-std::vector<Pos> runOnCol(const Board& board, Pos p);
+Run runOnCol(const Board& board, Pos p);
+/// The square and two neighbours that continue its run stand in a line along its row or column
+/// (either run list would hold three or more); it lists nothing, for scans of the whole board.
+bool inLineOfThree(const Board& board, Pos p);
 /// The square may start a run and stands in a line of three or more.
 bool startsRun(const Board& board, Pos p);
 

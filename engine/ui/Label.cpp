@@ -172,6 +172,12 @@ bool TextLabel::initWithFont(const std::string& text, const std::string& fontNam
     return true;
 }
 
+void TextLabel::prepareFont(const std::string& fontNameOrFile, float fontSize, std::string_view characters) {
+    registerResetOnce();
+    if (const auto font = TrueTypeFont::forName(fontNameOrFile))
+        font->prepare(characters, static_cast<int>(std::lround(fontSize)));
+}
+
 void TextLabel::setString(const std::string& text) {
     if (text != text_) {
         text_ = text;

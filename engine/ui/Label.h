@@ -77,6 +77,9 @@ class TextLabel : public Node {
     Texture* texture() const;
     /// Forgets the rasterised texts (tests, reset).
     static void clearTextureCache();
+    /// Opens a font and measures `characters` at `fontSize` ahead of the labels that will show
+    /// them, so that building those labels later (inside a frame) finds everything cached.
+    static void prepareFont(const std::string& fontNameOrFile, float fontSize, std::string_view characters);
 
     void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
     void describeState(Value& out) const override;

@@ -153,6 +153,11 @@ float TrueTypeFont::kerning(uint32_t left, uint32_t right, int pixelSize) const 
     return static_cast<float>(delta.x) / 64.0f;
 }
 
+void TrueTypeFont::prepare(std::string_view utf8, int pixelSize) const {
+    for (const uint32_t code : decodeUtf8(utf8))
+        advance(code, std::max(1, pixelSize));
+}
+
 TextBlock TrueTypeFont::measure(std::string_view utf8, int pixelSize, float wrapWidth) const {
     TextBlock block;
     block.pixelSize = std::max(1, pixelSize);

@@ -51,6 +51,9 @@ class TrueTypeFont {
     /// Breaks UTF-8 text into lines: at '\n', and at spaces (or inside a word too long for a line)
     /// when `wrapWidth` > 0.
     TextBlock measure(std::string_view utf8, int pixelSize, float wrapWidth) const;
+    /// Measures the characters of `utf8` at `pixelSize` once, so that later labels in them are
+    /// laid out from the cache (hinting a glyph the first time is what costs).
+    void prepare(std::string_view utf8, int pixelSize) const;
     /// Draws a measured block into white pixels whose alpha is the glyph coverage, on a canvas of
     /// `canvasWidth` × `canvasHeight` (at least 1×1), lines from the top, aligned horizontally.
     Image rasterize(const TextBlock& block, TextAlign align, int canvasWidth, int canvasHeight) const;

@@ -115,6 +115,16 @@ std::optional<Player> caller(SocialStore& store, const Body& body, Response& ref
     return player;
 }
 
+// Runs `handle` with the body and the player whose id and secret it carries; answers the
+// refusal instead when the body is bad or names nobody.
+template <class Handle> Response asCaller(SocialStore& store, const Request& request, Handle&& handle) {
+    const Body body = parseBody(request);
+    Response refusal;
+    const auto player = caller(store, body, refusal);
+    if (!player) return refusal;
+    return handle(body.json, *player);
+}
+
 std::string success(const char* text) {
     return jsonMember("success", text);
 }
@@ -163,220 +173,204 @@ Response SocialService::login(const Request& request) {
 }
 
 Response SocialService::me(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    JsonWriter w;
-    writePlayer(w, *player);
-    return json(w.take());
+    return asCaller(store_, request, [&](const rapidjson::Document&, const Player& player) {
+        JsonWriter w;
+        writePlayer(w, player);
+        return json(w.take());
+    });
 }
 
 Response SocialService::postScore(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    if (!body.json.HasMember("score") || !body.json["score"].IsInt64() || body.json["score"].GetInt64() < 0 ||
-        body.json["score"].GetInt64() > kHighestScore)
-        return errorAnswer(400, "score needs a whole number from 0 to 1000000000");
-    store_.setScore(player->id, body.json["score"].GetInt64());
-    return json(success("score posted"));
+    return asCaller(store_, request, [&](const rapidjson::Document& in, const Player& player) {
+        if (!in.HasMember("score") || !in["score"].IsInt64() || in["score"].GetInt64() < 0 ||
+            in["score"].GetInt64() > kHighestScore)
+            return errorAnswer(400, "score needs a whole number from 0 to 1000000000");
+        store_.setScore(player.id, in["score"].GetInt64());
+        return json(success("score posted"));
+    });
 }
 
 Response SocialService::deleteScore(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    store_.setScore(player->id, std::nullopt);
-    return json(success("score deleted"));
+    return asCaller(store_, request, [&](const rapidjson::Document&, const Player& player) {
+        store_.setScore(player.id, std::nullopt);
+        return json(success("score deleted"));
+    });
 }
 
 Response SocialService::friends(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    JsonWriter w;
-    w.beginObject();
-    w.key("circle");
-    w.string(player->circle);
-    w.key("friends");
-    w.beginArray();
-    for (const Player& p : store_.circle(player->circle))
-        writePlayer(w, p);
-    w.endArray();
-    w.endObject();
-    return json(w.take());
+    return asCaller(store_, request, [&](const rapidjson::Document&, const Player& player) {
+        JsonWriter w;
+        w.beginObject();
+        w.key("circle");
+        w.string(player.circle);
+        w.key("friends");
+        w.beginArray();
+        for (const Player& p : store_.circle(player.circle))
+            writePlayer(w, p);
+        w.endArray();
+        w.endObject();
+        return json(w.take());
+    });
 }
 
 Response SocialService::sendRequests(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    const auto& j = body.json;
-    int type = 2;
-    if (j.HasMember("type")) {
-        if (!j["type"].IsInt() || j["type"].GetInt() < 0 || j["type"].GetInt() > 2)
-            return errorAnswer(400, "type needs 0, 1 or 2");
-        type = j["type"].GetInt();
-    }
-    std::string message;
-    if (!textMember(j, "message", message) || !isCleanText(message))
-        return errorAnswer(400, "message needs a text of at most 2000 bytes");
-    // The data is kept as the sender gave it, re-written so that only texts are stored.
-    JsonWriter data;
-    data.beginObject();
-    if (j.HasMember("data")) {
-        if (!j["data"].IsObject() || j["data"].MemberCount() > kMostDataEntries)
-            return errorAnswer(400, "data needs an object of at most 20 texts");
-        for (const auto& member : j["data"].GetObject()) {
-            const std::string key(member.name.GetString(), member.name.GetStringLength());
-            if (!member.value.IsString() || key.empty() || !isCleanText(key))
+    return asCaller(store_, request, [&](const rapidjson::Document& in, const Player& player) {
+        const auto& j = in;
+        int type = 2;
+        if (j.HasMember("type")) {
+            if (!j["type"].IsInt() || j["type"].GetInt() < 0 || j["type"].GetInt() > 2)
+                return errorAnswer(400, "type needs 0, 1 or 2");
+            type = j["type"].GetInt();
+        }
+        std::string message;
+        if (!textMember(j, "message", message) || !isCleanText(message))
+            return errorAnswer(400, "message needs a text of at most 2000 bytes");
+        // The data is kept as the sender gave it, re-written so that only texts are stored.
+        JsonWriter data;
+        data.beginObject();
+        if (j.HasMember("data")) {
+            if (!j["data"].IsObject() || j["data"].MemberCount() > kMostDataEntries)
                 return errorAnswer(400, "data needs an object of at most 20 texts");
-            const std::string value(member.value.GetString(), member.value.GetStringLength());
-            if (!isCleanText(value)) return errorAnswer(400, "data values need at most 2000 bytes");
-            data.key(key);
-            data.string(value);
+            for (const auto& member : j["data"].GetObject()) {
+                const std::string key(member.name.GetString(), member.name.GetStringLength());
+                if (!member.value.IsString() || key.empty() || !isCleanText(key))
+                    return errorAnswer(400, "data needs an object of at most 20 texts");
+                const std::string value(member.value.GetString(), member.value.GetStringLength());
+                if (!isCleanText(value)) return errorAnswer(400, "data values need at most 2000 bytes");
+                data.key(key);
+                data.string(value);
+            }
         }
-    }
-    data.endObject();
-    std::vector<int64_t> receivers;
-    if (j.HasMember("to")) {
-        if (!j["to"].IsArray() || j["to"].Size() > kMostRecipients)
-            return errorAnswer(400, "to needs a list of at most 500 player ids");
-        for (const auto& v : j["to"].GetArray()) {
-            int64_t id = 0;
-            if (!idFrom(v, id)) return errorAnswer(400, "to needs a list of player ids");
-            receivers.push_back(id);
+        data.endObject();
+        std::vector<int64_t> receivers;
+        if (j.HasMember("to")) {
+            if (!j["to"].IsArray() || j["to"].Size() > kMostRecipients)
+                return errorAnswer(400, "to needs a list of at most 500 player ids");
+            for (const auto& v : j["to"].GetArray()) {
+                int64_t id = 0;
+                if (!idFrom(v, id)) return errorAnswer(400, "to needs a list of player ids");
+                receivers.push_back(id);
+            }
         }
-    }
-    if (receivers.empty()) {
-        // Nobody named: the whole circle.
-        for (const Player& p : store_.circle(player->circle))
-            receivers.push_back(p.id);
-    }
-    const auto made = store_.sendRequests(*player, receivers, type, message, data.take());
-    JsonWriter w;
-    w.beginObject();
-    w.key("request_ids");
-    w.beginArray();
-    for (const auto& [requestId, receiver] : made)
-        w.string(std::to_string(requestId));
-    w.endArray();
-    w.key("recipients");
-    w.beginArray();
-    for (const auto& [requestId, receiver] : made)
-        w.string(std::to_string(receiver));
-    w.endArray();
-    w.endObject();
-    return json(w.take());
+        if (receivers.empty()) {
+            // Nobody named: the whole circle.
+            for (const Player& p : store_.circle(player.circle))
+                receivers.push_back(p.id);
+        }
+        const auto made = store_.sendRequests(player, receivers, type, message, data.take());
+        JsonWriter w;
+        w.beginObject();
+        w.key("request_ids");
+        w.beginArray();
+        for (const auto& [requestId, receiver] : made)
+            w.string(std::to_string(requestId));
+        w.endArray();
+        w.key("recipients");
+        w.beginArray();
+        for (const auto& [requestId, receiver] : made)
+            w.string(std::to_string(receiver));
+        w.endArray();
+        w.endObject();
+        return json(w.take());
+    });
 }
 
 Response SocialService::pendingRequests(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    JsonWriter w;
-    w.beginObject();
-    w.key("request_ids");
-    w.beginArray();
-    for (const int64_t id : store_.pendingRequests(player->id))
-        w.string(std::to_string(id));
-    w.endArray();
-    w.endObject();
-    return json(w.take());
+    return asCaller(store_, request, [&](const rapidjson::Document&, const Player& player) {
+        JsonWriter w;
+        w.beginObject();
+        w.key("request_ids");
+        w.beginArray();
+        for (const int64_t id : store_.pendingRequests(player.id))
+            w.string(std::to_string(id));
+        w.endArray();
+        w.endObject();
+        return json(w.take());
+    });
 }
 
 Response SocialService::receiveRequest(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    int64_t requestId = 0;
-    if (!body.json.HasMember("request_id") || !idFrom(body.json["request_id"], requestId))
-        return errorAnswer(400, "request_id is needed");
-    const auto received = store_.receiveRequest(player->id, requestId);
-    if (!received) return errorAnswer(404, "no such request waiting for you");
-    rapidjson::Document data;
-    data.Parse(received->dataJson.c_str());
-    JsonWriter w;
-    w.beginObject();
-    w.key("request_id");
-    w.string(std::to_string(received->id));
-    w.key("type");
-    w.integer(received->type);
-    w.key("message");
-    w.string(received->message);
-    w.key("sender_id");
-    w.string(std::to_string(received->senderId));
-    w.key("sender_name");
-    w.string(received->senderName);
-    w.key("receiver_id");
-    w.string(std::to_string(received->receiverId));
-    w.key("data");
-    w.beginObject();
-    if (!data.HasParseError() && data.IsObject()) {
-        for (const auto& member : data.GetObject()) {
-            if (!member.value.IsString()) continue;
-            w.key(std::string_view(member.name.GetString(), member.name.GetStringLength()));
-            w.string(std::string_view(member.value.GetString(), member.value.GetStringLength()));
+    return asCaller(store_, request, [&](const rapidjson::Document& in, const Player& player) {
+        int64_t requestId = 0;
+        if (!in.HasMember("request_id") || !idFrom(in["request_id"], requestId))
+            return errorAnswer(400, "request_id is needed");
+        const auto received = store_.receiveRequest(player.id, requestId);
+        if (!received) return errorAnswer(404, "no such request waiting for you");
+        rapidjson::Document data;
+        data.Parse(received->dataJson.c_str());
+        JsonWriter w;
+        w.beginObject();
+        w.key("request_id");
+        w.string(std::to_string(received->id));
+        w.key("type");
+        w.integer(received->type);
+        w.key("message");
+        w.string(received->message);
+        w.key("sender_id");
+        w.string(std::to_string(received->senderId));
+        w.key("sender_name");
+        w.string(received->senderName);
+        w.key("receiver_id");
+        w.string(std::to_string(received->receiverId));
+        w.key("data");
+        w.beginObject();
+        if (!data.HasParseError() && data.IsObject()) {
+            for (const auto& member : data.GetObject()) {
+                if (!member.value.IsString()) continue;
+                w.key(std::string_view(member.name.GetString(), member.name.GetStringLength()));
+                w.string(std::string_view(member.value.GetString(), member.value.GetStringLength()));
+            }
         }
-    }
-    w.endObject();
-    w.endObject();
-    return json(w.take());
+        w.endObject();
+        w.endObject();
+        return json(w.take());
+    });
 }
 
 Response SocialService::postOnWall(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    WallPost post;
-    std::string* fields[] = {&post.title,   &post.caption, &post.description,
-                             &post.message, &post.picture, &post.link};
-    static constexpr const char* kNames[] = {"title", "caption", "description", "message", "picture", "link"};
-    for (size_t i = 0; i < std::size(kNames); ++i) {
-        if (!textMember(body.json, kNames[i], *fields[i]) || !isCleanText(*fields[i]))
-            return errorAnswer(400, std::string(kNames[i]) + " needs a text of at most 2000 bytes");
-    }
-    post.automatic = body.json.HasMember("auto") && body.json["auto"].IsBool() && body.json["auto"].GetBool();
-    std::string photo;
-    if (!textMember(body.json, "photo", photo)) return errorAnswer(400, "photo needs base64 text");
-    std::string stored;
-    if (!photo.empty()) {
-        const auto bytes = eng::base64Decode(photo);
-        const auto jpeg = bytes ? normalisedUpload(*bytes, kStoredPhotoSide) : std::vector<uint8_t>();
-        if (jpeg.empty()) return errorAnswer(400, "photo needs a base64 PNG or JPEG picture");
-        stored = eng::base64Encode(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
-    }
-    const int64_t id = store_.addWallPost(*player, post, stored);
-    JsonWriter w;
-    w.beginObject();
-    w.key("post_id");
-    w.string(std::to_string(id));
-    w.endObject();
-    return json(w.take());
+    return asCaller(store_, request, [&](const rapidjson::Document& in, const Player& player) {
+        WallPost post;
+        std::string* fields[] = {&post.title,   &post.caption, &post.description,
+                                 &post.message, &post.picture, &post.link};
+        static constexpr const char* kNames[] = {"title",   "caption", "description",
+                                                 "message", "picture", "link"};
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (!textMember(in, kNames[i], *fields[i]) || !isCleanText(*fields[i]))
+                return errorAnswer(400, std::string(kNames[i]) + " needs a text of at most 2000 bytes");
+        }
+        post.automatic = in.HasMember("auto") && in["auto"].IsBool() && in["auto"].GetBool();
+        std::string photo;
+        if (!textMember(in, "photo", photo)) return errorAnswer(400, "photo needs base64 text");
+        std::string stored;
+        if (!photo.empty()) {
+            const auto bytes = eng::base64Decode(photo);
+            const auto jpeg = bytes ? normalisedUpload(*bytes, kStoredPhotoSide) : std::vector<uint8_t>();
+            if (jpeg.empty()) return errorAnswer(400, "photo needs a base64 PNG or JPEG picture");
+            stored =
+                eng::base64Encode(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+        }
+        const int64_t id = store_.addWallPost(player, post, stored);
+        JsonWriter w;
+        w.beginObject();
+        w.key("post_id");
+        w.string(std::to_string(id));
+        w.endObject();
+        return json(w.take());
+    });
 }
 
 Response SocialService::uploadPicture(const Request& request) {
-    const Body body = parseBody(request);
-    Response refusal;
-    const auto player = caller(store_, body, refusal);
-    if (!player) return refusal;
-    std::string picture;
-    if (!textMember(body.json, "picture", picture) || picture.empty())
-        return errorAnswer(400, "picture needs base64 text");
-    const auto bytes = eng::base64Decode(picture);
-    const auto jpeg = bytes ? normalisedUpload(*bytes, kStoredPictureSide) : std::vector<uint8_t>();
-    if (jpeg.empty()) return errorAnswer(400, "picture needs a base64 PNG or JPEG picture");
-    store_.setPicture(player->id, eng::base64Encode(std::string_view(
-                                      reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
-    return json(success("picture stored"));
+    return asCaller(store_, request, [&](const rapidjson::Document& in, const Player& player) {
+        std::string picture;
+        if (!textMember(in, "picture", picture) || picture.empty())
+            return errorAnswer(400, "picture needs base64 text");
+        const auto bytes = eng::base64Decode(picture);
+        const auto jpeg = bytes ? normalisedUpload(*bytes, kStoredPictureSide) : std::vector<uint8_t>();
+        if (jpeg.empty()) return errorAnswer(400, "picture needs a base64 PNG or JPEG picture");
+        store_.setPicture(player.id, eng::base64Encode(std::string_view(
+                                         reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
+        return json(success("picture stored"));
+    });
 }
 
 void SocialService::addRoutes(RouteRegistry& routes) {

@@ -3,6 +3,7 @@
 // pool and replaced on the next request, so the server outlives a database restart.
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -56,6 +57,7 @@ class PostgresConnection : public Connection {
                 }
             }
         }
+        rows.changed = std::strtoll(PQcmdTuples(result), nullptr, 10); // "" for other statements
         PQclear(result);
         return rows;
     }
@@ -65,6 +67,10 @@ class PostgresConnection : public Connection {
     void commit() override { script("COMMIT"); }
     void rollback() override { script("ROLLBACK"); }
     bool healthy() const override { return conn_ != nullptr && PQstatus(conn_) == CONNECTION_OK; }
+    bool inTransaction() const override {
+        const PGTransactionStatusType status = PQtransactionStatus(conn_);
+        return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    }
 
   private:
     const std::string& prepared(const std::string& sql, int parameterCount) {

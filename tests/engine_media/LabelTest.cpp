@@ -1,6 +1,7 @@
 // Labels: a bitmap font with two pages and kerning laid out to the right width and quads, missing
 // glyphs and fonts handled quietly, and TrueType labels measured headless (families, fallback,
-// word wrap) and rasterised to their content size.
+// word wrap), rasterised to their content size, and laid out alike whether their font was prepared
+// ahead or not.
 #include "MediaFixture.h"
 
 #include "engine/io/Log.h"
@@ -142,4 +143,22 @@ TEST_F(LabelTest, TextLabelIsMeasuredHeadlessThroughFamiliesWithFallbackAndWrap)
         for (int x = 0; x < picture->pixelWidth() && !inked; ++x)
             inked = (picture->image().pixel(x, y) & 0xFF) > 128;
     EXPECT_TRUE(inked);
+}
+
+TEST_F(LabelTest, PreparedFontLaysOutLikeAFreshOneAtEverySize) {
+    const std::string text = "Wide 0123 iiii";
+    std::vector<float> fresh;
+    for (const int size : {20, 40})
+        fresh.push_back(TextLabel::create(text, "missing.ttf", float(size))->contentSize().width);
+    TrueTypeFont::clearCache();
+
+    LogCapture capture;
+    TextLabel::prepareFont("missing.ttf", 40, "W0123 adeiW"); // one size only, and not every letter
+    EXPECT_EQ(capture.lines().size(), 1u); // the fallback, named like a label would name it
+    EXPECT_TRUE(capture.contains("missing.ttf"));
+    std::vector<float> prepared;
+    for (const int size : {20, 40})
+        prepared.push_back(TextLabel::create(text, "missing.ttf", float(size))->contentSize().width);
+    EXPECT_EQ(prepared, fresh);
+    EXPECT_EQ(capture.lines().size(), 1u);
 }

@@ -1,6 +1,9 @@
 // The core's determinism check: a seeded level played by the greedy player to its end gives a
 // known board hash and score. A change of any rule or of the order of random draws moves them;
 // an intended change updates the values here in the same commit, saying which rule changed.
+#include <iterator>
+#include <optional>
+
 #include "RulesFixture.h"
 #include "support/RulesLevels.h"
 
@@ -15,8 +18,9 @@ struct Played {
     std::vector<EventKind> kinds;
 };
 
-Played playGreedily(long seed) {
+Played playGreedily(long seed, std::optional<std::initializer_list<EventKind>> keptKinds = std::nullopt) {
     rules::Game game(lumora_test::mixedStonesLevel(), rules::RandomSource(seed));
+    if (keptKinds) game.keepOnlyEvents(*keptKinds);
     Played run{0, 0, 0, {}};
     auto keep = [&run](const std::vector<Event>& events) {
         for (const Event& e : events)
@@ -50,6 +54,19 @@ TEST(DeterminismTest, TheSameSeedPlaysTheSameEventsAndAnotherSeedOthers) {
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.kinds, b.kinds);
     EXPECT_NE(playGreedily(6).hash, a.hash);
+}
+
+TEST(DeterminismTest, AGameKeepingOnlySomeEventsPlaysTheSameAndReturnsThoseInOrder) {
+    const Played all = playGreedily(11);
+    const Played few = playGreedily(11, {{EventKind::SpecialMade, EventKind::PhaseChanged}});
+    EXPECT_EQ(few.hash, all.hash);
+    EXPECT_EQ(few.score, all.score);
+    EXPECT_EQ(few.turns, all.turns);
+    std::vector<EventKind> expected;
+    std::copy_if(all.kinds.begin(), all.kinds.end(), std::back_inserter(expected),
+                 [](EventKind k) { return k == EventKind::SpecialMade || k == EventKind::PhaseChanged; });
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(few.kinds, expected);
 }
 
 } // namespace

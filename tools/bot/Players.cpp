@@ -7,44 +7,16 @@
 namespace bot {
 namespace {
 
-// Background stone layers left (a two-layer stone counts twice).
-int stoneLayers(const rules::Board& board) {
-    int layers = 0;
-    for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col)
-            if (const rules::Square* s = board.at(row, col))
-                layers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
-    return layers;
-}
-
-// Layers in the way of play: ice and locks (two-layer covers twice), glue, stones, ice bombs.
-int blockerLayers(const rules::Board& board) {
-    int layers = 0;
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (int col = 0; col < kBoardCols; ++col) {
-            const rules::Square* s = board.at(row, col);
-            if (!s) continue;
-            layers += (s->fg == FG_ICE2 || s->fg == FG_LOCK2) ? 2 : s->fg != FG_NONE ? 1 : 0;
-            layers += s->jewel == JEWEL_STONE_LVL2                               ? 2
-                      : (s->jewel == JEWEL_STONE_LVL1 || s->jewel == JEWEL_GLUE) ? 1
-                                                                                 : 0;
-            layers += s->special == SPECIAL_ICE_BOMB ? 1 : 0;
-        }
-    }
-    return layers;
-}
-
-// Sum of the treasure items' heights above the bottom of their columns.
-int itemHeights(const rules::Board& board) {
-    int heights = 0;
-    for (int col = 0; col < kBoardCols; ++col) {
-        const int bottom = board.rowSpan(col).first;
-        for (int row = 0; row < kBoardRows; ++row)
-            if (const rules::Square* s = board.at(row, col); s && isTreasureItem(s->jewel))
-                heights += row - bottom;
-    }
-    return heights;
-}
+// What the look-ahead player compares before and after a trial turn, in one sweep of the board:
+// background stone layers left (a two-layer stone counts twice); layers in the way of play (ice
+// and locks, two-layer covers twice, glue, stones, ice bombs); the treasure items' heights above
+// the bottom of their columns; and the items collected so far.
+struct BoardMeasures {
+    int stoneLayers = 0;
+    int itemHeights = 0;
+    int blockerLayers = 0;
+    int itemsCollected = 0;
+};
 
 int itemsCollected(const rules::GameStatus& st) {
     return st.ringsCollected + st.crownsCollected + st.cupsCollected;
@@ -70,7 +42,32 @@ std::optional<PlayerKind> playerByName(std::string_view name) {
     return std::nullopt;
 }
 
-TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
+namespace {
+
+BoardMeasures measure(const rules::Game& game) {
+    const rules::Board& board = game.board();
+    BoardMeasures m;
+    m.itemsCollected = itemsCollected(game.status());
+    for (int col = 0; col < kBoardCols; ++col) {
+        const int bottom = board.rowSpan(col).first;
+        for (int row = 0; row < kBoardRows; ++row) {
+            const rules::Square* s = board.at(row, col);
+            if (!s) continue;
+            m.stoneLayers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
+            m.blockerLayers += (s->fg == FG_ICE2 || s->fg == FG_LOCK2) ? 2 : s->fg != FG_NONE ? 1 : 0;
+            m.blockerLayers += s->jewel == JEWEL_STONE_LVL2                               ? 2
+                               : (s->jewel == JEWEL_STONE_LVL1 || s->jewel == JEWEL_GLUE) ? 1
+                                                                                          : 0;
+            m.blockerLayers += s->special == SPECIAL_ICE_BOMB ? 1 : 0;
+            if (isTreasureItem(s->jewel)) m.itemHeights += row - bottom;
+        }
+    }
+    return m;
+}
+
+// The trial turn against the measures of `game` taken once for all its candidates.
+TurnOutcome tryMeasured(const rules::Game& game, const BoardMeasures& before, rules::Move move,
+                        long blindSeed) {
     // A game that accepts input has no pending step, so the copy shares nothing with the original.
     // One trial game per thread, assigned over: its buffers are reused from move to move.
     thread_local std::unique_ptr<rules::Game> reused;
@@ -80,21 +77,28 @@ TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
         reused = std::make_unique<rules::Game>(game);
     rules::Game& trial = *reused;
     trial.random_ = rules::RandomSource(blindSeed);
+    // The only events read here; the trial records no others.
+    trial.keepOnlyEvents({rules::EventKind::SpecialMade, rules::EventKind::PhaseChanged});
     const std::vector<rules::Event> events = trial.play(move);
     TurnOutcome out;
-    const rules::GameStatus& before = game.status();
-    const rules::GameStatus& after = trial.status();
-    out.points = after.score - before.score;
-    out.stoneLayers = stoneLayers(game.board()) - stoneLayers(trial.board());
-    out.itemsCollected = itemsCollected(after) - itemsCollected(before);
-    out.itemRowsDown = itemHeights(game.board()) - itemHeights(trial.board());
-    out.blockersCleared = blockerLayers(game.board()) - blockerLayers(trial.board());
+    const BoardMeasures after = measure(trial);
+    out.points = trial.status().score - game.status().score;
+    out.stoneLayers = before.stoneLayers - after.stoneLayers;
+    out.itemsCollected = after.itemsCollected - before.itemsCollected;
+    out.itemRowsDown = before.itemHeights - after.itemHeights;
+    out.blockersCleared = before.blockerLayers - after.blockerLayers;
     for (const rules::Event& e : events) {
         if (e.kind == rules::EventKind::SpecialMade) out.specialsMade += e.value == SPECIAL_COLORS ? 2 : 1;
         if (e.kind == rules::EventKind::PhaseChanged && e.value == static_cast<int>(GameState::Won))
             out.won = true;
     }
     return out;
+}
+
+} // namespace
+
+TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed) {
+    return tryMeasured(game, measure(game), move, blindSeed);
 }
 
 double lookAheadValue(const TurnOutcome& o, GoalKind goal) {
@@ -121,10 +125,11 @@ std::optional<rules::Move> chooseMove(const rules::Game& game, PlayerKind kind, 
         return moves[static_cast<size_t>(own.below(static_cast<int>(moves.size())))];
     // Every candidate is tried on the same unseen refills; ties go to the first in scan order.
     const long blindSeed = own.next();
+    const BoardMeasures before = measure(game);
     std::optional<rules::Move> best;
     double bestValue = 0;
     for (const rules::Move& move : moves) {
-        const TurnOutcome outcome = tryMove(game, move, blindSeed);
+        const TurnOutcome outcome = tryMeasured(game, before, move, blindSeed);
         const double value =
             kind == PlayerKind::Greedy ? outcome.points : lookAheadValue(outcome, game.status().goalKind);
         if (!best || value > bestValue) {
