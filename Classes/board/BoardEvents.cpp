@@ -7,9 +7,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
 #include "board/JewelSprite.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // and sound. The event player calls it at the blow's delay.
 #include <cstdlib>
 
-#include "app/GameGlobals.h"
 #include "board/Cell.h"
 #include "board/GameScene.h"
 #include "board/JewelSprite.h"
 #include "board/SceneRandom.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 

@@ -2,12 +2,12 @@
 // the level's introduction and the start of play after the board has slid in.
 #include "board/GameScene.h"
 
-#include "app/SceneFlow.h"
-#include "app/ScreenCover.h"
+#include "scenes/SceneFlow.h"
+#include "scenes/ScreenCover.h"
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
 #include "board/SceneRandom.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
 #include "engine/core/Actions.h"
 #include "engine/io/MessageBox.h"
 #include "social/SocialCallbackManager.h"

@@ -1,8 +1,8 @@
 // The level scene's state as the scripted driver dumps it: the rules' values and every square as
 // the view shows them now, and the swaps the rules would keep, with the screen points a drag
 // between the two squares starts and ends at.
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "rules/MoveSearch.h"
 
 void GameScene::describeState(eng::Value& out) const {

@@ -8,11 +8,10 @@
 #include <iterator>
 #include <set>
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
 #include "board/LevelCheck.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -20,6 +19,7 @@
 #include "engine/io/Plist.h"
 #include "engine/io/Settings.h"
 #include "rules/Runs.h"
+#include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 #include "support/LevelFixture.h"
 

@@ -3,9 +3,8 @@
 // together, with the real level files and pictures, under the sanitizers.
 #include <gtest/gtest.h>
 
-#include "app/GameGlobals.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteFrame.h"
@@ -13,6 +12,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "rules/MoveSearch.h"
+#include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 
 namespace {
