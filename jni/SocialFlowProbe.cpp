@@ -4,13 +4,13 @@
 // never needs them.
 #include <jni.h>
 
-#include "app/GameGlobals.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Value.h"
 #include "menu/MapScene.h"
+#include "scenes/SceneFlow.h"
 #include "social/SocialCallbackManager.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // sounds start after the caller's delay, so effects can sweep over an already settled board.
 #include <cstdlib>
 
-#include "app/GameGlobals.h"
 #include "board/Cell.h"
 #include "board/GameScene.h"
 #include "board/JewelSprite.h"
 #include "board/SceneRandom.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 

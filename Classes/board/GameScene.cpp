@@ -2,15 +2,15 @@
 // start of play after the board has slid in, and the small helpers the board rules share.
 #include "board/GameScene.h"
 
-#include "app/SceneFlow.h"
-#include "app/ScreenCover.h"
+#include "scenes/SceneFlow.h"
+#include "scenes/ScreenCover.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
 #include "board/SceneRandom.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
 #include "engine/core/Actions.h"
 #include "engine/io/MessageBox.h"
 #include "social/SocialCallbackManager.h"

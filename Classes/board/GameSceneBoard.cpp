@@ -2,8 +2,8 @@
 // used squares, centred on screen, and the cells with the effect layers above them.
 #include <algorithm>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "game/BoardClip.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 #include "engine/core/Sprite.h"

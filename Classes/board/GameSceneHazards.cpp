@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
 #include "board/JewelSprite.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 #include "engine/ui/Label.h"

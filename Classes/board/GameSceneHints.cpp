@@ -2,9 +2,9 @@
 // board that has no move left.
 #include <optional>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
 #include "board/JewelSprite.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "rules/MoveSearch.h"
 

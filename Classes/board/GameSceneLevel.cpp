@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/GameGlobals.h"
 #include "board/LevelCheck.h"
 #include "board/SceneRandom.h"
+#include "common/GameGlobals.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
 #include "rules/Level.h"

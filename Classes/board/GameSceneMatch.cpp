@@ -1,8 +1,8 @@
 // Run detection through one cell and over the whole board, and the specials that long runs and
 // crossings leave behind. Clearing goes through hitCell, so each check sees the board as the
 // runs found before it left it.
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 
 namespace {
 

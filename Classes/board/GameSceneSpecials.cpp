@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
 #include "engine/core/Sprite.h"

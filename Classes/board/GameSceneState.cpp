@@ -1,7 +1,7 @@
 // The level scene's state as the scripted driver dumps it: rule values, every square and the
 // swaps the rules would keep, with the screen points a drag between the two squares starts and ends at.
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "rules/MoveSearch.h"
 
 void GameScene::describeState(eng::Value& out) const {

@@ -1,7 +1,7 @@
 // The end of a turn and of a level: hazards, the goal and limit checks, the final try that fires
 // the specials left on a won board, the bonus specials, the praise picture and the stones count.
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 
 namespace {

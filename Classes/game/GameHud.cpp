@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "game/PopupParts.h"
 

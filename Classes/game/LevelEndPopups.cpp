@@ -2,10 +2,10 @@
 // counters of the interstitial advertisement.
 #include <cstdio>
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
-#include "app/Progress.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
+#include "common/Progress.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "game/PopupParts.h"

@@ -1,7 +1,7 @@
 // The ways out of a level scene that the popups offer: the next level, a replay, the map.
-#include "app/GameGlobals.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "scenes/SceneFlow.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The pause popup: Resume, Replay, Menu and the music and sound switches, saved at once.
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
-#include "app/Progress.h"
-#include "app/ScreenCover.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
+#include "common/Progress.h"
 #include "engine/audio/Audio.h"
 #include "game/PopupParts.h"
+#include "scenes/ScreenCover.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The popup that states a level's goals and limit before play, and the board's slide-in after it.
 #include <cstdio>
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
-#include "app/Progress.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
+#include "common/Progress.h"
 #include "engine/core/Actions.h"
 #include "game/PopupParts.h"
 

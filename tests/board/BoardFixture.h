@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
 #include "board/JewelSprite.h"
+#include "common/GameGlobals.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

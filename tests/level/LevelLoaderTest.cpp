@@ -8,17 +8,17 @@
 #include <iterator>
 #include <set>
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
 #include "board/LevelCheck.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Settings.h"
+#include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 #include "support/LevelFixture.h"
 

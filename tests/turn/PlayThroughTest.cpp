@@ -3,15 +3,15 @@
 // together, with the real level files and pictures, under the sanitizers.
 #include <gtest/gtest.h>
 
-#include "app/GameGlobals.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Touch.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
+#include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 
 namespace {

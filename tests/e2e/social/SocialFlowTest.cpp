@@ -13,10 +13,9 @@
 #include <functional>
 #include <thread>
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "desktop/GameDriver.h"
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrame.h"
@@ -25,6 +24,7 @@
 #include "engine/io/Settings.h"
 #include "menu/MapScene.h"
 #include "menu/MenuScene.h"
+#include "scenes/SceneFlow.h"
 #include "server/cases/ServerHarness.h"
 #include "social/ChorusHostContract.h"
 #include "social/ChorusManagerAnswers.h"
