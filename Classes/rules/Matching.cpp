@@ -154,6 +154,7 @@ bool Game::checkMatchAt(Pos origin) {
         hitRest(colRun, 0, kPointsThree, std::nullopt);
         cleared = true;
     }
+    if (cleared) emit(EventKind::RunCleared, 0, origin);
     return cleared;
 }
 

@@ -6,13 +6,16 @@
 namespace rules {
 namespace {
 
-enum class Kind { Plain, Bomb, Thunder, Colors };
+// What a swapped square brings to the table; an ice bomb has no power when swapped, and a
+// special of no known kind combines with nothing.
+enum class Kind { Plain, Bomb, Thunder, Colors, Other };
 
 Kind kindOf(const Square& s) {
+    if (s.special == SPECIAL_NONE || s.special == SPECIAL_ICE_BOMB) return Kind::Plain;
     if (s.special == SPECIAL_BOMB) return Kind::Bomb;
     if (isThunder(s.special)) return Kind::Thunder;
     if (s.special == SPECIAL_COLORS) return Kind::Colors;
-    return Kind::Plain;
+    return Kind::Other;
 }
 
 // A neighbour continues a run when it holds the origin's type, is not under ice (a lock does
@@ -86,8 +89,10 @@ Combination combinationOf(const Square& first, const Square& second) {
             return Combination::ColorsJewel;
         case Kind::Bomb:
             return Combination::ColorsBomb;
-        default:
+        case Kind::Thunder:
             return Combination::ColorsThunder;
+        default:
+            return Combination::None;
         }
     }
     if (a == Kind::Bomb && b == Kind::Bomb) return Combination::DoubleBomb;

@@ -54,6 +54,9 @@ class Connection {
     virtual bool inTransaction() const = 0;
     // False once the connection is unusable; the pool then drops it.
     virtual bool healthy() const = 0;
+    // Like healthy(), and also notices a server that closed the connection while it sat idle in
+    // the pool (a database restart), so that no request is spent on finding out.
+    virtual bool stillOpen() { return healthy(); }
 };
 
 class Database {

@@ -215,14 +215,16 @@ class SqliteDatabase : public Database {
         return nullptr;
     }
 
-    // Ten times a second committed pages move from the WAL into the database file, in two
-    // steps: a passive checkpoint while writes go on (it copies most pages and waits for the disk),
-    // then, holding the write lock for a moment, one that copies the few pages committed
-    // meanwhile. Only a checkpoint that catches up with the WAL's end lets the next write start
-    // the WAL over; under a steady write load the first step alone never does, and the WAL would
-    // grow without end.
+    // Ten times a second a passive checkpoint moves committed pages from the WAL into the database
+    // file while writes go on (it copies the pages and waits for the disk). Such a checkpoint
+    // never catches up with a WAL that is written all the time, and only one that does lets the
+    // next write start the WAL over, so once a second a second one follows, holding the write lock
+    // for the moment it takes to copy the few pages committed meanwhile. Without that the WAL
+    // would grow without end under a steady write load; more often, and the writes waiting on the
+    // lock would stretch the slowest answers.
     void checkpointLoop() {
         sqlite3* db = nullptr;
+        auto lastCatchUp = std::chrono::steady_clock::now();
         std::unique_lock lock(stopMutex_);
         while (!stopping_) {
             stopSignal_.wait_for(lock, std::chrono::milliseconds(100));
@@ -230,9 +232,11 @@ class SqliteDatabase : public Database {
             if (db == nullptr && (db = openForCheckpoints()) == nullptr) continue;
             int walFrames = 0;
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, nullptr);
-            if (walFrames > 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (walFrames > 0 && now - lastCatchUp >= std::chrono::seconds(1)) {
                 std::lock_guard writing(writer_);
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                lastCatchUp = now;
             }
         }
         sqlite3_close(db);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layers' header fences hold: a file of a layer that includes a header of a room it may not
-use fails to build, and one that includes what it may use builds.
+use fails to build, and one that includes what it may use builds; and no include climbs out of
+its room by a relative or absolute path, which would pass beside the fences.
 
 Each case borrows the exact compile command of a real source file of the layer's room (from the
 build's compile_commands.json) and compiles, syntax only, a one-line file including the header.
@@ -37,7 +38,14 @@ CASES = [
     ("Classes/menu", "desktop/Options.h", False),
     ("Classes/app", "board/GameScene.h", True),
     ("Classes/app", "desktop/Options.h", False),
+    ("jni", "app/GameApplication.h", True),
+    ("jni", "desktop/Options.h", False),
+    ("desktop", "app/GameApplication.h", True),
 ]
+
+# The rooms whose includes must name a header through the fences, never by a path of its own.
+FENCED_ROOMS = ["engine", "Classes", "jni", "desktop"]
+CLIMBING_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](\.\.|/)[^">]*[">]', re.MULTILINE)
 
 
 def header_path(source_dir, header):
@@ -106,6 +114,22 @@ def run_case(entries, source_dir, scratch, index, case):
     return None
 
 
+def climbing_includes(source_dir):
+    """Every include in the fenced rooms that reaches a header by "../" or an absolute path."""
+    found = []
+    for room in FENCED_ROOMS:
+        for directory, _, names in os.walk(os.path.join(source_dir, room)):
+            for name in names:
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(directory, name)
+                with open(path, errors="replace") as file:
+                    for match in CLIMBING_INCLUDE.finditer(file.read()):
+                        found.append(f"{os.path.relpath(path, source_dir)}: {match.group(0).strip()}"
+                                     " climbs out of its room (include it by its room's name)")
+    return found
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -117,7 +141,7 @@ def main():
         with ThreadPoolExecutor(max_workers=4) as pool:
             faults = list(pool.map(lambda item: run_case(entries, source_dir, scratch, *item),
                                    enumerate(CASES)))
-    faults = [fault for fault in faults if fault]
+    faults = [fault for fault in faults if fault] + climbing_includes(source_dir)
     for fault in faults:
         print("FAIL", fault)
     return 1 if faults else 0
