@@ -1,7 +1,7 @@
 // Script commands applied to the director.
 #include "desktop/GameDriver.h"
 
-#include "app/GameGlobals.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"

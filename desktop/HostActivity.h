@@ -2,7 +2,7 @@
 // exit confirmation, opening web pages, and advertisements (logged and counted, nothing drawn).
 #pragma once
 
-#include "app/NativeUtils.h"
+#include "common/NativeUtils.h"
 #include "desktop/UrlOpener.h"
 
 #include <functional>

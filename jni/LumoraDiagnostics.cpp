@@ -2,11 +2,11 @@
 // loading scene has got, and one call of every host-activity method.
 #include <jni.h>
 
-#include "app/NativeUtils.h"
-#include "app/SceneFlow.h"
 #include "app/SplashScene.h"
+#include "common/NativeUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "scenes/SceneFlow.h"
 
 extern "C" {
 

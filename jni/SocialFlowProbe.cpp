@@ -4,13 +4,13 @@
 // never needs them.
 #include <jni.h>
 
-#include "app/GameGlobals.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Value.h"
 #include "menu/MapScene.h"
+#include "scenes/SceneFlow.h"
 #include "social/SocialCallbackManager.h"
 
 namespace {
@@ -69,8 +69,8 @@ JNIEXPORT jboolean JNICALL Java_com_velmark_game_lumora_SocialFlowProbe_nativeWi
                                                                                        jint score) {
     GameScene* game = runningLayer<GameScene>();
     if (!game) return JNI_FALSE;
-    game->score = score;
-    game->gameState = GameState::Won;
+    game->shown.score = score;
+    game->shown.state = GameState::Won;
     game->showLevelCompletedPopup();
     return JNI_TRUE;
 }

@@ -1,12 +1,12 @@
 // The level jump: what the loading scene would have prepared, then the level itself.
 #include "app/AppDeveloper.h"
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/io/Log.h"
+#include "scenes/SceneFlow.h"
 
 bool AppDeveloper::openLevel(int levelIndex) {
     const int levels = numberOfLevels();

@@ -1,12 +1,13 @@
 // Launch, background and foreground of the game.
 #include "app/GameApplication.h"
 
-#include "app/GameGlobals.h"
-#include "app/SceneFlow.h"
+#include "app/SplashScene.h"
+#include "common/GameGlobals.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Log.h"
+#include "scenes/SceneFlow.h"
 
 namespace {
 constexpr float kDesignWidth = 640.0f;

@@ -1,18 +1,22 @@
 // The loading scene's steps, its load counting and the timed hand-over to the menu.
 #include "app/SplashScene.h"
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenCover.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture.h"
 #include "engine/io/Log.h"
+#include "scenes/SceneFlow.h"
+#include "scenes/ScreenCover.h"
 
 namespace {
 constexpr const char* kSpriteSheets[] = {"lumora.plist", "lumora2.plist", "lumora_gui.plist"};
+}
+
+eng::Ptr<eng::Scene> makeSplashScene() {
+    return SplashScene::scene();
 }
 
 eng::Ptr<eng::Scene> SplashScene::scene() {

@@ -41,3 +41,6 @@ class SplashScene : public eng::Layer {
     float elapsed_ = 0;
     double handOverStart_ = 0;
 };
+
+/// The loading scene (first scene of a start).
+eng::Ptr<eng::Scene> makeSplashScene();

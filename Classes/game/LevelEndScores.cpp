@@ -1,8 +1,8 @@
 // The scores part of the level-completed popup: the player's own row with its Connect button
 // for a player who is not logged in, the friends' ranked rows once their records are known, and
 // the login started from the row.
-#include "app/GameGlobals.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "social/SocialCallbackManager.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The ways out of a level scene that the popups offer: the next level, a replay, the map.
-#include "app/GameGlobals.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "scenes/SceneFlow.h"
 
 namespace {
 
 // The pause popup's buttons play their own click before they get here.
 void clickUnlessPaused(const GameScene& g) {
-    if (g.gameState != GameState::Paused) playEffect("click.mp3");
+    if (g.shown.state != GameState::Paused) playEffect("click.mp3");
 }
 
 } // namespace

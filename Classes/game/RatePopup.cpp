@@ -1,8 +1,8 @@
 // The prompt that asks the player to rate the game, shown above the level-completed popup.
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
-#include "app/Progress.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
+#include "common/Progress.h"
 #include "game/PopupParts.h"
 
 namespace {

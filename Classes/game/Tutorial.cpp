@@ -1,9 +1,9 @@
 // The five-page picture tutorial shown after the first target popups of the game's first starts.
-#include "app/GameGlobals.h"
-#include "app/ScreenCover.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Actions.h"
 #include "game/PopupParts.h"
+#include "scenes/ScreenCover.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The player's and the friends' pictures on the map: stacked beside the level each has reached,
 // the player on top; a tap fans a stack out and a second tap folds it back.
-#include "app/GameGlobals.h"
+#include "common/GameGlobals.h"
 #include "engine/core/Sprite.h"
 #include "engine/io/Log.h"
 #include "engine/io/Value.h"

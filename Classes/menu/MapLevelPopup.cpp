@@ -1,14 +1,14 @@
 // The map's level popup: title, stars earned, the next score to aim for, Play, Close and the
 // player's own score row.
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/ScreenCover.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "engine/ui/Label.h"
 #include "menu/ButtonPress.h"
 #include "menu/MapScene.h"
 #include "menu/MenuParts.h"
 #include "menu/OwnScoreRow.h"
+#include "scenes/ScreenCover.h"
 #include "social/LevelThresholds.h"
 #include "social/SocialCallbackManager.h"
 

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenCover.h"
-#include "app/SettingsKeys.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
+#include "common/Progress.h"
+#include "common/SettingsKeys.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Settings.h"
@@ -17,6 +15,8 @@
 #include "engine/ui/Label.h"
 #include "menu/ButtonPress.h"
 #include "menu/MenuParts.h"
+#include "scenes/SceneFlow.h"
+#include "scenes/ScreenCover.h"
 #include "social/SocialCallbackManager.h"
 
 using eng::Ptr;

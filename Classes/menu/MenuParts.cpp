@@ -1,9 +1,9 @@
 // Builders shared by the menu and the map.
 #include "menu/MenuParts.h"
 
-#include "app/ScreenCover.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
+#include "scenes/ScreenCover.h"
 
 eng::Ptr<eng::Menu> buttonMenu(const std::string& picture, eng::Vec2 pos, ButtonHandler handler,
                                float scale) {

@@ -1,11 +1,9 @@
 // The title screen's creation, buttons, settings popup, About page and social call-backs.
 #include "menu/MenuScene.h"
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenCover.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
+#include "common/Progress.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/FrameAnimation.h"
@@ -15,6 +13,8 @@
 #include "menu/ButtonPress.h"
 #include "menu/FriendsLayout.h"
 #include "menu/MenuParts.h"
+#include "scenes/SceneFlow.h"
+#include "scenes/ScreenCover.h"
 #include "social/SocialCallbackManager.h"
 
 using eng::Ptr;

@@ -1,12 +1,12 @@
 // The menu's settings popup (sound, music, log out, more games, about, close) and About page.
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
-#include "app/Progress.h"
-#include "app/ScreenCover.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
+#include "common/Progress.h"
 #include "engine/audio/Audio.h"
 #include "menu/ButtonPress.h"
 #include "menu/MenuParts.h"
 #include "menu/MenuScene.h"
+#include "scenes/ScreenCover.h"
 #include "social/SocialCallbackManager.h"
 
 using eng::Vec2;

@@ -1,8 +1,8 @@
 // The social part of a level popup; see PopupScores.h.
 #include "menu/PopupScores.h"
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "engine/core/Sprite.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"

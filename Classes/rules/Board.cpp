@@ -3,26 +3,30 @@
 
 namespace rules {
 
-std::pair<int, int> Board::columnSpan(int row) const {
-    int first = -1;
-    int last = -1;
-    for (int col = 0; col < kBoardCols; ++col) {
-        if (at(row, col) == nullptr) continue;
-        if (first < 0) first = col;
-        last = col;
-    }
+namespace {
+
+// The first and last index in [0, size) where a square exists, looking in from both ends.
+template <typename Exists> std::pair<int, int> spanOf(int size, Exists exists) {
+    int first = 0;
+    while (first < size && !exists(first))
+        ++first;
+    if (first == size) return {-1, -1};
+    int last = size - 1;
+    while (!exists(last))
+        --last;
     return {first, last};
 }
 
+} // namespace
+
+std::pair<int, int> Board::columnSpan(int row) const {
+    if (row < 0 || row >= kBoardRows) return {-1, -1};
+    return spanOf(kBoardCols, [&](int col) { return squares_[row][col].exists; });
+}
+
 std::pair<int, int> Board::rowSpan(int col) const {
-    int first = -1;
-    int last = -1;
-    for (int row = 0; row < kBoardRows; ++row) {
-        if (at(row, col) == nullptr) continue;
-        if (first < 0) first = row;
-        last = row;
-    }
-    return {first, last};
+    if (col < 0 || col >= kBoardCols) return {-1, -1};
+    return spanOf(kBoardRows, [&](int row) { return squares_[row][col].exists; });
 }
 
 uint64_t Board::hash() const {

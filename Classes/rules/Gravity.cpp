@@ -110,10 +110,26 @@ void Game::shiftLoop() {
         for (int row = lowestEmpty + 1; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
                 const Square* s = board_.at(row, col);
-                if (s != nullptr && s->canShift() && shiftFrom({row, col})) moved = true;
+                if (s != nullptr && s->canShift() && !settledOnItsNeighbours({row, col}) &&
+                    shiftFrom({row, col}))
+                    moved = true;
             }
         }
     }
+}
+
+bool Game::settledOnItsNeighbours(Pos p) const {
+    // shiftFrom's first look, without its searches: the square right below is filled and each
+    // square diagonally below is a hole or filled, so the occupant can neither fall nor slide.
+    if (p.row == 0) return false;
+    const Square& below = board_.slot(p.row - 1, p.col);
+    if (!below.exists || below.empty()) return false;
+    for (int col : {p.col - 1, p.col + 1}) {
+        if (col < 0 || col >= kBoardCols) continue;
+        const Square& diagonal = board_.slot(p.row - 1, col);
+        if (diagonal.exists && diagonal.empty()) return false;
+    }
+    return true;
 }
 
 bool Game::shiftFrom(Pos start) {
@@ -164,9 +180,10 @@ void Game::onFillLoopCompleted() {
             const float seconds = pathSeconds(t.path, t.startY);
             landed[static_cast<size_t>(row * kBoardCols + col)] = seconds;
             longest = std::max(longest, seconds);
-            if (t.path.size() > 1) {
-                const bool spawned = t.path.front() == kSpawnPoint;
-                Event& e = emit(spawned ? EventKind::Spawn : EventKind::Fall, 0, {row, col});
+            const bool spawned = t.path.size() > 1 && t.path.front() == kSpawnPoint;
+            const EventKind kind = spawned ? EventKind::Spawn : EventKind::Fall;
+            if (t.path.size() > 1 && keeps(kind)) {
+                Event& e = emit(kind, 0, {row, col});
                 e.seconds = seconds;
                 e.path = t.path;
                 if (spawned) e.startHeight = static_cast<float>(t.startY);

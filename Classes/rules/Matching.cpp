@@ -1,6 +1,8 @@
 // Runs through one square and over the whole board, and the specials that long runs and
 // crossings leave behind. Clearing goes through hitCell, so each check sees the board as the
 // runs found before it left it.
+#include <array>
+
 #include "Game.h"
 
 namespace rules {
@@ -10,6 +12,56 @@ constexpr int kPointsThree = 10;
 constexpr int kPointsFour = 20;
 constexpr int kPointsCrossing = 30;
 constexpr int kPointsFive = 40;
+
+// The board as the whole-board search reads it: each square's jewel where a run may continue
+// through it (none for a hole, an iced square or a colours jewel, as in the run lists), inside a
+// border of two squares, so that the many squares in no line of three are passed over at the
+// cost of a few comparisons. It is taken again whenever a run has changed the board.
+class RunGrid {
+  public:
+    explicit RunGrid(const Board& board) { take(board); }
+
+    void take(const Board& board) {
+        for (int row = 0; row < kBoardRows; ++row) {
+            for (int col = 0; col < kBoardCols; ++col) {
+                const Square& s = board.slot(row, col);
+                const bool continues = s.exists && !s.iced() && s.special != SPECIAL_COLORS;
+                cell(row, col) = continues ? static_cast<int>(s.jewel) : kNone;
+            }
+        }
+    }
+
+    bool mayStartRun(Pos p) const {
+        const int type = cell(p.row, p.col);
+        return type != kNone && (isColorJewel(type) || type == JEWEL_COLORS);
+    }
+
+    /// inLineOfThree for a square that may start a run.
+    bool inLineOfThree(Pos p) const {
+        const int type = cell(p.row, p.col);
+        auto same = [&](int dRow, int dCol) { return cell(p.row + dRow, p.col + dCol) == type; };
+        const bool left = same(0, -1);
+        const bool right = same(0, 1);
+        if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
+        const bool below = same(-1, 0);
+        const bool above = same(1, 0);
+        return (below && (above || same(-2, 0))) || (above && same(2, 0));
+    }
+
+  private:
+    static constexpr int kNone = -1;
+    static constexpr int kBorder = 2;
+    int& cell(int row, int col) {
+        return cells_[static_cast<size_t>(row + kBorder)][static_cast<size_t>(col + kBorder)];
+    }
+    int cell(int row, int col) const { return const_cast<RunGrid*>(this)->cell(row, col); }
+    std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> cells_ = [] {
+        std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> border{};
+        for (auto& line : border)
+            line.fill(kNone);
+        return border;
+    }();
+};
 
 } // namespace
 
@@ -30,7 +82,7 @@ bool Game::checkMatchAt(Pos origin) {
     // Only an occupant that can match starts a run; the first square's runs may already have
     // cleared this one. A treasure item swapped in beside two more is no run either.
     if (!board_.at(origin)->canMatch()) return false;
-    if (runLengthOnRow(board_, origin) <= 2 && runLengthOnCol(board_, origin) <= 2) return false;
+    if (!inLineOfThree(board_, origin)) return false;
     const Run rowRun = runOnRow(board_, origin);
     const Run colRun = runOnCol(board_, origin);
 
@@ -102,18 +154,22 @@ bool Game::checkMatchAt(Pos origin) {
         hitRest(colRun, 0, kPointsThree, std::nullopt);
         cleared = true;
     }
+    if (cleared) emit(EventKind::RunCleared, 0, origin);
     return cleared;
 }
 
 bool Game::checkMatchesOnBoard() {
     bool found = false;
+    RunGrid grid(board_);
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
-            const Square* s = board_.at(row, col);
-            if (s == nullptr || s->jewel == JEWEL_EMPTY || isTreasureItem(s->jewel) || isBlocker(s->jewel) ||
-                s->special == SPECIAL_COLORS || s->iced())
-                continue;
-            if (checkMatchAt({row, col})) found = true;
+            // A colour jewel or a colours jewel starts a run; not a hole, an empty square, an
+            // item, a blocker, a colours special or a jewel under ice.
+            if (!grid.mayStartRun({row, col}) || !grid.inLineOfThree({row, col})) continue;
+            if (checkMatchAt({row, col})) {
+                found = true;
+                grid.take(board_);
+            }
         }
     }
     return found;

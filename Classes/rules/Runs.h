@@ -33,9 +33,9 @@ void exchangeOccupants(Square& a, Square& b);
 Run runOnRow(const Board& board, Pos p);
 /// The run list of the square's column: the square, the squares below, then those above.
 Run runOnCol(const Board& board, Pos p);
-/// The sizes of the two run lists (the square counted in each), without listing them.
-int runLengthOnRow(const Board& board, Pos p);
-int runLengthOnCol(const Board& board, Pos p);
+/// The square and two neighbours that continue its run stand in a line along its row or column
+/// (either run list would hold three or more); it lists nothing, for scans of the whole board.
+bool inLineOfThree(const Board& board, Pos p);
 /// The square may start a run and stands in a line of three or more.
 bool startsRun(const Board& board, Pos p);
 

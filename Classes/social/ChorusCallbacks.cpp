@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "social/Chorus.h"

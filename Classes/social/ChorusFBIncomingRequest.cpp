@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "social/ChorusTextParsers.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 
 namespace progress_merge {
 

@@ -1,6 +1,6 @@
 // The coordinator's answer operations: what each answer of the social network and of the
 // leaderboard changes, which request it triggers next, and which scene hears of it.
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"
 #include "social/SocialCallbackManager.h"

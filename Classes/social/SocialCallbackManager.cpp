@@ -1,8 +1,8 @@
 // The coordinator's shared object, scene registry, queries, requests and settings.
 #include "social/SocialCallbackManager.h"
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
 #include "engine/io/Environment.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"

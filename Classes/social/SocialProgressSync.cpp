@@ -2,8 +2,8 @@
 // per-level bests against the leaderboard record, a new best, and the reset of all progress.
 #include <algorithm>
 
-#include "app/Progress.h"
-#include "app/SettingsKeys.h"
+#include "common/Progress.h"
+#include "common/SettingsKeys.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "social/LevelThresholds.h"

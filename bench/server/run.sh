@@ -10,7 +10,10 @@ cd "$(dirname "$0")/../.."
 if [ -z "${LUMORA_TEST_POSTGRES:-}" ]; then exec bash tests/server/with_postgres.sh bash "$0" "$@"; fi
 duration=${1:-5}
 connections=${2:-16}
-threads=${LUMORA_BENCH_THREADS:-4}
+# Worker threads of both servers: their default (one per CPU) unless LUMORA_BENCH_THREADS is set.
+threads=${LUMORA_BENCH_THREADS:-}
+thread_options=()
+if [ -n "$threads" ]; then thread_options=(--threads "$threads"); fi
 players=10000
 cmake --preset default >/dev/null
 cmake --build --preset default -j8 --target lumora-server lumora-server-bare >/dev/null
@@ -68,9 +71,9 @@ check_seeded() {
 }
 
 rows=()
-server_options=(--port 0 --threads "$threads" --rate-limit 0 --quiet)
+server_options=(--port 0 "${thread_options[@]}" --rate-limit 0 --quiet)
 
-start bare "$bin/lumora-server-bare" --port 0 --threads "$threads"
+start bare "$bin/lumora-server-bare" --port 0 "${thread_options[@]}"
 measure "HTTP front alone (fixed body)" "-"
 stop_last
 
@@ -93,7 +96,8 @@ measure "lumora-server, PostgreSQL" editPlayer
 stop_last
 
 echo
-echo "wrk: 2 threads, $connections connections, ${duration} s per run; server: $threads worker threads; $(nproc) CPUs"
+echo "wrk: 2 threads, $connections connections, ${duration} s per run; servers: ${threads:-default} worker threads;" \
+    "$(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "| Server | Call | Requests/s | p99 (ms) | Errors |"
 echo "|---|---|---:|---:|---:|"

@@ -39,7 +39,7 @@ std::string usageText() {
            "  --port-file PATH    write the bound port to PATH once listening\n"
            "  --database PATH     SQLite file (default $XDG_DATA_HOME/lumora-server/lumora.sqlite)\n"
            "  --postgres CONNINFO PostgreSQL connection string or URI instead of SQLite\n"
-           "  --threads N         worker threads (default 4)\n"
+           "  --threads N         worker threads (default one per CPU, 4 to 64)\n"
            "  --rate-limit N      requests per second per client address (default 50; 0 = off)\n"
            "  --rate-burst N      requests a client may send at once (default 100)\n"
            "  --max-body BYTES    largest request body (default 65536)\n"

@@ -2,12 +2,14 @@
 // size limit, anything beyond is discarded), run through the registry, and answered in one piece.
 #include "http/HttpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
 #include <exception>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <thread>
 
 #include "core/Log.h"
 
@@ -114,6 +116,10 @@ void onCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCod
 }
 
 } // namespace
+
+unsigned defaultWorkerThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 4u, 64u);
+}
 
 HttpServer::HttpServer(const HttpOptions& options, const RouteRegistry& routes)
     : options_(options), routes_(routes), limiter_(options.ratePerSecond, options.rateBurst) {}

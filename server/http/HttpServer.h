@@ -14,10 +14,14 @@ struct MHD_Daemon;
 
 namespace lumora::server {
 
+// One worker per CPU, at least 4 and at most 64: a worker waits while the database answers its
+// request, and while it waits the others keep the CPUs busy.
+unsigned defaultWorkerThreads();
+
 struct HttpOptions {
     std::string address = "127.0.0.1";
     uint16_t port = 7480; // 0: any free port
-    unsigned threads = 4;
+    unsigned threads = defaultWorkerThreads();
     size_t maxBodyBytes = 64 * 1024;
     double ratePerSecond = 50; // per client address; 0 turns the limit off
     double rateBurst = 100;

@@ -98,21 +98,20 @@ std::string editPlayer(Call& call) {
         for (const auto& field : playerFields()) {
             sets += ", " + column(field) + " = COALESCE($" + std::to_string(n++) + ", " + column(field) + ")";
         }
-        return "UPDATE players SET " + sets + " WHERE game = $1 AND username = $2 RETURNING id";
+        return "UPDATE players SET " + sets + " WHERE game = $1 AND username = $2";
     }();
     Param passwordHash;
     Params values = fieldValues(call.input, passwordHash);
     Params params = {call.game.rowId, call.input.username(), passwordHash, utcTimestamp()};
     params.insert(params.end(), values.begin(), values.end());
-    if (call.database.query(sql, params).empty()) throw ApiError(kNoPlayer);
+    if (call.database.query(sql, params).changed == 0) throw ApiError(kNoPlayer);
     return successAnswer("The player has been updated");
 }
 
 std::string deletePlayer(Call& call) {
-    const Rows deleted =
-        call.database.query("DELETE FROM players WHERE game = $1 AND username = $2 RETURNING id",
-                            {call.game.rowId, call.input.username()});
-    if (deleted.empty()) throw ApiError(kNoPlayer);
+    const Rows deleted = call.database.query("DELETE FROM players WHERE game = $1 AND username = $2",
+                                             {call.game.rowId, call.input.username()});
+    if (deleted.changed == 0) throw ApiError(kNoPlayer);
     return successAnswer("The player has been deleted");
 }
 
@@ -150,10 +149,10 @@ std::string updatePlayerField(Call& call) {
     } else {
         throw ApiError("Unknown player field: " + field.substr(0, 64));
     }
-    const Rows updated = call.database.query(
-        "UPDATE players SET " + target + " = $3, updated = $4 WHERE game = $1 AND username = $2 RETURNING id",
-        {call.game.rowId, call.input.username(), value, utcTimestamp()});
-    if (updated.empty()) throw ApiError(kNoPlayer);
+    const Rows updated = call.database.query("UPDATE players SET " + target +
+                                                 " = $3, updated = $4 WHERE game = $1 AND username = $2",
+                                             {call.game.rowId, call.input.username(), value, utcTimestamp()});
+    if (updated.changed == 0) throw ApiError(kNoPlayer);
     return successAnswer("The player field has been updated");
 }
 

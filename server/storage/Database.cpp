@@ -10,13 +10,15 @@ const std::string& Rows::text(size_t row, size_t column) const {
 }
 
 std::unique_ptr<Connection> Database::acquire() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
-            auto connection = std::move(idle_.back());
+    for (;;) {
+        std::unique_ptr<Connection> connection;
+        {
+            std::lock_guard lock(mutex_);
+            if (idle_.empty()) break;
+            connection = std::move(idle_.back());
             idle_.pop_back();
-            return connection;
         }
+        if (connection->stillOpen()) return connection;
     }
     return connect();
 }

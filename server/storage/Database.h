@@ -4,6 +4,7 @@
 // internal-error answer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,8 @@ using Params = std::vector<Param>;
 struct Rows {
     std::vector<std::string> columns;
     std::vector<std::vector<Param>> values;
+    // Rows an INSERT, UPDATE or DELETE changed (0 for reads).
+    int64_t changed = 0;
     bool empty() const { return values.empty(); }
     // The text of row `row`, column `column` ("" for NULL).
     const std::string& text(size_t row, size_t column) const;
@@ -46,8 +49,14 @@ class Connection {
     virtual void beginWrite() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // True between beginWrite() and the end of that transaction (also after a failed statement
+    // that left it open).
+    virtual bool inTransaction() const = 0;
     // False once the connection is unusable; the pool then drops it.
     virtual bool healthy() const = 0;
+    // Like healthy(), and also notices a server that closed the connection while it sat idle in
+    // the pool (a database restart), so that no request is spent on finding out.
+    virtual bool stillOpen() { return healthy(); }
 };
 
 class Database {
@@ -58,9 +67,10 @@ class Database {
     // Runs `work` on a pooled connection (created on demand).
     void withConnection(const std::function<void(Connection&)>& work);
     // Runs `work` in a write transaction: committed when it returns, rolled back when it throws.
-    void transaction(const std::function<void(Connection&)>& work);
+    // `work` uses only the connection it is given.
+    virtual void transaction(const std::function<void(Connection&)>& work);
     // One statement on a pooled connection.
-    Rows query(const std::string& sql, const Params& params = {});
+    virtual Rows query(const std::string& sql, const Params& params = {});
 
   protected:
     virtual std::unique_ptr<Connection> connect() = 0;

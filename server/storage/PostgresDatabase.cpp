@@ -1,9 +1,12 @@
 // PostgreSQL backend over libpq: one server connection per pooled connection, statements prepared
-// by name on first use, text parameters and results. A connection that breaks is dropped from the
-// pool and replaced on the next request, so the server outlives a database restart.
+// by name on first use, text parameters and results. A connection that breaks, or that the server
+// closed while it sat in the pool, is dropped and replaced, so the server outlives a database
+// restart.
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unordered_map>
 
 #include "storage/Database.h"
@@ -56,6 +59,7 @@ class PostgresConnection : public Connection {
                 }
             }
         }
+        rows.changed = std::strtoll(PQcmdTuples(result), nullptr, 10); // "" for other statements
         PQclear(result);
         return rows;
     }
@@ -65,6 +69,15 @@ class PostgresConnection : public Connection {
     void commit() override { script("COMMIT"); }
     void rollback() override { script("ROLLBACK"); }
     bool healthy() const override { return conn_ != nullptr && PQstatus(conn_) == CONNECTION_OK; }
+    bool stillOpen() override {
+        if (!healthy()) return false;
+        pollfd socket{PQsocket(conn_), POLLIN | POLLRDHUP, 0};
+        return poll(&socket, 1, 0) <= 0 || (socket.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0;
+    }
+    bool inTransaction() const override {
+        const PGTransactionStatusType status = PQtransactionStatus(conn_);
+        return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    }
 
   private:
     const std::string& prepared(const std::string& sql, int parameterCount) {

@@ -1,6 +1,6 @@
-// SQLite backend: one file in WAL mode (readers never wait for the writer), a busy timeout so
-// writers from several worker threads queue instead of failing, statements prepared once per
-// connection. "$n" placeholders are rewritten to SQLite's "?n".
+// SQLite backend: one file in WAL mode (readers never wait for the writer), statements prepared
+// once per connection, reads on pooled connections and writes joined by group commit on one
+// writer connection. "$n" placeholders are rewritten to SQLite's "?n".
 #include <sqlite3.h>
 
 #include <cctype>
@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "storage/Database.h"
+#include "storage/GroupCommit.h"
 
 namespace lumora::server {
 namespace {
@@ -48,6 +49,8 @@ class SqliteConnection : public Connection {
         // Checkpoints (the only writes that wait for the disk) run on the database's own thread,
         // not inside a request that happens to commit the thousandth page.
         script("PRAGMA wal_autocheckpoint=0;");
+        // A WAL that a burst made large is cut back once it starts over.
+        script("PRAGMA journal_size_limit=67108864;");
     }
 
     ~SqliteConnection() override {
@@ -96,6 +99,7 @@ class SqliteConnection : public Connection {
                 }
             }
         }
+        if (!sqlite3_stmt_readonly(statement)) rows.changed = sqlite3_changes64(db_);
         sqlite3_reset(statement);
         return rows;
     }
@@ -122,6 +126,9 @@ class SqliteConnection : public Connection {
     void commit() override { finish("COMMIT"); }
     void rollback() override { finish("ROLLBACK"); }
     bool healthy() const override { return db_ != nullptr; }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+    // Whether the statement may change the database (prepared here, and kept, to find out).
+    bool writes(const std::string& sql) { return sqlite3_stmt_readonly(prepared(sql)) == 0; }
 
   private:
     // Ends the write transaction and lets the next writer in, also when the statement fails (a
@@ -159,7 +166,9 @@ class SqliteConnection : public Connection {
 
 class SqliteDatabase : public Database {
   public:
-    explicit SqliteDatabase(std::string path) : path_(std::move(path)) {
+    explicit SqliteDatabase(std::string path)
+        : path_(std::move(path)),
+          writes_([this] { return std::make_unique<SqliteConnection>(path_, writer_); }) {
         checkpointer_ = std::thread([this] { checkpointLoop(); });
     }
     ~SqliteDatabase() override {
@@ -172,32 +181,70 @@ class SqliteDatabase : public Database {
     }
     Backend backend() const override { return Backend::Sqlite; }
 
+    void transaction(const std::function<void(Connection&)>& work) override { writes_.run(work); }
+
+    // Reads run at once on a pooled connection; a write joins the next group commit.
+    Rows query(const std::string& sql, const Params& params) override {
+        Rows rows;
+        bool write = false;
+        withConnection([&](Connection& connection) {
+            write = static_cast<SqliteConnection&>(connection).writes(sql);
+            if (!write) rows = connection.query(sql, params);
+        });
+        if (write) writes_.run([&](Connection& connection) { rows = connection.query(sql, params); });
+        return rows;
+    }
+
   protected:
     std::unique_ptr<Connection> connect() override {
         return std::make_unique<SqliteConnection>(path_, writer_);
     }
 
   private:
-    // Every half second a passive checkpoint moves committed pages from the WAL into the database
-    // file; it never blocks readers or writers. The WAL stays small because it is reused after.
+    // A connection that has looked at the file, so that it knows the database is in WAL mode
+    // (until then a checkpoint does nothing); null when the file cannot be read yet.
+    sqlite3* openForCheckpoints() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL; SELECT 1 FROM sqlite_master LIMIT 1", nullptr,
+                         nullptr, nullptr) == SQLITE_OK) {
+            return db;
+        }
+        sqlite3_close(db);
+        return nullptr;
+    }
+
+    // Ten times a second a passive checkpoint moves committed pages from the WAL into the database
+    // file while writes go on (it copies the pages and waits for the disk). Such a checkpoint
+    // never catches up with a WAL that is written all the time, and only one that does lets the
+    // next write start the WAL over, so once a second a second one follows, holding the write lock
+    // for the moment it takes to copy the few pages committed meanwhile. Without that the WAL
+    // would grow without end under a steady write load; more often, and the writes waiting on the
+    // lock would stretch the slowest answers.
     void checkpointLoop() {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
-        }
+        auto lastCatchUp = std::chrono::steady_clock::now();
         std::unique_lock lock(stopMutex_);
         while (!stopping_) {
-            stopSignal_.wait_for(lock, std::chrono::milliseconds(500));
-            if (db != nullptr)
+            stopSignal_.wait_for(lock, std::chrono::milliseconds(100));
+            // Opened here rather than at start: the file may not exist until the first connection.
+            if (db == nullptr && (db = openForCheckpoints()) == nullptr) continue;
+            int walFrames = 0;
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, nullptr);
+            const auto now = std::chrono::steady_clock::now();
+            if (walFrames > 0 && now - lastCatchUp >= std::chrono::seconds(1)) {
+                std::lock_guard writing(writer_);
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                lastCatchUp = now;
+            }
         }
         sqlite3_close(db);
     }
 
     std::string path_;
     std::mutex writer_;
+    GroupCommit writes_;
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;

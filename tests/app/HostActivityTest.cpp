@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameGlobals.h"
-#include "app/NativeUtils.h"
+#include "common/GameGlobals.h"
+#include "common/NativeUtils.h"
 #include "engine/host/NativeBridge.h"
 #include "support/GameEnvironment.h"
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/Progress.h"
-#include "app/SettingsKeys.h"
+#include "common/Progress.h"
+#include "common/SettingsKeys.h"
 #include "engine/io/Settings.h"
 #include "support/GameEnvironment.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/ScreenCover.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "scenes/ScreenCover.h"
 
 namespace {
 

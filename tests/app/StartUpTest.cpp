@@ -6,15 +6,15 @@
 #include <thread>
 
 #include "app/GameApplication.h"
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
 #include "app/SplashScene.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Texture.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
+#include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // both, and their records and answer dictionaries reach it as the same plain copies.
 #include "coordinator/CoordinatorFixture.h"
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 
 #include "social/Chorus.h"
 #include "social/ChorusTextParsers.h"

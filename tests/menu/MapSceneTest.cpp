@@ -2,7 +2,7 @@
 // the level popup's stars and target.
 #include "MenuFixture.h"
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/ui/Label.h"
 #include "menu/MapScene.h"

@@ -2,7 +2,7 @@
 // menu tune and the back key.
 #include "MenuFixture.h"
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/io/MessageBox.h"
 #include "menu/MenuScene.h"

@@ -221,6 +221,14 @@ def add_jewels(lv, kind, code, rng=None, count=None, avoid_bottom=False):
             lv.jewel[p] = code
 
 
+def lines_through(cells, p):
+    """How many lines of three squares pass through p along its row, and along its column."""
+    r, c = p
+    across = sum(all((r, c - d + k) in cells for k in range(3)) for d in range(3))
+    down = sum(all((r - d + k, c) in cells for k in range(3)) for d in range(3))
+    return across, down
+
+
 def lowest_cells(lv):
     low = {}
     for r, c in lv.cells:
@@ -328,6 +336,12 @@ def late_level(n, rng):
         order = ["ring", "crown", "cup"]
         for i in range(total):
             lv.items[order[(i + n) % (1 + min(2, n % 3 + int(d * 2)))]] += 1
+    # Six colours leave few lines of three. A background stone that a line can cross in one
+    # direction only (in a leg or a pocket two squares wide) then rarely breaks, and more moves
+    # hardly help (an arch with eight such stones stayed under 40 % for the look-ahead player
+    # with five times its limit): such a stones level keeps to five colours.
+    if mode == 1 and colors == 6 and any(0 in lines_through(lv.cells, p) for p in lv.bg):
+        lv.colors = 5
     # Obstacles, more of them as the game goes on; each late level uses one or two kinds.
     pool = ["ice", "ice2", "lock", "lock2", "stone", "glue", "icebomb"]
     k = 1 + (1 if rng.random() < 0.3 + 0.5 * d else 0)

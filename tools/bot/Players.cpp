@@ -7,44 +7,16 @@
 namespace bot {
 namespace {
 
-// Background stone layers left (a two-layer stone counts twice).
-int stoneLayers(const rules::Board& board) {
-    int layers = 0;
-    for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col)
-            if (const rules::Square* s = board.at(row, col))
-                layers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
-    return layers;
-}
-
-// Layers in the way of play: ice and locks (two-layer covers twice), glue, stones, ice bombs.
-int blockerLayers(const rules::Board& board) {
-    int layers = 0;
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (int col = 0; col < kBoardCols; ++col) {
-            const rules::Square* s = board.at(row, col);
-            if (!s) continue;
-            layers += (s->fg == FG_ICE2 || s->fg == FG_LOCK2) ? 2 : s->fg != FG_NONE ? 1 : 0;
-            layers += s->jewel == JEWEL_STONE_LVL2                               ? 2
-                      : (s->jewel == JEWEL_STONE_LVL1 || s->jewel == JEWEL_GLUE) ? 1
-                                                                                 : 0;
-            layers += s->special == SPECIAL_ICE_BOMB ? 1 : 0;
-        }
-    }
-    return layers;
-}
-
-// Sum of the treasure items' heights above the bottom of their columns.
-int itemHeights(const rules::Board& board) {
-    int heights = 0;
-    for (int col = 0; col < kBoardCols; ++col) {
-        const int bottom = board.rowSpan(col).first;
-        for (int row = 0; row < kBoardRows; ++row)
-            if (const rules::Square* s = board.at(row, col); s && isTreasureItem(s->jewel))
-                heights += row - bottom;
-    }
-    return heights;
-}
+// What the look-ahead player compares before and after a trial turn, in one sweep of the board:
+// background stone layers left (a two-layer stone counts twice); layers in the way of play (ice
+// and locks, two-layer covers twice, glue, stones, ice bombs); the treasure items' heights above
+// the bottom of their columns; and the items collected so far.
+struct BoardMeasures {
+    int stoneLayers = 0;
+    int itemHeights = 0;
+    int blockerLayers = 0;
+    int itemsCollected = 0;
+};
 
 int itemsCollected(const rules::GameStatus& st) {
     return st.ringsCollected + st.crownsCollected + st.cupsCollected;
@@ -72,17 +44,25 @@ std::optional<PlayerKind> playerByName(std::string_view name) {
 
 namespace {
 
-// What the look-ahead player compares before and after a trial turn.
-struct BoardMeasures {
-    int stoneLayers = 0;
-    int itemHeights = 0;
-    int blockerLayers = 0;
-    int itemsCollected = 0;
-};
-
 BoardMeasures measure(const rules::Game& game) {
-    return {stoneLayers(game.board()), itemHeights(game.board()), blockerLayers(game.board()),
-            itemsCollected(game.status())};
+    const rules::Board& board = game.board();
+    BoardMeasures m;
+    m.itemsCollected = itemsCollected(game.status());
+    for (int col = 0; col < kBoardCols; ++col) {
+        const int bottom = board.rowSpan(col).first;
+        for (int row = 0; row < kBoardRows; ++row) {
+            const rules::Square* s = board.at(row, col);
+            if (!s) continue;
+            m.stoneLayers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
+            m.blockerLayers += (s->fg == FG_ICE2 || s->fg == FG_LOCK2) ? 2 : s->fg != FG_NONE ? 1 : 0;
+            m.blockerLayers += s->jewel == JEWEL_STONE_LVL2                               ? 2
+                               : (s->jewel == JEWEL_STONE_LVL1 || s->jewel == JEWEL_GLUE) ? 1
+                                                                                          : 0;
+            m.blockerLayers += s->special == SPECIAL_ICE_BOMB ? 1 : 0;
+            if (isTreasureItem(s->jewel)) m.itemHeights += row - bottom;
+        }
+    }
+    return m;
 }
 
 // The trial turn against the measures of `game` taken once for all its candidates.

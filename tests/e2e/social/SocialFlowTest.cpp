@@ -13,10 +13,9 @@
 #include <functional>
 #include <thread>
 
-#include "app/GameGlobals.h"
-#include "app/Progress.h"
-#include "app/SceneFlow.h"
 #include "board/GameScene.h"
+#include "common/GameGlobals.h"
+#include "common/Progress.h"
 #include "desktop/GameDriver.h"
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrame.h"
@@ -25,6 +24,7 @@
 #include "engine/io/Settings.h"
 #include "menu/MapScene.h"
 #include "menu/MenuScene.h"
+#include "scenes/SceneFlow.h"
 #include "server/cases/ServerHarness.h"
 #include "social/ChorusHostContract.h"
 #include "social/ChorusManagerAnswers.h"
@@ -264,8 +264,8 @@ TEST_F(SocialFlow, LoginMergeStacksRankedRowsAndANewBestOnTheServer) {
     GameScene* game = running<GameScene>();
     ASSERT_NE(game, nullptr);
     ticks(240); // the target popup and the board's arrival
-    game->score = 1600;
-    game->gameState = GameState::Won;
+    game->shown.score = 1600;
+    game->shown.state = GameState::Won;
     game->showLevelCompletedPopup();
     ticks(150); // stars, the badge and the share button
     eng::Value won = state();

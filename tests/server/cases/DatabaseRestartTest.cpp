@@ -1,6 +1,6 @@
-// A PostgreSQL restart under a running server: the request that meets the broken connection gets
-// an error answer, the ones after it are served on a new connection. (PostgreSQL runs only: the
-// SQLite file has no server to restart.)
+// A PostgreSQL restart under a running server: the requests after it are served on new
+// connections, none spent on finding the old ones closed (the pool checks an idle connection
+// before handing it out). (PostgreSQL runs only: the SQLite file has no server to restart.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +21,7 @@ TEST(DatabaseRestart, ServersReconnectToPostgres) {
     for (int i = 0; i < 3; ++i) {
         if (countOf(server.call("countPlayers"), "players") == 1) ++served;
     }
-    EXPECT_GE(served, 2);
+    EXPECT_EQ(served, 3);
     EXPECT_TRUE(isSuccess(server.call("createPlayer", "username=after")));
     EXPECT_EQ(countOf(server.call("countPlayers"), "players"), 2);
 }

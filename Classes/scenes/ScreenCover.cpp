@@ -1,5 +1,5 @@
 // Scaling backgrounds and dimming sheets over the whole visible area.
-#include "app/ScreenCover.h"
+#include "scenes/ScreenCover.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Reading and writing the saved progress through the settings store.
-#include "app/Progress.h"
+#include "common/Progress.h"
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Settings.h"

@@ -11,8 +11,6 @@ class Node;
 class Scene;
 } // namespace eng
 
-/// The loading scene (first scene of a start).
-eng::Ptr<eng::Scene> makeSplashScene();
 /// The main menu (defined with MenuScene).
 eng::Ptr<eng::Scene> makeMenuScene();
 /// The level map (defined with MapScene).

@@ -1,5 +1,5 @@
 // Host-activity calls through the engine's native-method bridge.
-#include "app/NativeUtils.h"
+#include "common/NativeUtils.h"
 
 #include "engine/host/NativeBridge.h"
 #include "engine/io/Environment.h"

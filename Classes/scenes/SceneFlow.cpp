@@ -1,18 +1,13 @@
-// Scene changes between the menu, the map and the splash, and the running-scene report for tools.
-#include "app/SceneFlow.h"
+// Scene changes between the menu and the map, and the running-scene report for tools.
+#include "scenes/SceneFlow.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <typeinfo>
 
-#include "app/SplashScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-
-eng::Ptr<eng::Scene> makeSplashScene() {
-    return SplashScene::scene();
-}
 
 eng::Ptr<eng::Scene> sceneWithLayer(eng::Ptr<eng::Node> layer) {
     if (!layer) return nullptr;

@@ -1,7 +1,7 @@
 // Storage of the process-wide values, the preload tables and the sound helpers.
-#include "app/GameGlobals.h"
+#include "common/GameGlobals.h"
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Texture.h"
 #include "engine/io/Settings.h"

@@ -1,5 +1,5 @@
 // The settings-key table and the builders of per-level and per-request keys.
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 
 #include <array>
 #include <cstdio>

@@ -1,0 +1,34 @@
+// The balancing bot's players on the rules core: one whole play of a 25-move stones level per
+// iteration (seeds counting up), by the random, greedy and look-ahead players. The look-ahead
+// player's figure is the one the whole map's balancing run is made of.
+#include "Runs.h"
+#include "support/RulesLevels.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_BotLevelPlayed(benchmark::State& state) {
+    const auto player = static_cast<bot::PlayerKind>(state.range(0));
+    const rules::LevelData level = lumora_test::mixedStonesLevel();
+    long seed = 1;
+    long swaps = 0;
+    for (auto _ : state) {
+        const bot::PlayResult result = bot::playLevel(level, seed++, {player, 1.0});
+        benchmark::DoNotOptimize(result.score);
+        swaps += result.swaps;
+    }
+    state.SetLabel(bot::playerName(player));
+    state.counters["swaps_per_play"] =
+        benchmark::Counter(static_cast<double>(swaps), benchmark::Counter::kAvgIterations);
+    state.counters["plays_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_BotLevelPlayed)
+    ->Arg(static_cast<int>(bot::PlayerKind::Random))
+    ->Arg(static_cast<int>(bot::PlayerKind::Greedy))
+    ->Arg(static_cast<int>(bot::PlayerKind::LookAhead))
+    ->Unit(benchmark::kMillisecond);
