@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlMixerAudio.h"
 #include "engine/core/Director.h"
+#include "engine/core/Texture.h"
 #include "engine/host/NativeBridge.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -196,6 +197,9 @@ int Host::run(std::optional<std::vector<ScriptCommand>> script) {
     }
     if (options_.level) {
         openSound();
+        // The jump replaces the splash before its preloads are in: the menu's and the map's
+        // pictures would only sit in memory beside the level (which loads what it draws).
+        eng::TextureCache::instance().cancelPendingLoads();
         openLevel(*options_.level);
     }
     if (script) player_ = std::make_unique<ScriptPlayer>(std::move(*script), driver_);
