@@ -182,6 +182,7 @@ void Game::onFillLoopCompleted() {
             const Square* s = board_.at(row, col);
             if (s == nullptr || s->empty()) continue;
             Track& t = trackOf({row, col});
+            if (t.path.empty()) continue; // it stayed where it was: no time, no event
             const float seconds = pathSeconds(t.path, t.startY);
             landed[static_cast<size_t>(row * kBoardCols + col)] = seconds;
             longest = std::max(longest, seconds);
