@@ -39,13 +39,8 @@ class RunGrid {
     /// inLineOfThree for a square that may start a run.
     bool inLineOfThree(Pos p) const {
         const int type = cell(p.row, p.col);
-        auto same = [&](int dRow, int dCol) { return cell(p.row + dRow, p.col + dCol) == type; };
-        const bool left = same(0, -1);
-        const bool right = same(0, 1);
-        if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
-        const bool below = same(-1, 0);
-        const bool above = same(1, 0);
-        return (below && (above || same(-2, 0))) || (above && same(2, 0));
+        return lineOfThreeAround(
+            [&](int dRow, int dCol) { return cell(p.row + dRow, p.col + dCol) == type; });
     }
 
   private:

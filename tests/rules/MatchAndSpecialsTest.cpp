@@ -66,6 +66,41 @@ TEST(MatchTest, AHorizontalFivesColoursJewelHasNoColourAndAVerticalOnesKeepsIt) 
     EXPECT_EQ(vertical->square.jewel, JEWEL_YELLOW);
 }
 
+TEST(MatchTest, TheLineOfThreeTestAgreesWithTheRunListsOnEverySquare) {
+    // Lines broken by a hole, ended by ice or by a colours jewel, at the board's edges, one square
+    // apart, and a colours jewel's own colour: the quick test says "in a line" exactly where one
+    // of the run lists holds three or more squares.
+    const struct {
+        const char* name;
+        rules::Board board;
+        std::vector<Pos> iced;
+    } cases[] = {
+        {"lines at the edges and one apart", paint({"RRRGBGGB", "BRGBRGBR", "RBGRGBRG", "RGBRGBRG"}), {}},
+        {"a hole breaks a line", paint({"RR.RRRBG", "GB.GBRGB", "BR.BRGBR", "GBRGBRGB"}), {}},
+        {"ice ends a line", paint({"YYYBYYYY", "BRGBRGBY", "GBRGBRGY"}), {{2, 1}, {0, 7}}},
+        {"a colours jewel never joins", paint({"RRCRRGBG", "GBRCBRGB", "BRGRRRBR", "RBGRGBRG"}), {}},
+        {"long columns and a cross", paint({"GBRGBRGB", "GRRRBRGB", "GRBGBRGB", "GBRGBRGB"}), {}},
+    };
+    for (const auto& c : cases) {
+        rules::Board board = c.board;
+        for (Pos p : c.iced)
+            board.at(p)->fg = FG_ICE1;
+        int inLine = 0;
+        for (int row = 0; row < kBoardRows; ++row) {
+            for (int col = 0; col < kBoardCols; ++col) {
+                const rules::Square* s = board.at(row, col);
+                if (s == nullptr || !s->canMatch()) continue;
+                const Pos p{row, col};
+                const bool listed =
+                    rules::runOnRow(board, p).size() > 2 || rules::runOnCol(board, p).size() > 2;
+                EXPECT_EQ(rules::inLineOfThree(board, p), listed) << c.name << " at " << row << "," << col;
+                inLine += listed ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inLine, 0) << c.name;
+    }
+}
+
 TEST(MatchTest, AMoveWithoutARunGoesBackAndCostsNothing) {
     rules::Game game = gameOn(stripes({{0, 0, 'Y'}, {0, 1, 'Y'}, {0, 3, 'Y'}}));
     const rules::Board before = game.board();
