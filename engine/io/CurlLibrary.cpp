@@ -2,53 +2,42 @@
 #include "engine/io/CurlLibrary.h"
 
 #include "engine/io/Log.h"
-
-#include <dlfcn.h>
+#include "engine/io/SharedLibrary.h"
 
 #include <string>
 
 namespace eng {
 namespace {
 
-// The names the distributions give its run-time library (OpenSSL build, GnuTLS build, any).
-constexpr const char* kLibraryNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
-
-template <typename Function>
-bool lookUp(void* library, const char* name, Function& out, std::string& missing) {
-    out = reinterpret_cast<Function>(dlsym(library, name));
-    if (!out) missing = name;
-    return out != nullptr;
-}
-
 const CurlLibrary* open() {
-    void* library = nullptr;
-    for (const char* name : kLibraryNames)
-        if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    // The names the distributions give its run-time library (OpenSSL build, GnuTLS build, any).
+    std::string error;
+    void* library = openSharedLibrary({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}, error);
     if (!library) {
-        const char* error = dlerror();
-        log("HTTP: cannot open libcurl (%s); every request fails", error ? error : "not found");
+        log("HTTP: cannot open libcurl (%s); every request fails", error.c_str());
         return nullptr;
     }
     static CurlLibrary curl{};
     std::string missing;
-    const bool complete = lookUp(library, "curl_easy_init", curl.easy_init, missing) &&
-                          lookUp(library, "curl_easy_setopt", curl.easy_setopt, missing) &&
-                          lookUp(library, "curl_easy_perform", curl.easy_perform, missing) &&
-                          lookUp(library, "curl_easy_getinfo", curl.easy_getinfo, missing) &&
-                          lookUp(library, "curl_easy_strerror", curl.easy_strerror, missing) &&
-                          lookUp(library, "curl_easy_cleanup", curl.easy_cleanup, missing) &&
-                          lookUp(library, "curl_slist_append", curl.slist_append, missing) &&
-                          lookUp(library, "curl_slist_free_all", curl.slist_free_all, missing) &&
-                          lookUp(library, "curl_multi_init", curl.multi_init, missing) &&
-                          lookUp(library, "curl_multi_add_handle", curl.multi_add_handle, missing) &&
-                          lookUp(library, "curl_multi_remove_handle", curl.multi_remove_handle, missing) &&
-                          lookUp(library, "curl_multi_perform", curl.multi_perform, missing) &&
-                          lookUp(library, "curl_multi_info_read", curl.multi_info_read, missing) &&
-                          lookUp(library, "curl_multi_poll", curl.multi_poll, missing) &&
-                          lookUp(library, "curl_multi_wakeup", curl.multi_wakeup, missing) &&
-                          lookUp(library, "curl_multi_cleanup", curl.multi_cleanup, missing);
+    const bool complete =
+        bindSharedSymbol(library, "curl_easy_init", curl.easy_init, missing) &&
+        bindSharedSymbol(library, "curl_easy_setopt", curl.easy_setopt, missing) &&
+        bindSharedSymbol(library, "curl_easy_perform", curl.easy_perform, missing) &&
+        bindSharedSymbol(library, "curl_easy_getinfo", curl.easy_getinfo, missing) &&
+        bindSharedSymbol(library, "curl_easy_strerror", curl.easy_strerror, missing) &&
+        bindSharedSymbol(library, "curl_easy_cleanup", curl.easy_cleanup, missing) &&
+        bindSharedSymbol(library, "curl_slist_append", curl.slist_append, missing) &&
+        bindSharedSymbol(library, "curl_slist_free_all", curl.slist_free_all, missing) &&
+        bindSharedSymbol(library, "curl_multi_init", curl.multi_init, missing) &&
+        bindSharedSymbol(library, "curl_multi_add_handle", curl.multi_add_handle, missing) &&
+        bindSharedSymbol(library, "curl_multi_remove_handle", curl.multi_remove_handle, missing) &&
+        bindSharedSymbol(library, "curl_multi_perform", curl.multi_perform, missing) &&
+        bindSharedSymbol(library, "curl_multi_info_read", curl.multi_info_read, missing) &&
+        bindSharedSymbol(library, "curl_multi_poll", curl.multi_poll, missing) &&
+        bindSharedSymbol(library, "curl_multi_wakeup", curl.multi_wakeup, missing) &&
+        bindSharedSymbol(library, "curl_multi_cleanup", curl.multi_cleanup, missing);
     decltype(&curl_global_init) globalInit = nullptr;
-    if (!complete || !lookUp(library, "curl_global_init", globalInit, missing)) {
+    if (!complete || !bindSharedSymbol(library, "curl_global_init", globalInit, missing)) {
         log("HTTP: libcurl has no %s (too old); every request fails", missing.c_str());
         return nullptr;
     }
