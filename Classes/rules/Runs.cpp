@@ -61,16 +61,12 @@ Run runOnCol(const Board& board, Pos p) {
 
 bool inLineOfThree(const Board& board, Pos p) {
     const JEWEL_TYPE type = board.slot(p.row, p.col).jewel;
-    auto joins = [&](int row, int col) {
+    return lineOfThreeAround([&](int dRow, int dCol) {
+        const int row = p.row + dRow;
+        const int col = p.col + dCol;
         return row >= 0 && row < kBoardRows && col >= 0 && col < kBoardCols &&
                joinsRun(board.slot(row, col), type);
-    };
-    const bool left = joins(p.row, p.col - 1);
-    const bool right = joins(p.row, p.col + 1);
-    if ((left && (right || joins(p.row, p.col - 2))) || (right && joins(p.row, p.col + 2))) return true;
-    const bool below = joins(p.row - 1, p.col);
-    const bool above = joins(p.row + 1, p.col);
-    return (below && (above || joins(p.row - 2, p.col))) || (above && joins(p.row + 2, p.col));
+    });
 }
 
 bool startsRun(const Board& board, Pos p) {
