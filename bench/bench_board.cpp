@@ -39,22 +39,27 @@ eng::Ptr<GameScene> buildBoard(const eng::Value& level) {
     g->setupBoard();
     g->showJewelsBoard();
     g->boardLayer->setPosition(0, 0);
-    g->gameState = GameState::Playing;
+    rules::DealtLevel dealt;
+    dealt.board = g->game->board();
+    dealt.colorList = g->game->colorList();
+    dealt.colorCount = g->game->colorCount();
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
-            Cell* cell = g->cells[row][col].get();
-            cell->jewelType = (row + col) % 2 == 0 ? JEWEL_GREEN : JEWEL_BLUE;
-            cell->specialType = SPECIAL_NONE;
+            rules::Square& square = *dealt.board.at(row, col);
+            square.jewel = (row + col) % 2 == 0 ? JEWEL_GREEN : JEWEL_BLUE;
+            square.special = SPECIAL_NONE;
         }
     }
-    g->cells[0][0]->jewelType = JEWEL_RED;
-    g->cells[0][1]->jewelType = JEWEL_RED;
-    g->cells[0][1]->specialType = SPECIAL_THUNDER_HORIZONTAL;
-    g->cells[1][2]->jewelType = JEWEL_RED;
-    g->cells[0][5]->specialType = SPECIAL_BOMB;
-    for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col)
-            g->cells[row][col]->updateJewels();
+    dealt.board.at(0, 0)->jewel = JEWEL_RED;
+    dealt.board.at(0, 1)->jewel = JEWEL_RED;
+    dealt.board.at(0, 1)->special = SPECIAL_THUNDER_HORIZONTAL;
+    dealt.board.at(1, 2)->jewel = JEWEL_RED;
+    dealt.board.at(0, 5)->special = SPECIAL_BOMB;
+    g->playOn(dealt);
+    g->game->beginPlay();
+    g->shown = g->game->status();
+    g->shownBoard = g->game->board();
+    g->scheduleUpdate();
     return g;
 }
 
@@ -78,18 +83,14 @@ void BM_ResolveOneTurnWithADoubleChain(benchmark::State& state) {
         // The red at (1,2) moves down to (0,2), completing the red three with the thunder.
         Cell* first = g->cells[1][2].get();
         Cell* second = g->cells[0][2].get();
-        g->processing = true;
-        g->selectedCell = first;
-        g->swapTarget = second;
-        g->swapJewels(first, second, 0.25f);
-        g->afterDelay(0.25f, [raw = g.get()] { raw->onJewelsSwapCompleted(nullptr); });
+        g->playMove(first, second);
         int turnFrames = 0;
-        while (g->processing && turnFrames < 60 * 120) {
+        while (g->shown.processing && turnFrames < 60 * 120) {
             director.tick(1.0 / 60);
             ++turnFrames;
         }
         frames += turnFrames;
-        lastScore = g->score;
+        lastScore = g->shown.score;
     }
     director.reset();
     state.counters["score"] = lastScore;

@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlMixerAudio.h"
 #include "engine/core/Director.h"
+#include "engine/core/Texture.h"
 #include "engine/host/NativeBridge.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -91,6 +92,7 @@ class Host {
     int windowLoop();
     void handleEvent(const SDL_Event& event);
     void openSound();
+    void setUpSocial();
     void shutDown();
 
     const Options& options_;
@@ -156,8 +158,8 @@ void Host::setUpHostClasses() {
     hooks.quit = [this] { quit_ = true; };
     activity_ = std::make_unique<HostActivity>(headless, *opener_, std::move(hooks));
     activity_->registerIn(eng::HostRegistry::instance());
-    social_ = std::make_unique<SocialHost>(SocialChoices{options_.server, options_.player, options_.circle},
-                                           eng::Settings::instance(), headless ? nullptr : opener_.get());
+    // In a window the social host waits for the first frame (setUpSocial).
+    if (headless) setUpSocial();
     if (headless) {
         eng::setMessageBoxHandler([](const std::string& text, const std::string& title) {
             eng::log("message box: %s: %s", title.c_str(), text.c_str());
@@ -166,6 +168,16 @@ void Host::setUpHostClasses() {
         eng::setMessageBoxHandler(
             [this](const std::string& text, const std::string& title) { window_->showMessage(text, title); });
     }
+}
+
+// Its reachability probe opens libcurl on a thread of its own at once; in a window that waits for
+// the first frame, since the dynamic loader's lock, held meanwhile, is what the main thread needs
+// to start its own threads (image loading, settings writing) while it makes that frame.
+void Host::setUpSocial() {
+    if (social_) return;
+    social_ =
+        std::make_unique<SocialHost>(SocialChoices{options_.server, options_.player, options_.circle},
+                                     eng::Settings::instance(), options_.headless ? nullptr : opener_.get());
 }
 
 int Host::run(std::optional<std::vector<ScriptCommand>> script) {
@@ -196,6 +208,10 @@ int Host::run(std::optional<std::vector<ScriptCommand>> script) {
     }
     if (options_.level) {
         openSound();
+        setUpSocial(); // the level's scene tells the social services it is there
+        // The jump replaces the splash before its preloads are in: the menu's and the map's
+        // pictures would only sit in memory beside the level (which loads what it draws).
+        eng::TextureCache::instance().cancelPendingLoads();
         openLevel(*options_.level);
     }
     if (script) player_ = std::make_unique<ScriptPlayer>(std::move(*script), driver_);
@@ -253,6 +269,7 @@ int Host::windowLoop() {
             reportFirstFrame();
             firstFrame = false;
             openSound();
+            setUpSocial();
         }
         hostClock += dt;
         opener_->reapFinished();

@@ -69,8 +69,8 @@ JNIEXPORT jboolean JNICALL Java_com_velmark_game_lumora_SocialFlowProbe_nativeWi
                                                                                        jint score) {
     GameScene* game = runningLayer<GameScene>();
     if (!game) return JNI_FALSE;
-    game->score = score;
-    game->gameState = GameState::Won;
+    game->shown.score = score;
+    game->shown.state = GameState::Won;
     game->showLevelCompletedPopup();
     return JNI_TRUE;
 }

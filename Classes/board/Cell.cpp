@@ -1,4 +1,4 @@
-// The cell's data and its own tests: creation, placement and the questions the rules ask of it.
+// The cell's placement, its touch test and its data as shown.
 #include "board/Cell.h"
 
 #include "board/JewelSprite.h"
@@ -16,14 +16,10 @@ eng::Ptr<Cell> Cell::create() {
     return cell;
 }
 
-void Cell::init(int row_, int col_, JEWEL_TYPE jewelType_, JEWEL_SPECIAL_TYPE specialType_,
-                CELL_BG_TYPE bgType_, CELL_FG_TYPE fgType_) {
+void Cell::init(int row_, int col_, const rules::Square& shown) {
     row = row_;
     col = col_;
-    jewelType = jewelType_;
-    specialType = specialType_;
-    bgType = bgType_;
-    fgType = fgType_;
+    square = shown;
     jewelSprite = nullptr;
     bgSprite = nullptr;
     fgSprite = nullptr;
@@ -33,28 +29,8 @@ void Cell::init(int row_, int col_, JEWEL_TYPE jewelType_, JEWEL_SPECIAL_TYPE sp
     updateForegournd();
 }
 
-bool Cell::canShift() const {
-    if (fgType == FG_LOCK1 || fgType == FG_LOCK2) return false;
-    return !isBlocker(jewelType) && jewelType != JEWEL_EMPTY;
-}
-
-bool Cell::canSwap() const {
-    if (fgType != FG_NONE) return false;
-    return !isBlocker(jewelType) && jewelType != JEWEL_EMPTY;
-}
-
-bool Cell::canMatch() const {
-    if (fgType == FG_ICE1 || fgType == FG_ICE2) return false;
-    return isColorJewel(jewelType) || jewelType == JEWEL_COLORS;
-}
-
-bool Cell::canTransfromGlue() const {
-    if (fgType != FG_NONE) return false;
-    return isColorJewel(jewelType) || jewelType == JEWEL_COLORS;
-}
-
 bool Cell::touchInCell(eng::Touch* touch) const {
-    if (!touch || isBlocker(jewelType) || jewelType == JEWEL_EMPTY || fgType != FG_NONE) return false;
+    if (!touch || !square.canSwap()) return false;
     if (!jewelSprite) return false;
     const eng::Size size = jewelSprite->contentSize();
     const eng::Vec2 anchor = jewelSprite->anchorPoint();
@@ -63,10 +39,12 @@ bool Cell::touchInCell(eng::Touch* touch) const {
     return eng::Rect(-size.width / 2, -size.height / 2, size.width, size.height).contains(local);
 }
 
-void Cell::onJewelsAnimCompleted() {
-    if (jewelType == JEWEL_EMPTY) updateJewels();
-}
-
 void Cell::onActionCompleted(eng::Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
+}
+
+const rules::Square& Cell::newestSquare(const rules::Event& event) {
+    if (event.sequence < shownSequence) return square;
+    shownSequence = event.sequence;
+    return event.square;
 }

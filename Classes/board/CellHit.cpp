@@ -1,6 +1,6 @@
-// A blow to one cell: foreground first, then the occupant, then the background. The cell's
-// state is final at once; its pictures, the break animations, flying pieces, score labels and
-// sounds start after the caller's delay, so effects can sweep over an already settled board.
+// A blow to one cell as shown: the layer that broke (cover, then occupant, then background, as
+// the rules' before and after squares tell), its break animation, flying pieces, score label
+// and sound. The event player calls it at the blow's delay.
 #include <cstdlib>
 
 #include "board/Cell.h"
@@ -67,10 +67,6 @@ const char* treasurePicture(JEWEL_TYPE item) {
 
 } // namespace
 
-void Cell::afterDelay(float delay, std::function<void()> fn) {
-    runAction(eng::Sequence::create({eng::Delay::create(delay), eng::Callback::create(std::move(fn))}));
-}
-
 eng::Node* Cell::sceneLayer(int tag) const {
     eng::Node* jewels = parent();
     eng::Node* board = jewels != nullptr ? jewels->parent() : nullptr;
@@ -78,80 +74,55 @@ eng::Node* Cell::sceneLayer(int tag) const {
     return scene != nullptr ? scene->childByTag(tag) : nullptr;
 }
 
-void Cell::hit(float delay, int score) {
-    hit(delay, score, false);
-}
-
-void Cell::hitNear(float delay, int score) {
-    hit(delay, score, true);
-}
-
-void Cell::hit(float delay, int score, bool near) {
-    (void)near;
+void Cell::showHit(const rules::Square& before, const rules::Square& after, int points) {
+    square = after;
     bool reachesBackground = true;
-    // Delayed calls run on this cell, so they die with it; only the detached sprite's call
-    // needs to hold the cell.
-    Cell* self = this;
 
-    switch (fgType) {
+    switch (before.fg) {
     case FG_ICE1:
-        fgType = FG_NONE;
-        afterDelay(delay, [self] { self->updateForegournd(); });
-        playBreakAnimation(BreakKind::Ice1, delay, score, true, JEWEL_EMPTY);
-        afterDelay(delay, [self] { self->onIceBreakSound(); });
+        updateForegournd();
+        playBreakAnimation(BreakKind::Ice1, points, true, JEWEL_EMPTY);
+        playEffect("ice_break.mp3");
         return;
     case FG_ICE2:
-        fgType = FG_ICE1;
-        afterDelay(delay, [self] { self->updateForegournd(); });
-        playBreakAnimation(BreakKind::Ice2, delay, score, false, JEWEL_EMPTY);
-        afterDelay(delay, [self] { self->onIceBreakSound(); });
+        updateForegournd();
+        playBreakAnimation(BreakKind::Ice2, points, false, JEWEL_EMPTY);
+        playEffect("ice_break.mp3");
         return;
     case FG_LOCK1:
     case FG_LOCK2:
-        launchFlyingPiece("fg_lock1.png", delay, 1.0f);
-        fgType = fgType == FG_LOCK2 ? FG_LOCK1 : FG_NONE;
-        afterDelay(delay, [self] { self->updateForegournd(); });
+        launchFlyingPiece("fg_lock1.png", 1.0f);
+        updateForegournd();
         reachesBackground = false;
-        afterDelay(delay, [self] { self->onLockBreakSound(); });
-        if (isTreasureItem(jewelType)) return;
+        playEffect("lock.mp3");
+        if (isTreasureItem(before.jewel)) return;
         break;
     default:
         break;
     }
-    // Past the ice: a clock's seconds go with its jewel (hitCell hands them on). A blow that the
-    // ice stops keeps them, as no caller of a near hit would give them back.
-    bonusTime = 0;
 
-    switch (jewelType) {
+    switch (before.jewel) {
     case JEWEL_STONE_LVL1:
-        jewelType = JEWEL_STONE_LVL2;
-        afterDelay(delay, [self] { self->updateJewels(); });
-        playBreakAnimation(BreakKind::Stone2, delay, score, false, JEWEL_EMPTY);
-        afterDelay(delay, [self] { self->onStoneBreakSound(); });
+        updateJewels();
+        playBreakAnimation(BreakKind::Stone2, points, false, JEWEL_EMPTY);
+        playEffect("stone_break.mp3");
         return;
     case JEWEL_STONE_LVL2:
     case JEWEL_GLUE: {
-        bool glue = jewelType == JEWEL_GLUE;
-        specialType = SPECIAL_NONE;
-        jewelType = JEWEL_EMPTY;
-        detachJewelSprite();
-        afterDelay(delay, [self] { self->updateJewels(); });
-        playBreakAnimation(glue ? BreakKind::Glue : BreakKind::Stone1, delay, score, true,
+        const bool glue = before.jewel == JEWEL_GLUE;
+        updateJewels();
+        playBreakAnimation(glue ? BreakKind::Glue : BreakKind::Stone1, points, true,
                            glue ? JEWEL_GLUE : JEWEL_STONE_LVL2);
-        if (glue)
-            afterDelay(delay, [self] { self->onGlueSound(); });
-        else
-            afterDelay(delay, [self] { self->onStoneBreakSound(); });
+        playEffect(glue ? "glue.mp3" : "stone_break.mp3");
         return;
     }
     case JEWEL_RING:
     case JEWEL_CROWN:
     case JEWEL_CUP:
-        if (bgType != BG_NONE) break; // the item stays; the blow goes to the stone under it
-        launchTreasureFlight(jewelType, delay, score);
-        jewelType = JEWEL_EMPTY;
-        afterDelay(delay, [self] { self->updateJewels(); });
-        afterDelay(delay, [self] { self->onTreasureItemDropSound(); });
+        if (before.bg != BG_NONE) break; // the item stays; the blow goes to the stone under it
+        launchTreasureFlight(before.jewel, points);
+        updateJewels();
+        playEffect("treasure_item.mp3");
         return;
     case JEWEL_EMPTY:
         // Reached again in the same turn for its lock or background: there is no jewel left
@@ -159,50 +130,31 @@ void Cell::hit(float delay, int score, bool near) {
         if (!reachesBackground) return;
         break;
     default:
-        if (specialType == SPECIAL_THUNDER_HORIZONTAL || specialType == SPECIAL_THUNDER_VERTICAL)
-            playBreakAnimation(BreakKind::SpecialBurst, delay, score, true, jewelType);
-        else if (specialType == SPECIAL_COLORS)
-            playBreakAnimation(BreakKind::ColorsBurst, delay, score, true, jewelType);
-        playBreakAnimation(BreakKind::ColourBreak, delay, score, true, jewelType);
-        specialType = SPECIAL_NONE;
-        jewelType = JEWEL_EMPTY;
-        if (jewelSprite) {
-            eng::Ptr<JewelSprite> sprite = jewelSprite;
-            detachJewelSprite();
-            sprite->runAction(eng::Sequence::create(
-                {eng::Delay::create(delay),
-                 eng::Callback::create([keep = eng::Ptr<Cell>(this)] { keep->onJewelsAnimCompleted(); })}));
-        }
+        if (before.special == SPECIAL_THUNDER_HORIZONTAL || before.special == SPECIAL_THUNDER_VERTICAL)
+            playBreakAnimation(BreakKind::SpecialBurst, points, true, before.jewel);
+        else if (before.special == SPECIAL_COLORS)
+            playBreakAnimation(BreakKind::ColorsBurst, points, true, before.jewel);
+        playBreakAnimation(BreakKind::ColourBreak, points, true, before.jewel);
+        updateJewels();
         if (!reachesBackground) return;
         break;
     }
 
-    switch (bgType) {
+    switch (before.bg) {
     case BG_STONE2:
-        launchFlyingPiece("bg_stone2.jpg", delay, 1.2f);
-        bgType = BG_STONE1;
+        launchFlyingPiece("bg_stone2.jpg", 1.2f);
         break;
     case BG_STONE1:
-        launchFlyingPiece("bg_stone1.png", delay, 1.2f);
-        bgType = BG_NONE;
+        launchFlyingPiece("bg_stone1.png", 1.2f);
         break;
     default:
         return;
     }
-    afterDelay(delay, [self] { self->updateBackground(); });
-    afterDelay(delay, [self] { self->onStoneBGSound(); });
+    updateBackground();
+    playEffect("stone_bg.mp3");
 }
 
-void Cell::detachJewelSprite() {
-    eng::Node* layer = sceneLayer(GameScene::kDetachedJewelLayerTag);
-    if (layer == nullptr || !jewelSprite) return;
-    eng::Ptr<JewelSprite> sprite = jewelSprite; // keeps it alive between the two parents
-    sprite->removeFromParentAndCleanup(false);
-    sprite->setPosition(position());
-    layer->addChild(sprite);
-}
-
-void Cell::playBreakAnimation(BreakKind kind, float delay, int score, bool withLabel, JEWEL_TYPE labelType) {
+void Cell::playBreakAnimation(BreakKind kind, int score, bool withLabel, JEWEL_TYPE labelType) {
     eng::Node* layer = sceneLayer(GameScene::kAnimationLayerTag);
     if (layer == nullptr) return;
     const BreakAnimation& anim = kBreaks[static_cast<int>(kind)];
@@ -212,7 +164,7 @@ void Cell::playBreakAnimation(BreakKind kind, float delay, int score, bool withL
     sprite->setPosition(position());
     sprite->setScale(0);
     layer->addChild(sprite);
-    if (withLabel) layer->addChild(createScoreLabel(score, labelType, delay));
+    if (withLabel) layer->addChild(createScoreLabel(score, labelType, 0));
 
     eng::Ptr<eng::Action> frames =
         playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame);
@@ -223,11 +175,11 @@ void Cell::playBreakAnimation(BreakKind kind, float delay, int score, bool withL
              playFrames(prefix, anim.firstFrame + 1, anim.lastFrame, anim.secondsPerFrame)});
         frames = eng::Spawn::create({frames, echo});
     }
-    sprite->runAction(eng::Sequence::create(
-        {eng::Delay::create(delay), eng::ScaleTo::create(0, anim.finalScale), frames, finish(this)}));
+    sprite->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0, anim.finalScale), frames, finish(this)}));
 }
 
-void Cell::launchFlyingPiece(const std::string& picture, float delay, float moveSeconds) {
+void Cell::launchFlyingPiece(const std::string& picture, float moveSeconds) {
     eng::Node* layer = sceneLayer(GameScene::kAnimationLayerTag);
     if (layer == nullptr) return;
     rules::RandomSource& looks = scene_random::visualStream();
@@ -239,14 +191,13 @@ void Cell::launchFlyingPiece(const std::string& picture, float delay, float move
     layer->addChild(piece);
     eng::BezierPath hop{{200 * side, 100 + 20 * lift}, {0, 0}, {480 * side, -(visibleOrgin.y + 960)}};
     piece->runAction(eng::Sequence::create({
-        eng::Delay::create(delay),
         eng::ScaleTo::create(0, 1.0f),
         eng::Spawn::create({eng::RotateBy::create(1.2f, 720), eng::BezierBy::create(moveSeconds, hop)}),
         finish(this),
     }));
 }
 
-void Cell::launchTreasureFlight(JEWEL_TYPE item, float delay, int score) {
+void Cell::launchTreasureFlight(JEWEL_TYPE item, int score) {
     eng::Node* layer = sceneLayer(GameScene::kAnimationLayerTag);
     if (layer == nullptr) return;
     eng::Vec2 pos = position();
@@ -254,31 +205,11 @@ void Cell::launchTreasureFlight(JEWEL_TYPE item, float delay, int score) {
     flyer->setPosition(pos);
     flyer->setScale(0);
     layer->addChild(flyer);
-    layer->addChild(createScoreLabel(score, JEWEL_RING, delay));
+    layer->addChild(createScoreLabel(score, JEWEL_RING, 0));
     eng::Vec2 lead = pos.x > 320 ? eng::Vec2(pos.x - 50, pos.y - 100) : eng::Vec2(pos.x + 50, pos.y - 100);
     flyer->runAction(eng::Sequence::create({
-        eng::Delay::create(delay),
         eng::ScaleTo::create(0, 1.0f),
         eng::BezierTo::create(1.0f, {lead, {0, 0}, {480, 960}}),
         finish(this),
     }));
-}
-
-void Cell::onIceBreakSound() {
-    playEffect("ice_break.mp3");
-}
-void Cell::onStoneBreakSound() {
-    playEffect("stone_break.mp3");
-}
-void Cell::onLockBreakSound() {
-    playEffect("lock.mp3");
-}
-void Cell::onTreasureItemDropSound() {
-    playEffect("treasure_item.mp3");
-}
-void Cell::onGlueSound() {
-    playEffect("glue.mp3");
-}
-void Cell::onStoneBGSound() {
-    playEffect("stone_bg.mp3");
 }

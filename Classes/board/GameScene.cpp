@@ -1,12 +1,9 @@
-// The level scene's life: its building steps, the per-frame hint clock and time limit, the
-// start of play after the board has slid in, and the small helpers the board rules share.
+// The level scene's life: its building steps, the view's clock that the core's time follows,
+// the level's introduction and the start of play after the board has slid in.
 #include "board/GameScene.h"
 
 #include "scenes/SceneFlow.h"
 #include "scenes/ScreenCover.h"
-
-#include <algorithm>
-#include <cstdlib>
 
 #include "board/SceneRandom.h"
 #include "common/GameGlobals.h"
@@ -16,9 +13,6 @@
 #include "social/SocialCallbackManager.h"
 
 namespace {
-
-constexpr float kSpawnHeight = 1136;
-constexpr float kHintAfterSeconds = 10;
 
 const char* backgroundPicture(int levelIndex) {
     if (levelIndex < 30) return "game_bg1.png";
@@ -54,9 +48,7 @@ bool GameScene::init() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
 
-    spawnHeights.fill(kSpawnHeight);
-    idleTime = 0;
-    stonesBroken = 0;
+    viewClock = 0;
 
     boardLayer = eng::Layer::create();
     boardLayer->setPosition(-640, 0);
@@ -78,21 +70,12 @@ bool GameScene::init() {
     SocialCallbackManager::sharedObject()->setActiveScene(this, SCENE_GAME);
     scene_random::restartVisualStream();
 
-    processing = false;
-    gameState = GameState::Starting;
-
     parseLevelData(*level, levelFileName(selectedLevel));
     setupBoard();
     showJewelsBoard();
     showLevelInfo();
     showTargetPopup();
-
-    // A level file may already hold runs: they clear while the target popup is up.
-    processing = true;
-    if (checkMatchesOnBoard())
-        fixJewelBoard();
-    else
-        processing = false;
+    startLevel();
 
     scheduleUpdate();
 
@@ -109,35 +92,30 @@ GameScene::~GameScene() {
     SocialCallbackManager::sharedObject()->clearActiveScene(this);
 }
 
+void GameScene::startLevel() {
+    // A level file may already hold runs: they clear while the target popup is up.
+    const double start = game->now();
+    playEvents(game->start(), start);
+}
+
 void GameScene::gameBoardAnimateCompleted() {
-    gameState = GameState::Playing;
     schedule([this](float dt) { updateScore(dt); }, 0, "updateScore");
-    if (!checkNoMoreMatch()) {
-        shuffleCount = 0;
-        processing = true;
-        shuffleJewelBoard();
-    }
+    const double start = game->now();
+    playEvents(game->beginPlay(), start);
 }
 
 void GameScene::update(float dt) {
-    if (gameState == GameState::Playing && !processing && !hintShown) {
-        idleTime += dt;
-        if (idleTime >= kHintAfterSeconds) {
-            hintShown = true;
-            recommendJewelSwap();
-        }
-    }
-    if (limitedByMoves || gameState != GameState::Playing) return;
-    // A long frame takes off at most one second; the rest waits in secondTimer.
-    secondTimer += dt;
-    if (secondTimer > 1) {
-        secondTimer -= 1;
-        timeLeft = std::max(0, timeLeft - 1);
-        updateTimeText();
-        if (timeLeft == 0 && !processing) endLevelByGoals();
-    }
-    clockTimer += dt;
-    if (goalKind == GoalKind::Treasure) itemTimer += dt;
+    viewClock += dt;
+    // The core's clock follows the view's; after a move it is ahead until the view has shown
+    // the turn, and waits meanwhile.
+    if (!game || game->now() >= viewClock) return;
+    const double start = game->now();
+    playEvents(game->advance(viewClock - start), start);
+}
+
+bool GameScene::acceptsMove() const {
+    return game && game->acceptsInput() && game->now() <= viewClock + 1e-9 &&
+           shown.state == GameState::Playing && !shown.processing;
 }
 
 void GameScene::onBackKey() {}

@@ -1,9 +1,12 @@
-// The level scene: the grid of cells, the board rules and the in-level display.
-// One class, implemented by concern across Classes/board/GameScene*.cpp and Classes/game/*.cpp.
+// The level scene: the view and the input of the rules core. It holds one rules::Game, turns
+// touches into moves, plays the core's events as sprite actions and sounds at their delays, and
+// shows the core's status and board. One class, implemented by concern across
+// Classes/board/GameScene*.cpp, Classes/board/BoardEvents*.cpp and Classes/game/*.cpp.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,7 +22,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
 #include "menu/PopupScores.h"
-#include "rules/Board.h"
+#include "rules/Game.h"
 #include "rules/Level.h"
 #include "social/SocialScene.h"
 
@@ -35,50 +38,34 @@ class GameScene : public eng::Layer, public SocialScene {
     bool parseLevelData();
     /// The level file of a zero-based index when it can be played; nullopt and a log line if not.
     static std::optional<eng::Value> readPlayableLevel(int levelIndex);
-    /// Fills the level values, `colorList` and `cells` from a level dictionary; `nameForLog`
-    /// names it in the log lines about bad entries.
+    /// Reads a level dictionary into the rules' level data, deals it into a new `game` from the
+    /// rules' stream and builds a cell for every square; `nameForLog` names it in the log lines
+    /// about bad entries.
     void parseLevelData(const eng::Value& level, const std::string& nameForLog);
-    /// True when a jewel of `type` at (row, col) would not complete a line of three with the
-    /// cells already in the grid.
-    bool isValidJewelType(JEWEL_TYPE type, int row, int col) const;
     /// "level_%d.plist" of a zero-based level index.
     static std::string levelFileName(int levelIndex);
+    /// Starts the level's game again on `dealt` (a board painted by a test or a tool) with the
+    /// level's settings and the rules' stream; every cell shows its square.
+    void playOn(const rules::DealtLevel& dealt);
+    /// The level's settings as read from its file.
+    rules::LevelSettings levelSettings;
 
-    /// The board, [row][col], row 0 at the bottom; a null entry is a hole.
+    /// The board's cells, [row][col], row 0 at the bottom; a null entry is a hole.
     eng::Ptr<Cell> cells[kBoardRows][kBoardCols];
-    /// The six colours in this level's random order; the level deals the first `colorCount`.
-    std::array<JEWEL_TYPE, 6> colorList{};
-    int colorCount = 0;
-    /// What the level asks for (the file's "mode").
-    GoalKind goalKind = GoalKind::Score;
-    int movesLeft = 0;
-    /// Seconds; the limit when `limitedByMoves` is false.
-    int timeLeft = 0;
-    bool limitedByMoves = false;
-    int star1Score = 0;
-    int star2Score = 0;
-    int star3Score = 0;
-    int ringsRequired = 0;
-    int crownsRequired = 0;
-    int cupsRequired = 0;
-    /// Ice bombs of the level in all; those the file places are subtracted when the board is shown.
-    int iceBombsLeft = 0;
+    /// The level being played: every rule, value and random draw of the board is the core's.
+    std::unique_ptr<rules::Game> game;
+    /// The core's status and board as the view shows them now: the values the rules held at the
+    /// view's clock (a turn is decided at once; its values show as its steps are played). The
+    /// HUD, the popups and the state dump read these; only the event player writes them.
+    rules::GameStatus shown;
+    rules::Board shownBoard;
 
-    /// The board as the rules see it: every square's occupant, special, background and cover.
-    rules::Board rulesBoard() const;
-    /// The level's values as the rules take them (the inverse of reading the file's setting).
-    rules::LevelSettings rulesSettings() const;
-
-  private:
-    void readLevelSetting(const eng::Value& setting, rules::LevelSettings& out);
-
-  public:
-    // ===== Board set-up, frame update, swap input, matching, specials, gravity (owner: Classes/board) =====
-    // --- set-up and frame (GameScene.cpp, GameSceneBoard.cpp) ---
+    // ===== Set-up, frame, input (owner: Classes/board/GameScene.cpp, GameSceneBoard.cpp, GameSceneSwap.cpp)
+    // =====
     /// The building steps of a level scene; false only when the layer itself cannot start.
     bool init() override;
     ~GameScene() override;
-    /// Hint clock and time limit.
+    /// The view's clock: the core's time passes with it (time limit, hint, pending steps).
     void update(float dt) override;
     /// Touch began: dismisses the target popup, selects a jewel or starts a swap with a neighbour.
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
@@ -90,8 +77,10 @@ class GameScene : public eng::Layer, public SocialScene {
     void onBackKey() override;
     /// Tiles and the frame around the used squares, centred on screen.
     void setupBoard();
-    /// The cells on jewelLayer, the effect layers and the selection marker; counts stones and ice bombs.
+    /// The cells on jewelLayer, the effect layers and the selection marker.
     void showJewelsBoard();
+    /// The level is introduced: the runs a level file may hold clear (the core's start).
+    void startLevel();
     /// End of the board slide-in: play begins.
     void gameBoardAnimateCompleted();
     /// The board and the rule state as JSON for the scripted driver.
@@ -102,6 +91,12 @@ class GameScene : public eng::Layer, public SocialScene {
     Cell* cellAt(int row, int col) const;
     /// Runs `fn` on this scene `delay` seconds from now, through the action system (never inline).
     void afterDelay(float delay, std::function<void()> fn);
+    /// True when the player may swap now: the core takes a move and the view has shown the last turn.
+    bool acceptsMove() const;
+    /// Sends the swap of two neighbours to the core and plays what it did.
+    void playMove(Cell* a, Cell* b);
+    /// Same row and one column apart, or same column and one row apart.
+    bool isNeighbour(const Cell* a, const Cell* b) const;
 
     eng::Ptr<eng::Layer> boardLayer;
     eng::Ptr<eng::Layer> tileLayer;
@@ -110,157 +105,48 @@ class GameScene : public eng::Layer, public SocialScene {
     eng::Ptr<eng::Layer> detachedJewelLayer;
     eng::Ptr<eng::Layer> animationLayer;
     eng::Ptr<eng::Sprite> selectionMarker;
-    std::array<float, kBoardCols> spawnHeights{};
-    float idleTime = 0;
-    bool hintShown = false;
-    float secondTimer = 0;
-    float clockTimer = 0;
-    float itemTimer = 0;
-    int stonesTotal = 0;
-    int stonesBroken = 0;
+    eng::Ptr<Cell> selectedCell;
+    eng::Vec2 touchStartPoint;
     int musicIndex = 0;
     static constexpr int kDetachedJewelLayerTag = 91;
     static constexpr int kAnimationLayerTag = 99;
+    static constexpr int kIceOverlayTag = 500;
 
-    // --- swap input (GameSceneSwap.cpp) ---
-    /// Same row and one column apart, or same column and one row apart.
-    bool isNeighbour(const Cell* a, const Cell* b) const;
-    /// Exchanges the occupants of a and b and animates both jewels into their new cells.
-    void swapJewels(Cell* a, Cell* b, float duration);
-    /// Decides the move once the swap animation has ended: resolve the board or swap back.
-    void onJewelsSwapCompleted(eng::Node* node);
-    /// The player may move again.
-    void onProcessingCompleted();
-    /// End of a swap move: the sprite goes back under its own cell.
-    void reAddJewelAfterSwap(eng::Node* sprite);
-    /// Exchanges occupants, keeps both jewels still on screen and records the move in their paths.
-    void swapJewelsWithoutAction(Cell* a, Cell* b);
-    /// Exchanges occupants with no repositioning and no path.
-    void swap(Cell* a, Cell* b);
+    // ===== The event player (owner: Classes/board/BoardEvents.cpp, BoardEffects.cpp) =====
+    /// Plays what one call of the core returned: each event at its delay as sprite actions and
+    /// sounds, and the core's values at the instants they held (`shown`, `shownBoard`).
+    /// `callStart` is the core's clock when the call began.
+    void playEvents(std::vector<rules::Event> events, double callStart);
+    /// The seconds since set-up on the view's clock (the core's clock follows it).
+    double viewClock = 0;
+    /// The hint the view shows, if any.
+    eng::Ptr<Cell> recommendCell1;
+    eng::Ptr<Cell> recommendCell2;
+    /// Removes the hint's wobble.
+    void resetRecommendCells();
 
-    eng::Ptr<Cell> selectedCell;
-    eng::Ptr<Cell> swapTarget;
-    eng::Vec2 touchStartPoint;
-    float maxHitDelay = 0;
-    int scoreAtSwap = 0;
+  private:
+    struct Moment;
+    void playMoment(const Moment& moment);
+    void applySnapshot(const rules::Snapshot& snapshot);
+    void playEvent(const rules::Event& event, const std::vector<rules::Event>& sameInstant);
+    void playFalls(const std::vector<rules::Event>& sameInstant);
+    void playSwap(const rules::Event& event);
+    void playSpecialFired(const rules::Event& event);
+    void playCombination(const rules::Event& event);
+    void playPhase(GameState state);
+    void showIceBombBlast(const Cell* cell);
+    void showTimeAdded(const Cell* cell, int seconds);
+    void showShuffleStart();
+    void showShuffled(uint64_t sequence);
+    void showHint(const rules::Event& event);
+    void addIceForegroundOnAnimationLayer();
+    void removeIceForegroundOnAnimationLayer();
+    void refreshHud(const rules::GameStatus& before);
+    /// Keeps the C library's stream where the core's stream is (the next level deals from it).
+    void handBackStream();
 
-    // --- matching (GameSceneMatch.cpp) ---
-    /// The swap test: combinations first, then the runs through both cells.
-    bool checkMatches(Cell* first, Cell* second);
-    /// Finds and clears the runs through one cell, leaving a special when the shape calls for one.
-    bool checkMatchByCell(Cell* cell);
-    /// The run list of the cell's row: the cell, its left neighbours, then its right neighbours.
-    std::vector<Cell*> checkCellsOnRow(Cell* cell);
-    /// The run list of the cell's column: the cell, the cells below, then the cells above.
-    std::vector<Cell*> checkCellsOnCol(Cell* cell);
-    /// Five or more in a line: a colours jewel.
-    bool checkFive1(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
-    /// Two runs crossing: a bomb at the crossing.
-    bool checkFive2(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
-    /// Exactly four in a line: a thunder across the run.
-    bool checkFour(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
-    /// Plain runs of three.
-    bool checkThree(const std::vector<Cell*>& rowRun, const std::vector<Cell*>& colRun);
-    /// Scans the whole board bottom to top for runs and clears them.
-    bool checkMatchesOnBoard();
-
-    // --- specials (GameSceneSpecials.cpp) ---
-    /// The one way the rules clear a cell: fires its special or hits it through its layers.
-    void hitCell(Cell* cell, float delay, int points, bool near);
-    /// A cleared jewel chips the blockers and ice next to it.
-    void hitNear(Cell* cell, float delay);
-    /// A 3 x 3 blast around the cell.
-    void hitBomb(Cell* cell, float delay);
-    /// Clears the cell's row outwards, 0.08 s per cell.
-    void hitThunderHorizontal(Cell* cell, float delay);
-    /// Clears the cell's column outwards, 0.08 s per cell.
-    void hitThunderVertical(Cell* cell, float delay);
-    /// Clears every jewel of one randomly drawn colour.
-    void hitColors(Cell* cell, float delay);
-    /// A square that a sweep would damage: it has a layer or a non-treasure occupant.
-    bool isHittable(const Cell* cell) const;
-    void onBombSound();
-    void onThunder1Sound();
-    void onThunder2Sound();
-    void onThunder3Sound();
-    void onColorsSound();
-
-    // --- gravity and refill (GameSceneGravity.cpp) ---
-    /// Starts a gravity step: every fall and refill of the wave is decided before anything moves.
-    void fixJewelBoard();
-    void shiftJewels();
-    void jewelsShiftLoop();
-    /// Moves one occupant down, straight or diagonally, as far as it goes; true when it moved.
-    bool checkShiftCell(Cell* cell);
-    void onShiftLoopCompleted();
-    void fillJewels();
-    void fillJewelsLoop();
-    /// Plays every recorded path, collects items at the bottom and schedules the re-check.
-    void onFillLoopCompleted();
-    void resetJewelsSwap();
-    /// Ends each wave: another wave when runs are found, otherwise the turn ends.
-    void onReadyForMatchedBoard();
-    /// First and last column holding a cell in the row, or (-1, -1).
-    std::pair<int, int> getStartEndColumn(int row) const;
-    /// Lowest and highest row holding a cell in the column, or (-1, -1).
-    std::pair<int, int> getStartEndRow(int col) const;
-    /// Counts a treasure item collected from `cell` and sends it off after `delay`; false when
-    /// the item cannot leave yet (a background stone lies under it, or ice or a lock covers it).
-    bool collectTreasureItem(Cell* cell, float delay);
-
-    // ===== Turn flow and level end (owner: Classes/board/GameSceneTurn.cpp) =====
-    /// The course of the level (the state dump's number).
-    GameState gameState = GameState::Starting;
-    /// The board is resolving a move; input and the hint clock wait.
-    bool processing = false;
-    int score = 0;
-    bool glueHitThisTurn = false;
-    bool hazardsDoneThisTurn = false;
-    int shuffleCount = 0;
-    int ringsCollected = 0;
-    int crownsCollected = 0;
-    int cupsCollected = 0;
-    // Pacing of the pieces that refills place (ice bombs, treasure items, clocks).
-    int movesSinceIceBomb = 0;
-    int iceBombInterval = 0;
-    int movesSinceItem = 0;
-    int itemIntervalMoves = 0;
-    float itemIntervalSeconds = 0;
-    float clockInterval = 0;
-    /// The board has settled with no run left: the end of the turn.
-    void onTurnSettled();
-    /// True when this hit will clear the cell's last background stone.
-    bool isCountBG(const Cell* cell) const;
-    /// Counts a broken background stone in a stones level.
-    void increaseHitStones();
-    /// The level's goal is met.
-    bool checkLevelCompleted();
-    /// Starts the end of a won level.
-    void levelCompleted();
-    /// Starts the end of a lost level.
-    void levelFailed();
-    /// Ends the level now, won or lost by its goal.
-    void endLevelByGoals();
-    /// Fires the specials left on a won board one at a time, then starts the bonus.
-    void finalTry();
-    /// During the final try or the bonus: the rest of the ending runs faster (same outcome);
-    /// false at any other time. `endSpeedUp` restores the normal pace (the end popups do).
-    bool speedUpEnding();
-    void endSpeedUp();
-    /// Fires the first special on the board (rows from the bottom); false when there is none.
-    bool findAndHitSpecialJewel();
-    /// A random cell that may take a bonus special, or null when the board has none left.
-    Cell* pickBonusCell();
-    /// Turns `n` remaining moves (or five-second spans) into specials worth 500 each.
-    void bonusJewels(int n);
-    /// Takes one move (or five seconds) off the limit and adds 500 points.
-    void decreaseMoves();
-    /// The end of the bonus: the completed popup when the score reached the first star, else failed.
-    void onBonusJewelsActionCompleted();
-    /// Ice bombs count down and explode; glue spreads (once per turn, at its end).
-    void checkExplodeIceBombs();
-    void checkTransformGlue();
-
+  public:
     /// How an announcement picture moves: wait, grow, settle, rise, fade.
     struct BannerMotion {
         float wait, growSeconds, grownScale, settleSeconds, settledScale, riseSeconds, rise, fadeSeconds;
@@ -271,66 +157,16 @@ class GameScene : public eng::Layer, public SocialScene {
     void showBanner(const std::string& frame, float y, const BannerMotion& motion);
     /// The praise picture for a turn's points, or null below 500.
     static const char* praiseFor(int gained);
-
-    // --- move search, hint and shuffle (GameSceneHints.cpp) ---
-    using SwapPair = std::pair<Cell*, Cell*>;
-    /// The first move found around `cell`: the jewel that moves, then the cell it swaps with.
-    std::optional<SwapPair> getSwapCells(Cell* cell);
-    /// True when some swap near `cell` makes a move.
-    bool checkMatch(Cell* cell);
-    /// Second stage of a shuffle: pairs the movable jewels at random.
-    void onShuffleBoard();
-    /// Last stage: shuffles again, ends the level, resolves ready runs or resumes play.
-    void onShuffleBoardCompleted();
+    /// During the final try or the bonus: the rest of the ending runs faster (same outcome);
+    /// false at any other time. `endSpeedUp` restores the normal pace (the end popups do).
+    bool speedUpEnding();
+    void endSpeedUp();
     /// Calls `fn` on the jewel sprite of every occupied cell.
     void forEachJewelSprite(const std::function<void(JewelSprite*)>& fn);
-    eng::Ptr<Cell> recommendCell1;
-    eng::Ptr<Cell> recommendCell2;
-    /// Shows a hint; 0 when no move is found.
-    int recommendJewelSwap();
-    /// Removes the hint.
-    void resetRecommendCells();
-    /// True when at least one move exists.
-    bool checkNoMoreMatch();
-    /// Shuffles a board without a move.
-    void shuffleJewelBoard();
-
-    // ===== Combinations and hazards (owner: Classes/board/GameSceneCombos.cpp, GameSceneHazards.cpp) =====
-    // --- combinations of two swapped specials (GameSceneCombos.cpp) ---
-    /// Fires the combination of two swapped specials; true when one fired.
-    bool checkSpecialMatches(Cell* first, Cell* second);
-    /// Two thunders: a cross through b.
-    void combineDoubleThunder(Cell* a, Cell* b);
-    /// A thunder and a bomb: both lines two squares wide.
-    void combineThunderBomb(Cell* a, Cell* b);
-    /// Two bombs: a five by six blast around the pair.
-    void combineDoubleBomb(Cell* a, Cell* b);
-    /// Two colours jewels: every square of the board.
-    void combineDoulbeColors(Cell* a, Cell* b);
-    /// Every jewel of the thunder's colour becomes a thunder; they fire 0.2 s apart.
-    void combineThunderColors(Cell* colours, Cell* thunder);
-    /// Every jewel of the bomb's colour becomes a bomb; they explode together.
-    void combineBombColors(Cell* colours, Cell* bomb);
-    /// Every jewel of the partner's colour is struck by a beam from the colours jewel.
-    void combineJewelColors(Cell* colours, Cell* partner);
-
-    // --- hazards and collectables (GameSceneHazards.cpp) ---
-    /// Draws a copy of every ice cover above the falling jewels (layer tag 500 on animationLayer).
-    void addIceForegroundOnAnimationLayer();
-    /// Removes that copy and shows the cells' own ice again.
-    void removeIceForegroundOnAnimationLayer();
-    /// Places treasure items, clocks and ice bombs among the cells a refill has just filled.
-    void placeHazardsInRefill(std::vector<Cell*>& newCells);
-    /// Adds a cleared clock's bonus time and shows "+5" flying to the time display.
-    void onReadyUpdateTime(eng::Node* node);
-    /// Starts a new wait before the next treasure item (moves or seconds, by the level's limit).
-    void restartItemPacing();
-    static constexpr int kIceOverlayTag = 500;
 
     // ===== Display: HUD, target popup, tutorial, popups (owner: Classes/game) =====
     // --- HUD and star progress (Classes/game/GameHud.cpp) ---
-    /// Builds the top and bottom bars, star bar, score, limit, level and goal displays; starts
-    /// the hazard pacing counters.
+    /// Builds the top and bottom bars, star bar, score, limit, level and goal displays.
     void showLevelInfo();
     /// Per-frame count-up of `displayedScore` towards `score` (9 a frame while playing, else 51).
     void updateScore(float dt);
@@ -352,8 +188,6 @@ class GameScene : public eng::Layer, public SocialScene {
     void showGoalInfo();
     /// Bobbing arrows under the lowest cell of every column, where treasure items leave.
     void showItemExitArrows();
-    /// First values of the ice-bomb, clock and treasure pacing counters.
-    void startHazardPacing();
     /// Shows the yellow star `index` (0 to 2) with its burst.
     void lightStar(int index);
 

@@ -94,16 +94,9 @@ void GameScene::setupBoard() {
 
 void GameScene::showJewelsBoard() {
     jewelLayer = eng::Layer::create();
-    stonesTotal = 0;
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (int col = 0; col < kBoardCols; ++col) {
-            Cell* cell = cellAt(row, col);
-            if (cell == nullptr) continue;
-            jewelLayer->addChild(cells[row][col], 10 - row);
-            if (goalKind == GoalKind::Stones && cell->bgType != BG_NONE) ++stonesTotal;
-            if (cell->specialType == SPECIAL_ICE_BOMB) --iceBombsLeft;
-        }
-    }
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            if (cellAt(row, col) != nullptr) jewelLayer->addChild(cells[row][col], 10 - row);
     jewelLayer->setAnchorPoint({0, 0});
     jewelLayer->setPosition(tileLayer->position());
     jewelLayer->setClipPieces(boardClipPieces(*this));

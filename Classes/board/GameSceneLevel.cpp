@@ -1,6 +1,7 @@
 // Reading a level file into the rules' level data (its settings and cell entries, in file order);
-// the rules deal it (the random colour order, every jewel drawn without a line of three) and the
-// scene builds a cell for every square. Bad entries are logged with the file's name.
+// the core deals it into the level's game (the random colour order, every jewel drawn without a
+// line of three) and the scene builds a cell for every square. Bad entries are logged with the
+// file's name.
 #include "board/GameScene.h"
 
 #include <algorithm>
@@ -15,6 +16,24 @@
 #include "engine/io/Log.h"
 #include "engine/io/Plist.h"
 #include "rules/Level.h"
+
+namespace {
+
+void readLevelSetting(const eng::Value& setting, rules::LevelSettings& out) {
+    out.mode = levelInt(setting, "mode");
+    out.moves = levelInt(setting, "moves");
+    out.time = levelInt(setting, "time");
+    out.numOfColors = levelInt(setting, "numOfColors");
+    out.star1 = levelInt(setting, "star1");
+    out.star2 = levelInt(setting, "star2");
+    out.star3 = levelInt(setting, "star3");
+    out.ring = levelInt(setting, "ring");
+    out.crown = levelInt(setting, "crown");
+    out.cup = levelInt(setting, "cup");
+    out.iceBomb = levelInt(setting, "iceBomb");
+}
+
+} // namespace
 
 std::string GameScene::levelFileName(int levelIndex) {
     char name[32];
@@ -65,54 +84,41 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
                               levelInt(entry, "fgType")});
     }
 
-    // The rules deal the level from the scene's stream and hand it back where they left it.
-    rules::RandomSource stream = scene_random::borrowRulesStream();
+    // The game deals the level from the rules' stream and keeps drawing from its own copy; the
+    // C library's stream follows it (handBackStream), so the next level deals where this one left.
     std::vector<std::string> problems;
-    const rules::DealtLevel dealt = rules::dealLevel(data, stream, problems);
-    scene_random::returnRulesStream(stream);
+    levelSettings = data.settings;
+    game = std::make_unique<rules::Game>(data, scene_random::borrowRulesStream(), &problems);
+    handBackStream();
+    game->recordSnapshots(true);
     for (const std::string& problem : problems)
         eng::log("%s: %s", nameForLog.c_str(), problem.c_str());
+    shown = game->status();
+    shownBoard = game->board();
 
-    colorList = dealt.colorList;
-    colorCount = dealt.colorCount;
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
-            const rules::Square* square = dealt.board.at(row, col);
+            const rules::Square* square = shownBoard.at(row, col);
             if (square == nullptr) continue;
             eng::Ptr<Cell> cell = Cell::create();
             if (!cell) continue;
-            cell->init(row, col, square->jewel, square->special, square->bg, square->fg);
+            cell->init(row, col, *square);
             cells[row][col] = cell;
         }
     }
 }
 
-void GameScene::readLevelSetting(const eng::Value& setting, rules::LevelSettings& out) {
-    out.mode = levelInt(setting, "mode");
-    out.moves = levelInt(setting, "moves");
-    out.time = levelInt(setting, "time");
-    out.numOfColors = levelInt(setting, "numOfColors");
-    out.star1 = levelInt(setting, "star1");
-    out.star2 = levelInt(setting, "star2");
-    out.star3 = levelInt(setting, "star3");
-    out.ring = levelInt(setting, "ring");
-    out.crown = levelInt(setting, "crown");
-    out.cup = levelInt(setting, "cup");
-    out.iceBomb = levelInt(setting, "iceBomb");
-    goalKind = goalKindOfMode(out.mode);
-    movesLeft = out.moves;
-    timeLeft = out.time;
-    colorCount = out.numOfColors;
-    star1Score = out.star1;
-    star2Score = out.star2;
-    star3Score = out.star3;
-    ringsRequired = out.ring;
-    crownsRequired = out.crown;
-    cupsRequired = out.cup;
-    iceBombsLeft = out.iceBomb;
-    limitedByMoves = movesLeft > 0;
+void GameScene::playOn(const rules::DealtLevel& dealt) {
+    game = std::make_unique<rules::Game>(levelSettings, dealt, scene_random::borrowRulesStream());
+    game->recordSnapshots(true);
+    shown = game->status();
+    shownBoard = game->board();
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            if (Cell* cell = cellAt(row, col); cell && shownBoard.at(row, col))
+                cell->show(*shownBoard.at(row, col));
 }
 
-bool GameScene::isValidJewelType(JEWEL_TYPE type, int row, int col) const {
-    return rules::longestLineThrough(rulesBoard(), type, row, col) <= 2;
+void GameScene::handBackStream() {
+    if (game) scene_random::returnRulesStream(game->random());
 }

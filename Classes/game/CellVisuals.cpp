@@ -116,11 +116,12 @@ void replacePicture(Cell& cell, eng::Ptr<eng::Sprite>& slot, const char* frame, 
 
 // Builds the occupant's picture with its overlay into the cell; false when it has none.
 bool showNewJewel(Cell& cell) {
-    const std::string frame = Cell::jewelFrameName(cell.jewelType, cell.specialType);
+    const std::string frame = Cell::jewelFrameName(cell.square.jewel, cell.square.special);
     if (frame.empty()) return false;
     cell.jewelSprite = JewelSprite::create(frame);
-    addSpecialOverlay(cell.jewelSprite.get(), cell.jewelType, cell.specialType);
-    if (cell.specialType == SPECIAL_ICE_BOMB) cell.initIceBomb();
+    addSpecialOverlay(cell.jewelSprite.get(), cell.square.jewel, cell.square.special);
+    if (cell.square.special == SPECIAL_ICE_BOMB) cell.initIceBomb();
+    if (cell.square.bonusTime > 0) cell.addClockOverlay();
     cell.addChild(cell.jewelSprite, 1);
     return true;
 }
@@ -164,15 +165,15 @@ std::string Cell::jewelFrameName(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special) {
 }
 
 void Cell::updateBackground() {
-    const char* frame = bgType == BG_STONE1   ? "bg_stone1.png"
-                        : bgType == BG_STONE2 ? "bg_stone2.jpg"
-                                              : nullptr;
+    const char* frame = square.bg == BG_STONE1   ? "bg_stone1.png"
+                        : square.bg == BG_STONE2 ? "bg_stone2.jpg"
+                                                 : nullptr;
     replacePicture(*this, bgSprite, frame, 0);
 }
 
 void Cell::updateForegournd() {
     const char* frame = nullptr;
-    switch (fgType) {
+    switch (square.fg) {
     case FG_ICE1:
         frame = "fg_ice1.png";
         break;
@@ -208,30 +209,23 @@ void Cell::updateJewelsWithAnimation() {
         eng::Sequence::create({eng::ScaleTo::create(0.4f, 1.5f), eng::ScaleTo::create(0.4f, 1.0f)}));
 }
 
-void Cell::fillJewelWithType(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special, int startY) {
-    specialType = special;
-    jewelType = type;
-    // A picture still drawn in this cell would stay behind the new one; one that has moved on
-    // (to another cell or the detached layer) belongs to someone else now.
-    if (jewelSprite && jewelSprite->parent() == this) jewelSprite->removeFromParentAndCleanup(true);
-    jewelSprite.reset();
-    iceBombLabel.reset();
-    if (!showNewJewel(*this)) return;
-    jewelSprite->addSwapPoint(JewelSprite::kSpawnPoint);
-    jewelSprite->addSwapPoint(GridPoint{static_cast<float>(row), static_cast<float>(col)});
-    jewelSprite->setPosition(0, static_cast<float>(startY) - position().y);
+void Cell::show(const rules::Square& shown) {
+    square = shown;
+    updateJewels();
+    updateBackground();
+    updateForegournd();
 }
 
 void Cell::resumeJewelAnimation() {
     if (!jewelSprite) return;
-    if (specialType == SPECIAL_ICE_BOMB) {
+    if (square.special == SPECIAL_ICE_BOMB) {
         // The counter label stays: only the frost loop is rebuilt.
         jewelSprite->removeChildByTag(kFrostTag, true);
     } else {
         jewelSprite->removeAllChildren(true);
     }
-    if (specialType != SPECIAL_NONE) addSpecialOverlay(jewelSprite.get(), jewelType, specialType);
-    if (bonusTime > 0) addClockOverlay();
+    if (square.special != SPECIAL_NONE) addSpecialOverlay(jewelSprite.get(), square.jewel, square.special);
+    if (square.bonusTime > 0) addClockOverlay();
 }
 
 void Cell::addClockOverlay() {

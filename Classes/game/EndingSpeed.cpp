@@ -9,7 +9,7 @@ constexpr float kEndingSpeedUp = 4.0f;
 } // namespace
 
 bool GameScene::speedUpEnding() {
-    if (gameState != GameState::FinalTry && gameState != GameState::Bonus) return false;
+    if (shown.state != GameState::FinalTry && shown.state != GameState::Bonus) return false;
     eng::Director::instance().setTimeScale(kEndingSpeedUp);
     return true;
 }

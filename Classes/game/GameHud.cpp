@@ -53,7 +53,7 @@ void GameScene::showLevelInfo() {
     hudLayer->addChild(topBar, 0);
 
     starsLit = 0;
-    starBarMax = star3Score + star3Score * 10 / 100;
+    starBarMax = shown.star3Score + shown.star3Score * 10 / 100;
 
     starProgress = eng::ProgressBar::create(eng::Sprite::createFromFrame("game_star_progress.png"));
     starProgress->setMidpoint(eng::Vec2(0, 0));
@@ -63,7 +63,7 @@ void GameScene::showLevelInfo() {
     starProgress->setPercentage(0);
     hudLayer->addChild(starProgress, 1);
 
-    const int thresholds[3] = {star1Score, star2Score, star3Score};
+    const int thresholds[3] = {shown.star1Score, shown.star2Score, shown.star3Score};
     std::array<float, 3> wanted{};
     for (int k = 0; k < 3; ++k) {
         // A level without thresholds would divide by zero; its stars sit at the bar's start.
@@ -86,11 +86,11 @@ void GameScene::showLevelInfo() {
     hudLayer->addChild(scoreLabel, 2);
     displayedScore = 0;
 
-    if (limitedByMoves) {
-        limitLabel = labelAt(formatNumber(movesLeft), 250, 30, 0.9f);
+    if (shown.limitedByMoves) {
+        limitLabel = labelAt(formatNumber(shown.movesLeft), 250, 30, 0.9f);
         hudLayer->addChild(frameAt("hand.png", 195, 38), 2);
     } else {
-        limitLabel = labelAt(formatTime(timeLeft), 255, 30, 0.9f);
+        limitLabel = labelAt(formatTime(shown.timeLeft), 255, 30, 0.9f);
         auto clock = frameAt("clock.png", 188, 37);
         clock->setScale(1.2f);
         hudLayer->addChild(clock, 2);
@@ -103,21 +103,20 @@ void GameScene::showLevelInfo() {
     hudLayer->addChild(levelLabel, 2);
 
     showGoalInfo();
-    startHazardPacing();
 
     addChild(hudLayer, 2);
 }
 
 void GameScene::showGoalInfo() {
     const float originY = visibleOrgin.y;
-    if (goalKind == GoalKind::Score) {
+    if (shown.goalKind == GoalKind::Score) {
         hudLayer->addChild(frameAt("jewel_icon_star.png", 445, originY + 918), 2);
-        goalLabel = labelAt(formatNumber(star1Score), 525, originY + 913);
+        goalLabel = labelAt(formatNumber(shown.star1Score), 525, originY + 913);
         hudLayer->addChild(goalLabel, 2);
-    } else if (goalKind == GoalKind::Stones) {
+    } else if (shown.goalKind == GoalKind::Stones) {
         auto icon = eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this));
         icon->setAnchorPoint(eng::Vec2(0, 0.5f));
-        goalLabel = eng::BitmapLabel::create(countText(stonesBroken, stonesTotal), kHudFont);
+        goalLabel = eng::BitmapLabel::create(countText(shown.stonesBroken, shown.stonesTotal), kHudFont);
         goalLabel->setAnchorPoint(eng::Vec2(1, 0.5f));
         // Centred as a pair; the label's right edge stays put while its text grows.
         const float width = icon->contentSize().width + 20 + goalLabel->contentSize().width;
@@ -125,7 +124,7 @@ void GameScene::showGoalInfo() {
         goalLabel->setPosition(505 + width / 2, originY + 913);
         hudLayer->addChild(icon, 2);
         hudLayer->addChild(goalLabel, 2);
-    } else if (goalKind == GoalKind::Treasure) {
+    } else if (shown.goalKind == GoalKind::Treasure) {
         auto group = eng::Layer::create();
         struct Kind {
             int required;
@@ -133,9 +132,10 @@ void GameScene::showGoalInfo() {
             eng::Ptr<eng::BitmapLabel>* label;
             const char* icon;
         };
-        const Kind kinds[3] = {{ringsRequired, &ringsCollected, &ringLabel, "jewel_icon_ring.png"},
-                               {crownsRequired, &crownsCollected, &crownLabel, "jewel_icon_crown.png"},
-                               {cupsRequired, &cupsCollected, &cupLabel, "jewel_icon_cup.png"}};
+        const Kind kinds[3] = {
+            {shown.ringsRequired, &shown.ringsCollected, &ringLabel, "jewel_icon_ring.png"},
+            {shown.crownsRequired, &shown.crownsCollected, &crownLabel, "jewel_icon_crown.png"},
+            {shown.cupsRequired, &shown.cupsCollected, &cupLabel, "jewel_icon_cup.png"}};
         float x = 0;
         float iconWidths = 0;
         int shown = 0;
@@ -172,23 +172,30 @@ void GameScene::showItemExitArrows() {
     }
 }
 
-void GameScene::startHazardPacing() {
-    if (limitedByMoves && iceBombsLeft > 0) {
-        iceBombInterval = (movesLeft - 10) / iceBombsLeft + 5;
-        movesSinceIceBomb = 0;
+void GameScene::refreshHud(const rules::GameStatus& before) {
+    if (shown.limitedByMoves && shown.movesLeft != before.movesLeft && shown.movesLeft >= 0) updateMoveText();
+    if (!shown.limitedByMoves && shown.timeLeft != before.timeLeft) updateTimeText();
+    if (shown.score != before.score) {
+        updateScoreText();
+        updateStarProgress();
     }
-    if (!limitedByMoves) {
-        clockInterval = static_cast<float>(timeLeft / 2);
-        clockTimer = 0;
-    }
-    if (goalKind == GoalKind::Treasure) restartItemPacing();
+    if (shown.goalKind == GoalKind::Stones && shown.stonesBroken != before.stonesBroken && goalLabel)
+        goalLabel->setString(countText(shown.stonesBroken, shown.stonesTotal));
+    const struct {
+        int now, was, required;
+        eng::BitmapLabel* label;
+    } items[3] = {{shown.ringsCollected, before.ringsCollected, shown.ringsRequired, ringLabel.get()},
+                  {shown.crownsCollected, before.crownsCollected, shown.crownsRequired, crownLabel.get()},
+                  {shown.cupsCollected, before.cupsCollected, shown.cupsRequired, cupLabel.get()}};
+    for (const auto& item : items)
+        if (item.now != item.was && item.label) item.label->setString(countText(item.now, item.required));
 }
 
 void GameScene::updateScore(float dt) {
     (void)dt;
-    if (displayedScore < score) {
-        const int step = gameState == GameState::Playing ? 9 : 51;
-        displayedScore = std::min(displayedScore + step, score);
+    if (displayedScore < shown.score) {
+        const int step = shown.state == GameState::Playing ? 9 : 51;
+        displayedScore = std::min(displayedScore + step, shown.score);
     }
     updateScoreText();
 }
@@ -199,23 +206,23 @@ void GameScene::updateScoreText() {
 
 void GameScene::updateMoveText() {
     if (!limitLabel) return;
-    limitLabel->setString(formatNumber(movesLeft));
+    limitLabel->setString(formatNumber(shown.movesLeft));
     limitLabel->stopAllActions();
     limitLabel->runAction(
         eng::Sequence::create({eng::ScaleTo::create(0.15f, 1.6f), eng::ScaleTo::create(0.15f, 1.0f)}));
 }
 
 void GameScene::updateTimeText() {
-    if (limitLabel) limitLabel->setString(formatTime(timeLeft));
+    if (limitLabel) limitLabel->setString(formatTime(shown.timeLeft));
 }
 
 void GameScene::updateStarProgress() {
     if (starProgress && starBarMax > 0) {
-        const double percentage = static_cast<double>(score) * 100.0 / static_cast<double>(starBarMax);
+        const double percentage = static_cast<double>(shown.score) * 100.0 / static_cast<double>(starBarMax);
         starProgress->setPercentage(static_cast<float>(std::min(percentage, 100.0)));
     }
-    const int thresholds[3] = {star1Score, star2Score, star3Score};
-    while (starsLit < 3 && score >= thresholds[starsLit]) {
+    const int thresholds[3] = {shown.star1Score, shown.star2Score, shown.star3Score};
+    while (starsLit < 3 && shown.score >= thresholds[starsLit]) {
         lightStar(starsLit);
         ++starsLit;
     }

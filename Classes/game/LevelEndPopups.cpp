@@ -51,7 +51,7 @@ void reportLevelResult(GameScene& g, const LevelResult& result) {
         g.showHighscoresOfMe();
         return;
     }
-    social->levelCompleted(selectedLevel, g.score, result.earlierUnlocked, result.newBest);
+    social->levelCompleted(selectedLevel, g.shown.score, result.earlierUnlocked, result.newBest);
     if (social->getSIDHighscoresStatus() == FETCH_HIGHSCORES_DONE) g.showHighscoresInLevelPopup();
 }
 
@@ -72,25 +72,27 @@ void addGoalRecap(GameScene& g, float p) {
         layer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame(tick), tickX, y), 2);
         layer->addChild(popup_parts::leftAt(eng::Sprite::createFromFrame(caption), 190, y), 2);
     };
-    const bool scoreReached = g.score >= g.star1Score;
-    const float scoreY = g.goalKind == GoalKind::Score    ? p + 50
-                         : g.goalKind == GoalKind::Stones ? p + 70
-                                                          : p + 80;
-    row(scoreReached, g.goalKind == GoalKind::Treasure ? 125 : 130, scoreY, "game_popup_text_score_2.png");
-    layer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(g.star1Score), 300, scoreY + 3), 2);
+    const bool scoreReached = g.shown.score >= g.shown.star1Score;
+    const float scoreY = g.shown.goalKind == GoalKind::Score    ? p + 50
+                         : g.shown.goalKind == GoalKind::Stones ? p + 70
+                                                                : p + 80;
+    row(scoreReached, g.shown.goalKind == GoalKind::Treasure ? 125 : 130, scoreY,
+        "game_popup_text_score_2.png");
+    layer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(g.shown.star1Score), 300, scoreY + 3), 2);
 
-    if (g.goalKind == GoalKind::Stones) {
-        row(g.stonesBroken >= g.stonesTotal, 130, p + 10, "game_popup_text_breaking_stones.png");
+    if (g.shown.goalKind == GoalKind::Stones) {
+        row(g.shown.stonesBroken >= g.shown.stonesTotal, 130, p + 10, "game_popup_text_breaking_stones.png");
         layer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(g)), 250, p - 50), 2);
         layer->addChild(
             popup_parts::leftAt(
-                eng::BitmapLabel::create(popup_parts::countText(g.stonesBroken, g.stonesTotal), "akashi.fnt"),
+                eng::BitmapLabel::create(popup_parts::countText(g.shown.stonesBroken, g.shown.stonesTotal),
+                                         "akashi.fnt"),
                 320, p - 55),
             2);
-    } else if (g.goalKind == GoalKind::Treasure) {
-        const int required[3] = {g.ringsRequired, g.crownsRequired, g.cupsRequired};
-        const int collected[3] = {g.ringsCollected, g.crownsCollected, g.cupsCollected};
+    } else if (g.shown.goalKind == GoalKind::Treasure) {
+        const int required[3] = {g.shown.ringsRequired, g.shown.crownsRequired, g.shown.cupsRequired};
+        const int collected[3] = {g.shown.ringsCollected, g.shown.crownsCollected, g.shown.cupsCollected};
         bool all = true;
         for (int kind = 0; kind < 3; ++kind)
             all = all && collected[kind] >= required[kind];
@@ -135,7 +137,7 @@ void GameScene::showLevelCompletedPopup() {
     popupLayer->addChild(
         scaled(popup_parts::frameAt("game_popup_title_completed.png", 320, centreY + 345), 1.2f), 2);
 
-    const int stars = starsForScore(score, star1Score, star2Score, star3Score);
+    const int stars = starsForScore(shown.score, shown.star1Score, shown.star2Score, shown.star3Score);
     addGreyStars(popupLayer.get(), p);
     for (int j = 0; j < stars; ++j) {
         auto star = popup_parts::frameAt("map_level_star_on.png", kStarStart.x, kStarStart.y);
@@ -148,10 +150,10 @@ void GameScene::showLevelCompletedPopup() {
     }
 
     popupLayer->addChild(scaled(popup_parts::frameAt("game_popup_text_score_1.png", 320, p + 80), 1.2f), 2);
-    popupLayer->addChild(centredText(std::to_string(score), 40, 320, p + 40), 2);
+    popupLayer->addChild(centredText(std::to_string(shown.score), 40, 320, p + 40), 2);
     popupLayer->addChild(scaled(popup_parts::frameAt("game_popup_text_bestscore.png", 320, p - 20), 1.2f), 2);
     popupLayer->addChild(
-        centredText(std::to_string(score > storedBest ? score : storedBest), 40, 320, p - 60), 2);
+        centredText(std::to_string(shown.score > storedBest ? shown.score : storedBest), 40, 320, p - 60), 2);
 
     auto menu = eng::Menu::create({
         popup_parts::button("game_popup_button_next_on.png", "game_popup_button_next_off.png", 240, p - 170,
@@ -165,7 +167,8 @@ void GameScene::showLevelCompletedPopup() {
     popupLayer->addChild(menu, 2);
     popupLayer->addChild(popup_parts::fileAt("game_popup_highscores.png", 320, centreY - 290), 3);
 
-    const LevelResult result = saveLevelResult(selectedLevel, score, star1Score, star2Score, star3Score);
+    const LevelResult result =
+        saveLevelResult(selectedLevel, shown.score, shown.star1Score, shown.star2Score, shown.star3Score);
     reportLevelResult(*this, result);
 
     if (result.newBest) {
@@ -258,5 +261,5 @@ void GameScene::shareNewHighscores(eng::MenuItem* button) {
     if (button)
         button->runAction(
             eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.6f), eng::ScaleTo::create(0.1f, 1.2f)}));
-    SocialCallbackManager::sharedObject()->shareFBHighscores(score);
+    SocialCallbackManager::sharedObject()->shareFBHighscores(shown.score);
 }

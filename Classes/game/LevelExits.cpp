@@ -7,7 +7,7 @@ namespace {
 
 // The pause popup's buttons play their own click before they get here.
 void clickUnlessPaused(const GameScene& g) {
-    if (g.gameState != GameState::Paused) playEffect("click.mp3");
+    if (g.shown.state != GameState::Paused) playEffect("click.mp3");
 }
 
 } // namespace

@@ -20,7 +20,7 @@ eng::Ptr<eng::MenuItem> plainButton(const char* frame, float x, float y,
 void GameScene::onPauseSelected(eng::MenuItem* button) {
     if (popupShown) return;
     playEffect("click.mp3");
-    if (gameState != GameState::Playing || processing) return;
+    if (shown.state != GameState::Playing || shown.processing) return;
     popup_parts::pressAnimation(button, 1.3f, [this] { showPausedPopup(); });
 }
 
@@ -29,7 +29,9 @@ void GameScene::showPausedPopup() {
     if (popupShown) return;
     NativeUtils::showAd();
     NativeUtils::showVazuzazoAd();
-    gameState = GameState::Paused;
+    // The core's clock of the limit and the hint waits while the popup is up.
+    if (game) game->pause();
+    shown.state = GameState::Paused;
     const float centreY = visibleCenterY();
 
     popupLayer = eng::Layer::create();
@@ -73,12 +75,13 @@ void GameScene::onResumeSelected(eng::MenuItem* button) {
 }
 
 void GameScene::resume() {
-    if (gameState != GameState::Paused) return;
+    if (shown.state != GameState::Paused) return;
     if (popupLayer) popupLayer->removeFromParentAndCleanup(true);
     popupLayer.reset();
     popupName.clear();
     popupShown = false;
-    gameState = GameState::Playing;
+    if (game) game->resume();
+    shown.state = GameState::Playing;
 }
 
 void GameScene::onReplaySelected(eng::MenuItem* button) {

@@ -37,7 +37,7 @@ eng::Ptr<eng::Node> pointsLabel(int points) {
 const char* stoneGoalIcon(const GameScene& scene) {
     for (int row = 0; row < kBoardRows; ++row)
         for (int col = 0; col < kBoardCols; ++col)
-            if (const Cell* cell = scene.cellAt(row, col); cell && cell->bgType == BG_STONE2)
+            if (const rules::Square* s = scene.shownBoard.at(row, col); s && s->bg == BG_STONE2)
                 return "jewel_icon_stone_2.png";
     return "jewel_icon_stone.png";
 }

@@ -20,17 +20,18 @@ void GameScene::showTargetPopup() {
     popupLayer->addChild(popup_parts::frameAt("game_popup_title_target.png", 320, p + 190), 2);
 
     // The score row sits lower when it is the only goal.
-    const float scoreRowY = goalKind == GoalKind::Score ? p + 90 : p + 110;
-    const float starX = goalKind == GoalKind::Stones || goalKind == GoalKind::Score ? 125 : 130;
+    const float scoreRowY = shown.goalKind == GoalKind::Score ? p + 90 : p + 110;
+    const float starX = shown.goalKind == GoalKind::Stones || shown.goalKind == GoalKind::Score ? 125 : 130;
     popupLayer->addChild(
         popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_star.png"), starX, scoreRowY), 2);
     popupLayer->addChild(
         popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_score_2.png"), 190, scoreRowY), 2);
     // The face's digits sit high in their line box: 4 units under the caption's middle, their
     // baseline meets the caption's.
-    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(star1Score), 300, scoreRowY - 4), 2);
+    popupLayer->addChild(popup_parts::leftAt(popup_parts::pointsLabel(shown.star1Score), 300, scoreRowY - 4),
+                         2);
 
-    if (goalKind == GoalKind::Stones) {
+    if (shown.goalKind == GoalKind::Stones) {
         popupLayer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this)), 130, p + 30),
             2);
@@ -42,17 +43,17 @@ void GameScene::showTargetPopup() {
             popup_parts::leftAt(eng::Sprite::createFromFrame(popup_parts::stoneGoalIcon(*this)), 260, p - 30),
             2);
         char text[32];
-        std::snprintf(text, sizeof text, "x %d", stonesTotal);
+        std::snprintf(text, sizeof text, "x %d", shown.stonesTotal);
         popupLayer->addChild(popup_parts::leftAt(eng::BitmapLabel::create(text, "akashi.fnt"), 320, p - 40),
                              2);
-    } else if (goalKind == GoalKind::Treasure) {
+    } else if (shown.goalKind == GoalKind::Treasure) {
         popupLayer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame("jewel_icon_cup.png"), 130, p + 30), 2);
         popupLayer->addChild(
             popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_collect_treasures.png"), 190,
                                 p + 30),
             2);
-        const int required[3] = {ringsRequired, crownsRequired, cupsRequired};
+        const int required[3] = {shown.ringsRequired, shown.crownsRequired, shown.cupsRequired};
         const auto columns = popup_parts::treasureColumns(required);
         for (const auto& column : columns) {
             popupLayer->addChild(
@@ -69,20 +70,20 @@ void GameScene::showTargetPopup() {
     auto completeIn =
         popup_parts::leftAt(eng::Sprite::createFromFrame("game_popup_text_complete_in.png"), 210, p - 170);
     popupLayer->addChild(completeIn, 2);
-    if (limitedByMoves) {
-        popupLayer->addChild(
-            popup_parts::leftAt(
-                eng::TextLabel::create(std::to_string(movesLeft), popup_parts::kPopupFont, 32), 400, p - 167),
-            2);
+    if (shown.limitedByMoves) {
+        popupLayer->addChild(popup_parts::leftAt(eng::TextLabel::create(std::to_string(shown.movesLeft),
+                                                                        popup_parts::kPopupFont, 32),
+                                                 400, p - 167),
+                             2);
         popupLayer->addChild(
             popup_parts::leftAt(eng::TextLabel::create("moves", popup_parts::kPopupFont, 25), 445, p - 167),
             2);
     } else {
         completeIn->setPosition(220, p - 170);
-        popupLayer->addChild(
-            popup_parts::leftAt(eng::TextLabel::create(formatTime(timeLeft), popup_parts::kPopupFont, 32),
-                                410, p - 167),
-            2);
+        popupLayer->addChild(popup_parts::leftAt(eng::TextLabel::create(formatTime(shown.timeLeft),
+                                                                        popup_parts::kPopupFont, 32),
+                                                 410, p - 167),
+                             2);
     }
 
     auto tapToPlay = eng::BitmapLabel::create("Tap to play!", "akashi.fnt");

@@ -17,6 +17,8 @@ bool isPlain(JEWEL_SPECIAL_TYPE special) {
 
 struct Combiner {
     Game& g;
+    /// The squares a colours jewel's beams strike (the colours and plain jewel combination).
+    std::vector<PathPoint> beams;
 
     Square& at(Pos p) { return *g.board_.at(p); }
 
@@ -209,6 +211,7 @@ struct Combiner {
                     s->special == SPECIAL_COLORS)
                     continue;
                 g.hitCell({row, col}, 0.3f, kComboPoints, true);
+                beams.push_back({row, col});
             }
         }
         g.maxHitDelay_ += 0.4f;
@@ -220,8 +223,9 @@ struct Combiner {
 bool Game::fireCombination(Pos first, Pos second) {
     const Combination kind = combinationOf(*board_.at(first), *board_.at(second));
     if (kind == Combination::None) return false;
+    const size_t announced = events_.size();
     emit(EventKind::Combination, 0, first, static_cast<int>(kind)).other = second;
-    Combiner c{*this};
+    Combiner c{*this, {}};
     const bool firstIsColours = board_.at(first)->special == SPECIAL_COLORS;
     const Pos colours = firstIsColours ? first : second;
     const Pos partner = firstIsColours ? second : first;
@@ -250,6 +254,7 @@ bool Game::fireCombination(Pos first, Pos second) {
     case Combination::None:
         break;
     }
+    if (keeps(EventKind::Combination)) events_[announced].path = std::move(c.beams);
     return true;
 }
 

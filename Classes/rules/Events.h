@@ -3,6 +3,7 @@
 // counted from the start of the call that returned it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Board.h"
@@ -42,6 +43,7 @@ enum class EventKind {
     Praise,         ///< value: the turn's points (500 or more)
     Settled,        ///< the board is still; the player may move again
     LevelEnded,     ///< value: 1 for the completed popup, 0 for the failed one
+    RunCleared,     ///< a plain run of three (or two crossing it) was cleared at pos
 };
 
 struct Event {
@@ -54,6 +56,13 @@ struct Event {
     /// Spawn: the design-space height above its square's row where the new jewel starts.
     float startHeight = 0;
     Square square;
+    /// The order in which the rules decided it (one game's events count up): a view showing
+    /// events by delay keeps a square's latest decided state, not its latest shown one.
+    uint64_t sequence = 0;
+    /// Hit: the square as the blow found it (which layer broke is the difference to `square`).
+    Square before;
+    /// Fall and Spawn: the path; Combination of a colours jewel and a plain one: the squares
+    /// its beams strike.
     std::vector<PathPoint> path;
 };
 

@@ -98,6 +98,7 @@ Event& Game::emit(EventKind kind, float delay, Pos pos, int value) {
     if (!keeps(kind)) return dropped_;
     Event& e = events_.emplace_back();
     e.kind = kind;
+    e.sequence = ++sequence_;
     e.pos = pos;
     e.value = value;
     eventTimes_.push_back(now_ + std::max(0.0f, delay));
@@ -159,7 +160,17 @@ void Game::resume() {
     if (status_.state == GameState::Paused) setState(GameState::Playing);
 }
 
+void Game::dismissHint() {
+    hintShown_ = false;
+    idle_ = 0;
+}
+
+void Game::snapshot() {
+    if (recording_) snapshots_.push_back({now_, board_, status_});
+}
+
 void Game::runUntil(double until, bool untilStill) {
+    snapshot(); // what the call itself changed (a swap's exchange, a pause)
     const auto later = [](const Pending& a, const Pending& b) {
         return a.at != b.at ? a.at > b.at : a.order > b.order;
     };
@@ -209,6 +220,7 @@ void Game::runUntil(double until, bool untilStill) {
             break;
         }
         }
+        snapshot();
     }
 }
 

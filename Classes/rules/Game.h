@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Board.h"
@@ -45,6 +46,13 @@ struct GameStatus {
     int shuffleCount = 0;
     /// Set when the level has ended: the completed popup (true) or the failed one.
     std::optional<bool> completed;
+};
+
+/// The board and status as the rules had them at one instant of the game's clock.
+struct Snapshot {
+    double at = 0;
+    Board board;
+    GameStatus status;
 };
 
 class Game {
@@ -88,6 +96,12 @@ class Game {
     /// Pauses and resumes play (the clock of the limit and the hint wait meanwhile).
     void pause();
     void resume();
+    /// The player touched the board after a hint: it goes, and the idle clock starts again.
+    void dismissHint();
+    /// While on, every call records the board and status after each of its steps (a view
+    /// shows the rules' values at the instant they held); `takeSnapshots` hands them over.
+    void recordSnapshots(bool on) { recording_ = on; }
+    std::vector<Snapshot> takeSnapshots() { return std::exchange(snapshots_, {}); }
     /// From now on the calls return events of the given kinds only (all kinds until this is
     /// called): a trial turn that reads a few kinds saves recording the rest.
     void keepOnlyEvents(std::initializer_list<EventKind> kinds);
@@ -160,7 +174,7 @@ class Game {
     float clockTimer_ = 0; ///< seconds of play since the last clock was placed
     float itemTimer_ = 0;  ///< seconds of play since the treasure pacing restarted (time-limited levels)
     /// The path the occupant of a square has taken in this gravity wave (it travels with the
-    /// occupant), and for a new jewel the height it was dealt at.
+    /// occupant; empty while it has not moved), and for a new jewel the height it was dealt at.
     struct Track {
         std::vector<PathPoint> path;
         int startY = 0;
@@ -188,6 +202,7 @@ class Game {
     void tickSecond();
     void showHint();
     std::vector<Event> takeEvents(double since);
+    void snapshot();
     bool keeps(EventKind kind) const { return (keptKinds_ & (1ull << static_cast<unsigned>(kind))) != 0; }
 
     double now_ = 0;
@@ -196,9 +211,12 @@ class Game {
     bool hintShown_ = false;
     bool started_ = false;
     uint64_t order_ = 0;
+    uint64_t sequence_ = 0;
     std::vector<Pending> pending_;
     std::vector<Event> events_;
     std::vector<double> eventTimes_;
+    bool recording_ = false;
+    std::vector<Snapshot> snapshots_;
     uint64_t keptKinds_ = ~0ull; ///< bit n: events of kind n are kept (room for 64 kinds)
     Event dropped_;              ///< what an event of a kind not kept is written to
 };

@@ -16,8 +16,9 @@ constexpr float kThunderStep = 0.08f;
 
 void Game::hitSquare(Pos p, float delay, int points) {
     Square& s = *board_.at(p);
+    const Square before = s;
     bool reachesBackground = true;
-    auto shown = [&] { emit(EventKind::Hit, delay, p, points); };
+    auto shown = [&] { emit(EventKind::Hit, delay, p, points).before = before; };
 
     switch (s.fg) {
     case FG_ICE1:

@@ -6,13 +6,16 @@
 namespace rules {
 namespace {
 
-enum class Kind { Plain, Bomb, Thunder, Colors };
+// What a swapped square brings to the table; an ice bomb has no power when swapped, and a
+// special of no known kind combines with nothing.
+enum class Kind { Plain, Bomb, Thunder, Colors, Other };
 
 Kind kindOf(const Square& s) {
+    if (s.special == SPECIAL_NONE || s.special == SPECIAL_ICE_BOMB) return Kind::Plain;
     if (s.special == SPECIAL_BOMB) return Kind::Bomb;
     if (isThunder(s.special)) return Kind::Thunder;
     if (s.special == SPECIAL_COLORS) return Kind::Colors;
-    return Kind::Plain;
+    return Kind::Other;
 }
 
 // A neighbour continues a run when it holds the origin's type, is not under ice (a lock does
@@ -58,16 +61,12 @@ Run runOnCol(const Board& board, Pos p) {
 
 bool inLineOfThree(const Board& board, Pos p) {
     const JEWEL_TYPE type = board.slot(p.row, p.col).jewel;
-    auto joins = [&](int row, int col) {
+    return lineOfThreeAround([&](int dRow, int dCol) {
+        const int row = p.row + dRow;
+        const int col = p.col + dCol;
         return row >= 0 && row < kBoardRows && col >= 0 && col < kBoardCols &&
                joinsRun(board.slot(row, col), type);
-    };
-    const bool left = joins(p.row, p.col - 1);
-    const bool right = joins(p.row, p.col + 1);
-    if ((left && (right || joins(p.row, p.col - 2))) || (right && joins(p.row, p.col + 2))) return true;
-    const bool below = joins(p.row - 1, p.col);
-    const bool above = joins(p.row + 1, p.col);
-    return (below && (above || joins(p.row - 2, p.col))) || (above && joins(p.row + 2, p.col));
+    });
 }
 
 bool startsRun(const Board& board, Pos p) {
@@ -86,8 +85,10 @@ Combination combinationOf(const Square& first, const Square& second) {
             return Combination::ColorsJewel;
         case Kind::Bomb:
             return Combination::ColorsBomb;
-        default:
+        case Kind::Thunder:
             return Combination::ColorsThunder;
+        default:
+            return Combination::None;
         }
     }
     if (a == Kind::Bomb && b == Kind::Bomb) return Combination::DoubleBomb;

@@ -36,6 +36,15 @@ Run runOnCol(const Board& board, Pos p);
 /// The square and two neighbours that continue its run stand in a line along its row or column
 /// (either run list would hold three or more); it lists nothing, for scans of the whole board.
 bool inLineOfThree(const Board& board, Pos p);
+/// The same test over `joins(dRow, dCol)`: the square at that offset continues the run.
+template <typename Joins> bool lineOfThreeAround(Joins joins) {
+    const bool left = joins(0, -1);
+    const bool right = joins(0, 1);
+    if ((left && (right || joins(0, -2))) || (right && joins(0, 2))) return true;
+    const bool below = joins(-1, 0);
+    const bool above = joins(1, 0);
+    return (below && (above || joins(-2, 0))) || (above && joins(2, 0));
+}
 /// The square may start a run and stands in a line of three or more.
 bool startsRun(const Board& board, Pos p);
 

@@ -1,7 +1,7 @@
 // The background reachability probe of the social server.
 #include "desktop/social/ReachabilityProbe.h"
 
-#include <curl/curl.h>
+#include "engine/io/CurlLibrary.h"
 
 #include <chrono>
 
@@ -16,7 +16,6 @@ size_t discardBody(char*, size_t size, size_t count, void*) {
 
 ReachabilityProbe::ReachabilityProbe(std::string url, double intervalSeconds)
     : url_(std::move(url)), interval_(intervalSeconds) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     thread_ = std::thread([this] { run(); });
 }
 
@@ -30,22 +29,24 @@ ReachabilityProbe::~ReachabilityProbe() {
 }
 
 bool ReachabilityProbe::probeOnce() const {
-    CURL* easy = curl_easy_init();
+    // Opened here, on the probe's thread, the first time (never on the main thread).
+    const eng::CurlLibrary* curl = eng::CurlLibrary::get();
+    CURL* easy = curl ? curl->easy_init() : nullptr;
     if (!easy) return false;
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl->easy_setopt(easy, CURLOPT_URL, url_.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 1500L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 3000L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
-    const CURLcode result = curl_easy_perform(easy);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 1500L);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, 3000L);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
+    const CURLcode result = curl->easy_perform(easy);
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-    curl_easy_cleanup(easy);
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl->easy_cleanup(easy);
     return result == CURLE_OK && code >= 200 && code < 300;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace eng {
@@ -137,9 +138,23 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
         return nullptr;
     }
     noteDecodeInFrame(file);
+    // Decoded once: here, not a second time on the worker.
+    const bool queued = waiting_.count(file) != 0 && takeOffQueue(file);
     Image image;
     std::string error;
-    if (!image.decodeFile(path, &error)) {
+    const bool decoded = image.decodeFile(path, &error);
+    if (queued) {
+        // Its completions run at the next delivery, with this texture (or a placeholder).
+        Result result;
+        result.file = file;
+        result.error = error;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            results_.push_back(std::move(result));
+        }
+        postDelivery();
+    }
+    if (!decoded) {
         log("TextureCache: cannot load \"%s\" (%s)", file.c_str(), error.c_str());
         return nullptr;
     }
@@ -147,6 +162,13 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
     texture->fromFile_ = true;
     textures_[file] = texture;
     return texture;
+}
+
+bool TextureCache::takeOffQueue(const std::string& file) {
+    const auto sameFile = [&](const Job& job) { return job.file == file; };
+    std::lock_guard<std::mutex> lock(mutex_);
+    // False when the worker is decoding it or done with it: delivered as usual.
+    return std::erase_if(jobs_, sameFile) + std::erase_if(mainThreadJobs_, sameFile) > 0;
 }
 
 void TextureCache::loadAsync(const std::string& file, Completion done) {
@@ -299,6 +321,16 @@ void TextureCache::reloadAll() {
         }
         texture->replaceImage(std::move(image));
     }
+}
+
+void TextureCache::cancelPendingLoads() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.clear();
+        results_.clear();
+    }
+    mainThreadJobs_.clear();
+    waiting_.clear();
 }
 
 void TextureCache::reset() {

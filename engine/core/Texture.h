@@ -86,7 +86,8 @@ class TextureCache {
     static TextureCache& instance();
 
     /// Loads (or finds) a texture now; nullptr and one log line naming the file when it is
-    /// missing or cannot be decoded.
+    /// missing or cannot be decoded. A file still queued for the worker is taken off its queue
+    /// (decoded once, here); its asynchronous completions still run inside a later tick.
     Ptr<Texture> load(const std::string& file);
     /// Cached → `done` runs at once inside this call. Otherwise the file is decoded on the worker
     /// and `done` runs on the main thread inside a later Director::tick. A missing or broken file
@@ -109,6 +110,10 @@ class TextureCache {
     /// (headless hosts, tests). Kept across reset().
     void setDeterministic(bool deterministic) { deterministic_ = deterministic; }
     bool isDeterministic() const { return deterministic_; }
+    /// Forgets every asynchronous load not delivered yet: queued files are not decoded and their
+    /// completions never run (a scene that asked for them is being replaced before they matter).
+    /// Cached textures stay; a file the worker is decoding right now is still cached when done.
+    void cancelPendingLoads();
     /// Forgets every texture and pending completion and waits for the worker (tests, reset).
     void reset();
     /// Number of cached textures.
@@ -137,6 +142,7 @@ class TextureCache {
     void startWorker();
     void stopWorker();
     void complete(const std::string& file, Texture* texture);
+    bool takeOffQueue(const std::string& file);
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     std::unordered_map<std::string, std::vector<Completion>> waiting_;

@@ -1,9 +1,9 @@
-// The HTTP client: one worker thread drives every transfer through a curl multi handle; finished
-// jobs wait in a queue until the main thread collects them in deliverCompleted().
+// The HTTP client: one worker thread opens libcurl and drives every transfer through a curl multi
+// handle; finished jobs wait in a queue until the main thread collects them in deliverCompleted().
 // URLs are never logged (they may carry access tokens).
 #include "engine/io/Http.h"
 
-#include <curl/curl.h>
+#include "engine/io/CurlLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,9 @@ struct HttpClient::Job {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Job() {
-        if (headers) curl_slist_free_all(headers);
-        if (easy) curl_easy_cleanup(easy);
+        // Both are only ever made through the library.
+        if (headers) CurlLibrary::get()->slist_free_all(headers);
+        if (easy) CurlLibrary::get()->easy_cleanup(easy);
     }
 
     void fail(std::string error) {
@@ -59,60 +60,60 @@ long milliseconds(double seconds) {
 }
 
 // Prepares the easy handle; false when libcurl refuses an option.
-bool configure(HttpClient::Job& job) {
-    job.easy = curl_easy_init();
+bool configure(const CurlLibrary& curl, HttpClient::Job& job) {
+    job.easy = curl.easy_init();
     if (!job.easy) return false;
     CURL* easy = job.easy;
     bool ok = true;
     const auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, job.request.url.c_str()));
+    set(curl.easy_setopt(easy, CURLOPT_URL, job.request.url.c_str()));
 #if LIBCURL_VERSION_NUM >= 0x075500
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    set(curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    set(curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
 #else
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+    set(curl.easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+    set(curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
 #endif
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L));
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(job.connectTimeout)));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(job.timeout)));
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBodySize)));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorText));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, &job));
+    set(curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L));
+    set(curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(job.connectTimeout)));
+    set(curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(job.timeout)));
+    set(curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBodySize)));
+    set(curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody));
+    set(curl.easy_setopt(easy, CURLOPT_WRITEDATA, &job));
+    set(curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorText));
+    set(curl.easy_setopt(easy, CURLOPT_PRIVATE, &job));
     if (job.request.method == HttpMethod::Post) {
-        set(curl_easy_setopt(easy, CURLOPT_POST, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        set(curl.easy_setopt(easy, CURLOPT_POST, 1L));
+        set(curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(job.request.body.size())));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.request.body.c_str()));
+        set(curl.easy_setopt(easy, CURLOPT_POSTFIELDS, job.request.body.c_str()));
     } else {
-        set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
+        set(curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L));
     }
     for (const std::string& header : job.request.headers) {
-        curl_slist* extended = curl_slist_append(job.headers, header.c_str());
+        curl_slist* extended = curl.slist_append(job.headers, header.c_str());
         if (!extended) return false;
         job.headers = extended;
     }
-    if (job.headers) set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job.headers));
+    if (job.headers) set(curl.easy_setopt(easy, CURLOPT_HTTPHEADER, job.headers));
     return ok;
 }
 
-void complete(HttpClient::Job& job, CURLcode result) {
+void complete(const CurlLibrary& curl, HttpClient::Job& job, CURLcode result) {
     if (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         job.fail("response too large");
         return;
     }
     if (result != CURLE_OK) {
-        std::string error = curl_easy_strerror(result);
+        std::string error = curl.easy_strerror(result);
         if (job.errorText[0]) error += std::string(": ") + job.errorText;
         job.fail(std::move(error));
         return;
     }
     long code = 0;
-    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &code);
+    curl.easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &code);
     job.response.code = code;
     job.response.succeeded = code >= 200 && code < 300;
     if (!job.response.succeeded) job.response.error = "HTTP " + std::to_string(code);
@@ -125,15 +126,13 @@ HttpClient& HttpClient::instance() {
     return client;
 }
 
-HttpClient::HttpClient() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-}
+// Nothing of libcurl is touched before the first request: the worker opens it.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     shutdown();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    // Freed only once the worker is joined: send() and shutdown() may still wake it until then.
+    if (multi_) CurlLibrary::get()->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::send(HttpRequest request) {
@@ -150,9 +149,14 @@ void HttpClient::send(HttpRequest request) {
     const bool headerInjection =
         std::any_of(job->request.headers.begin(), job->request.headers.end(),
                     [](const std::string& h) { return h.find_first_of("\r\n") != std::string::npos; });
-    if (!hasAllowedScheme(job->request.url) || !multi_ || headerInjection) {
+    if (!hasAllowedScheme(job->request.url) || headerInjection) {
         job->fail(headerInjection ? "header line holds a line break"
                                   : "only http and https URLs are allowed");
+        completed_.push_back(std::move(job));
+        return;
+    }
+    if (unavailable_) {
+        job->fail("HTTP is not available (libcurl cannot be opened)");
         completed_.push_back(std::move(job));
         return;
     }
@@ -163,8 +167,10 @@ void HttpClient::send(HttpRequest request) {
     }
     incoming_.push_back(std::move(job));
     if (!worker_.joinable()) startWorkerLocked();
+    // Before the worker has its multi handle it has not polled yet, and takes the job first.
+    void* multi = multi_;
     lock.unlock();
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi) CurlLibrary::get()->multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 void HttpClient::startWorkerLocked() {
@@ -177,7 +183,22 @@ void HttpClient::finish(std::unique_ptr<Job> job) {
 }
 
 void HttpClient::workerLoop() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
+    const CurlLibrary* curl = CurlLibrary::get();
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (!multi) {
+            // Every request from now on fails at once, in send().
+            unavailable_ = true;
+            for (std::unique_ptr<Job>& job : incoming_) {
+                job->fail("HTTP is not available (libcurl cannot be opened)");
+                completed_.push_back(std::move(job));
+            }
+            incoming_.clear();
+            return;
+        }
+        multi_ = multi;
+    }
     std::vector<std::unique_ptr<Job>> active;
     while (true) {
         std::deque<std::unique_ptr<Job>> arrived;
@@ -187,7 +208,7 @@ void HttpClient::workerLoop() {
             arrived.swap(incoming_);
         }
         for (std::unique_ptr<Job>& job : arrived) {
-            if (!configure(*job) || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+            if (!configure(*curl, *job) || curl->multi_add_handle(multi, job->easy) != CURLM_OK) {
                 job->fail("cannot set up the request");
                 finish(std::move(job));
                 continue;
@@ -196,25 +217,25 @@ void HttpClient::workerLoop() {
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl->multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             const auto found = std::find_if(active.begin(), active.end(), [&](const auto& job) {
                 return job->easy == message->easy_handle;
             });
             if (found == active.end()) continue;
             const CURLcode result = message->data.result;
-            curl_multi_remove_handle(multi, (*found)->easy);
-            complete(**found, result);
+            curl->multi_remove_handle(multi, (*found)->easy);
+            complete(*curl, **found, result);
             std::unique_ptr<Job> done = std::move(*found);
             active.erase(found);
             finish(std::move(done));
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (std::unique_ptr<Job>& job : active)
-        curl_multi_remove_handle(multi, job->easy);
+        curl->multi_remove_handle(multi, job->easy);
 }
 
 size_t HttpClient::deliverCompleted() {
@@ -255,11 +276,13 @@ void HttpClient::setMaxBodySize(size_t bytes) {
 }
 
 void HttpClient::shutdown() {
+    void* multi = nullptr;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        multi = multi_;
     }
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi) CurlLibrary::get()->multi_wakeup(static_cast<CURLM*>(multi));
     if (worker_.joinable()) worker_.join();
     std::lock_guard lock(mutex_);
     incoming_.clear();

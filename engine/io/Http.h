@@ -86,7 +86,8 @@ class HttpClient {
     size_t pending_ = 0;
     bool stopping_ = false;
     std::thread worker_;
-    void* multi_ = nullptr;
+    void* multi_ = nullptr;    // the worker's curl multi handle, while it runs
+    bool unavailable_ = false; // libcurl could not be opened
     double connectTimeout_ = 10.0;
     double timeout_ = 30.0;
     size_t maxBodySize_ = 4u << 20;

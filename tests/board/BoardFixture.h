@@ -81,12 +81,88 @@ class BoardTest : public ::testing::Test {
         g.setupBoard();
         g.showJewelsBoard();
         g.boardLayer->setPosition(0, 0);
-        g.gameState = GameState::Playing;
         root = eng::Scene::create();
         root->addChild(&g);
         eng::Director::instance().runScene(root);
+        g.scheduleUpdate();
         if (!paint.empty()) level->paint(paint);
         refreshPictures();
+        startPlay();
+    }
+
+    /// Play has begun (the board has slid in), without the check for a move that would shuffle
+    /// a board painted without one.
+    void startPlay() {
+        core().status_.state = GameState::Playing;
+        game().shown = core().status();
+        game().shownBoard = core().board();
+    }
+    /// Paints occupants (LevelFixture letters) and starts the game again on the painted board.
+    void paint(const std::vector<std::string>& rowsTopFirst) {
+        level->paint(rowsTopFirst);
+        refreshPictures();
+        startPlay();
+    }
+    /// Changes one square in the core and starts the game again on the changed board.
+    template <typename Change> void setSquare(int row, int col, Change change) {
+        edit([&](rules::Board& board) { change(*board.at(row, col)); });
+    }
+    rules::Game& core() { return *game().game; }
+    static rules::Pos at(const Cell* c) { return {c->row, c->col}; }
+    /// Changes the board in the core (an edit of its squares) and starts its game again on it,
+    /// in play; every cell shows its square.
+    template <typename Change> void edit(Change change) {
+        level->edit(change);
+        refreshPictures();
+        startPlay();
+    }
+    /// The core's square at (row, col), and under a cell.
+    rules::Square& square(int row, int col) { return *core().board_.at(row, col); }
+    rules::Square& sq(const Cell* c) { return square(c->row, c->col); }
+    /// Hands what the core has done so far (a rule step called directly) to the view, which
+    /// plays it on the clock from now; later steps run as the clock advances.
+    void showNow() {
+        const double start = core().now();
+        game().playEvents(core().advance(0), start);
+    }
+    // The core's rule steps called directly, their events then handed to the view.
+    bool checkMatches(const Cell* a, const Cell* b) {
+        const bool found = core().checkMatches(at(a), at(b));
+        showNow();
+        return found;
+    }
+    bool checkMatchAt(const Cell* c) {
+        const bool found = core().checkMatchAt(at(c));
+        showNow();
+        return found;
+    }
+    bool fireCombination(const Cell* a, const Cell* b) {
+        const bool fired = core().fireCombination(at(a), at(b));
+        showNow();
+        return fired;
+    }
+    bool checkMatchesOnBoard() {
+        const bool found = core().checkMatchesOnBoard();
+        showNow();
+        return found;
+    }
+    void hitCell(const Cell* c, float delay, int points, bool near) {
+        core().hitCell(at(c), delay, points, near);
+        showNow();
+    }
+    void hitSquare(const Cell* c, float delay, int points) {
+        core().hitSquare(at(c), delay, points);
+        showNow();
+    }
+    void fixJewelBoard() {
+        core().fixJewelBoard();
+        showNow();
+    }
+    /// Runs the core's pending steps and hands what they did to the view, which plays it on
+    /// the clock from now.
+    void settle() {
+        const double start = core().now();
+        game().playEvents(core().settle(), start);
     }
 
     /// Rebuilds every cell's picture; cells whose picture code gives none still get a sprite so
@@ -96,8 +172,8 @@ class BoardTest : public ::testing::Test {
             for (int col = 0; col < kBoardCols; ++col) {
                 Cell* c = cell(row, col);
                 if (c == nullptr) continue;
-                c->updateJewels();
-                if (c->jewelType != JEWEL_EMPTY && !c->jewelSprite) {
+                if (game().game) c->show(square(row, col));
+                if (c->square.jewel != JEWEL_EMPTY && !c->jewelSprite) {
                     c->jewelSprite = JewelSprite::create("test_jewel.png");
                     c->jewelSprite->setContentSize({70, 70});
                     c->addChild(c->jewelSprite, 1);
@@ -121,19 +197,17 @@ class BoardTest : public ::testing::Test {
             director.tick(dt);
     }
 
-    /// Occupants of a row, left to right, as LevelFixture letters ('.' a hole, '?' unknown).
+    /// Occupants of a row in the core, left to right, as LevelFixture letters ('.' a hole, '?' unknown).
     std::string rowLetters(int row) {
         static const std::string letters = "RGBYVAgCSsrcue";
         std::string out;
         for (int col = 0; col < kBoardCols; ++col) {
-            Cell* c = cell(row, col);
-            if (c == nullptr) {
+            const rules::Square* s = core().board().at(row, col);
+            if (s == nullptr) {
                 out += '.';
                 continue;
             }
-            out += c->jewelType >= 0 && c->jewelType < static_cast<int>(letters.size())
-                       ? letters[c->jewelType]
-                       : '?';
+            out += s->jewel >= 0 && s->jewel < static_cast<int>(letters.size()) ? letters[s->jewel] : '?';
         }
         return out;
     }

@@ -1,5 +1,5 @@
 // Board set-up: the centring of the used squares, the frame pieces around them, the stones and
-// ice bombs counted when the board is shown, and the frame update's one-second clock.
+// ice bombs the level's game counts, and the view's clock driving the core's time limit.
 #include "BoardFixture.h"
 
 namespace boardtest {
@@ -61,23 +61,24 @@ TEST_F(BoardTest, ShowingTheBoardCountsStonesAndPlacedIceBombs) {
     entries[2].bgType = 2;
     entries[5].bgType = 1;
     buildFromEntries(entries, {}, {{"moves", 20}, {"numOfColors", 4}, {"mode", 1}, {"iceBomb", 3}});
-    EXPECT_EQ(game().stonesTotal, 3);
-    EXPECT_EQ(game().iceBombsLeft, 2);
+    EXPECT_EQ(game().shown.stonesTotal, 3);
+    EXPECT_EQ(core().iceBombsLeft_, 2) << "the placed bomb is one of the level's three";
     EXPECT_EQ(cell(1, 0)->parent(), game().jewelLayer.get());
     EXPECT_EQ(cell(1, 0)->zOrder(), 9);
     EXPECT_EQ(cell(0, 0)->zOrder(), 10);
 }
 
-TEST_F(BoardTest, LongFrameTakesOnlyOneSecondOffTheClock) {
+TEST_F(BoardTest, TheViewsFramesDriveTheCoresTimeLimit) {
     build({"0"}, {}, {{"time", 60}, {"numOfColors", 4}});
-    game().processing = true;
+    game().update(0.5f);
+    EXPECT_EQ(game().shown.timeLeft, 60);
+    game().update(0.5f);
+    EXPECT_EQ(game().shown.timeLeft, 59) << "a second of play has passed";
+    // A long frame takes off every whole second it spans, at once.
     game().update(2.5f);
-    EXPECT_EQ(game().timeLeft, 59);
-    game().update(0);
-    EXPECT_EQ(game().timeLeft, 58);
-    game().update(0);
-    EXPECT_EQ(game().timeLeft, 58);
-    EXPECT_FLOAT_EQ(game().clockTimer, 2.5f);
+    EXPECT_EQ(game().shown.timeLeft, 57);
+    EXPECT_DOUBLE_EQ(core().now(), game().viewClock);
+    EXPECT_EQ(game().limitLabel, nullptr) << "no HUD here: the values alone";
 }
 
 } // namespace

@@ -23,18 +23,18 @@ TEST_P(LayerTest, TheTopLayerTakesTheBlow) {
     const LayerCase& c = GetParam();
     build({"0"}, {});
     Cell* target = cell(0, 0);
-    target->fgType = c.fg;
-    target->jewelType = c.jewel;
-    target->bgType = c.bg;
+    sq(target).fg = c.fg;
+    sq(target).jewel = c.jewel;
+    sq(target).bg = c.bg;
     refreshPictures();
     for (int i = 0; i < c.hits; ++i) {
-        target->hit(0.3f, 50);
+        hitSquare(target, 0.3f, 50);
         if (i + 1 < c.hits) advance(0.3);
     }
-    EXPECT_EQ(target->fgType, c.fgAfter);
-    EXPECT_EQ(target->jewelType, c.jewelAfter);
-    EXPECT_EQ(target->bgType, c.bgAfter);
-    EXPECT_EQ(target->bonusTime, 0);
+    EXPECT_EQ(sq(target).fg, c.fgAfter);
+    EXPECT_EQ(sq(target).jewel, c.jewelAfter);
+    EXPECT_EQ(sq(target).bg, c.bgAfter);
+    EXPECT_EQ(sq(target).bonusTime, 0);
 
     size_t before = countEffect(c.lastSound);
     advance(0.28);
@@ -75,28 +75,33 @@ size_t effectsAt(GameScene& g, const Cell* c) {
     return n;
 }
 
-TEST_F(BoardTest, DestroyedJewelBreaksOnTheEffectLayerAndItsSpriteWaitsDetached) {
+TEST_F(BoardTest, DestroyedJewelBreaksOnTheEffectLayerWhenTheBlowShows) {
     build({"0"}, {"V"});
     Cell* target = cell(0, 0);
-    target->specialType = SPECIAL_THUNDER_VERTICAL;
+    sq(target).special = SPECIAL_THUNDER_VERTICAL;
+    refreshPictures();
     eng::Ptr<JewelSprite> sprite = target->jewelSprite;
-    target->hit(0.2f, 50);
-    EXPECT_EQ(target->specialType, SPECIAL_NONE);
-    EXPECT_EQ(sprite->parent(), game().detachedJewelLayer.get());
+    hitSquare(target, 0.2f, 50);
+    EXPECT_EQ(sq(target).special, SPECIAL_NONE) << "the rules' square is final at once";
+    EXPECT_EQ(sprite->parent(), target) << "the picture stays until the blow shows";
+    EXPECT_EQ(effectsAt(game(), target), 0u);
+    advance(0.21);
+    EXPECT_EQ(sprite->parent(), nullptr);
+    EXPECT_FALSE(target->jewelSprite);
     // The thunder burst and the colour break.
     EXPECT_EQ(effectsAt(game(), target), 2u);
-    advance(0.2 + 0.6);
+    advance(0.6);
     EXPECT_EQ(effectsAt(game(), target), 0u) << "every break removes itself";
 }
 
 TEST_F(BoardTest, SecondBlowOnAnEmptiedSquareShowsNoJewelBreak) {
     build({"0"}, {"R"});
     Cell* target = cell(0, 0);
-    target->bgType = BG_STONE2;
-    target->hit(0, 50);
+    sq(target).bg = BG_STONE2;
+    hitSquare(target, 0, 50);
     size_t shown = effectsAt(game(), target);
-    target->hit(0, 50);
-    EXPECT_EQ(target->bgType, BG_NONE);
+    hitSquare(target, 0, 50);
+    EXPECT_EQ(sq(target).bg, BG_NONE);
     EXPECT_EQ(effectsAt(game(), target), shown + 1) << "only the flying stone, no jewel break";
 }
 
@@ -105,8 +110,8 @@ TEST_F(BoardTest, FlyingPiecesLeaveToEitherSide) {
     Cell* target = cell(0, 0);
     bool sideSeen[2] = {false, false};
     for (int i = 0; i < 40; ++i) {
-        target->bgType = BG_STONE1;
-        target->hit(0, 0);
+        sq(target).bg = BG_STONE1;
+        hitSquare(target, 0, 0);
         advance(0.5);
         for (const auto& child : game().animationLayer->children())
             sideSeen[child->position().x > target->position().x ? 1 : 0] = true;

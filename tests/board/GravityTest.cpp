@@ -9,10 +9,10 @@ namespace {
 TEST_F(BoardTest, JewelFallsThroughAHoleToTheNextSquare) {
     build({"0", "0", ".", "0"}, {"G", "R", "-", "e"});
     eng::Ptr<JewelSprite> red = cell(2, 0)->jewelSprite;
-    game().fixJewelBoard();
-    EXPECT_EQ(cell(0, 0)->jewelType, JEWEL_RED);
-    EXPECT_EQ(cell(2, 0)->jewelType, JEWEL_GREEN);
-    EXPECT_NE(cell(3, 0)->jewelType, JEWEL_EMPTY);
+    fixJewelBoard();
+    EXPECT_EQ(sq(cell(0, 0)).jewel, JEWEL_RED);
+    EXPECT_EQ(sq(cell(2, 0)).jewel, JEWEL_GREEN);
+    EXPECT_NE(sq(cell(3, 0)).jewel, JEWEL_EMPTY);
     EXPECT_EQ(cell(0, 0)->jewelSprite, red);
     EXPECT_FLOAT_EQ(red->lastMoveDuration, 0.3f) << "two rows of fall, the hole included";
     advance(2);
@@ -33,17 +33,17 @@ class SlideTest : public BoardTest, public ::testing::WithParamInterface<SlideCa
 TEST_P(SlideTest, SlidesOnlyIntoSquaresNothingReachesFromAbove) {
     const SlideCase& c = GetParam();
     build({"00", "00", "00"}, c.shape);
-    JEWEL_TYPE mover = cell(c.fromRow, c.fromCol)->jewelType;
+    JEWEL_TYPE mover = sq(cell(c.fromRow, c.fromCol)).jewel;
     eng::Ptr<JewelSprite> sprite = cell(c.fromRow, c.fromCol)->jewelSprite;
-    game().fixJewelBoard();
+    fixJewelBoard();
     if (c.slides) {
-        EXPECT_EQ(cell(c.emptyRow, c.emptyCol)->jewelType, mover);
+        EXPECT_EQ(sq(cell(c.emptyRow, c.emptyCol)).jewel, mover);
         EXPECT_FLOAT_EQ(sprite->lastMoveDuration, 0.21f);
     } else {
-        EXPECT_EQ(cell(c.fromRow, c.fromCol)->jewelType, mover)
+        EXPECT_EQ(sq(cell(c.fromRow, c.fromCol)).jewel, mover)
             << "the column is refilled from the top instead";
         EXPECT_FLOAT_EQ(sprite->lastMoveDuration, 0.0f);
-        EXPECT_NE(cell(c.emptyRow, c.emptyCol)->jewelType, JEWEL_EMPTY);
+        EXPECT_NE(sq(cell(c.emptyRow, c.emptyCol)).jewel, JEWEL_EMPTY);
     }
 }
 
@@ -57,17 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardTest, LockedJewelHoldsTheSquaresBelowItEmpty) {
     build({"0", "0", "0"}, {"G", "R", "e"});
-    cell(1, 0)->fgType = FG_LOCK1;
-    game().fixJewelBoard();
-    EXPECT_EQ(cell(0, 0)->jewelType, JEWEL_EMPTY);
-    EXPECT_EQ(cell(1, 0)->jewelType, JEWEL_RED);
-    EXPECT_EQ(cell(2, 0)->jewelType, JEWEL_GREEN);
+    sq(cell(1, 0)).fg = FG_LOCK1;
+    fixJewelBoard();
+    EXPECT_EQ(sq(cell(0, 0)).jewel, JEWEL_EMPTY);
+    EXPECT_EQ(sq(cell(1, 0)).jewel, JEWEL_RED);
+    EXPECT_EQ(sq(cell(2, 0)).jewel, JEWEL_GREEN);
 }
 
 TEST_F(BoardTest, NewJewelsOfAColumnStartStackedAboveTheScreen) {
     build(fullBoard(), checker());
-    level->paint({"e-------", "e-------", "e-------"});
-    game().fixJewelBoard();
+    paint({"e-------", "e-------", "e-------"});
+    fixJewelBoard();
     const float starts[] = {1136, 1211, 1286};
     for (int i = 0; i < 3; ++i) {
         Cell* filled = cell(7 + i, 0);
@@ -84,36 +84,36 @@ TEST_F(BoardTest, NewJewelsOfAColumnStartStackedAboveTheScreen) {
 
 TEST_F(BoardTest, RingReachingTheBottomIsCollectedJustAfterItLands) {
     build({"0", "0", "0"}, {"G", "r", "e"}, {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
-    game().fixJewelBoard();
-    EXPECT_EQ(game().ringsCollected, 1);
-    EXPECT_EQ(game().score, 100);
-    EXPECT_EQ(cell(0, 0)->jewelType, JEWEL_EMPTY) << "the item leaves the board at once";
+    fixJewelBoard();
+    EXPECT_EQ(game().shown.ringsCollected, 1);
+    EXPECT_EQ(game().shown.score, 100);
+    EXPECT_EQ(sq(cell(0, 0)).jewel, JEWEL_EMPTY) << "the item leaves the board at once";
     advance(0.16, 0.01);
     EXPECT_EQ(countEffect("treasure_item.mp3"), 0u);
     advance(0.02, 0.01);
     EXPECT_EQ(countEffect("treasure_item.mp3"), 1u) << "0.15 s of fall, then 0.02 s";
     advance(3);
-    EXPECT_NE(cell(0, 0)->jewelType, JEWEL_EMPTY) << "another gravity step fills the square";
-    EXPECT_EQ(game().ringsCollected, 1);
+    EXPECT_NE(sq(cell(0, 0)).jewel, JEWEL_EMPTY) << "another gravity step fills the square";
+    EXPECT_EQ(game().shown.ringsCollected, 1);
 }
 
 TEST_F(BoardTest, ItemOnABackgroundStoneWaitsForTheStone) {
     build({"0", "0"}, {"G", "r"}, {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
-    cell(0, 0)->bgType = BG_STONE1;
-    game().fixJewelBoard();
+    sq(cell(0, 0)).bg = BG_STONE1;
+    fixJewelBoard();
     advance(1);
-    EXPECT_EQ(game().ringsCollected, 0);
-    EXPECT_EQ(cell(0, 0)->jewelType, JEWEL_RING);
-    EXPECT_EQ(cell(0, 0)->bgType, BG_STONE1);
+    EXPECT_EQ(game().shown.ringsCollected, 0);
+    EXPECT_EQ(sq(cell(0, 0)).jewel, JEWEL_RING);
+    EXPECT_EQ(sq(cell(0, 0)).bg, BG_STONE1);
 }
 
 TEST_F(BoardTest, RowAndColumnExtentsSkipHoles) {
     build({"..000.", "......", "0"});
-    EXPECT_EQ(game().getStartEndRow(0), std::make_pair(0, 0));
-    EXPECT_EQ(game().getStartEndRow(3), std::make_pair(2, 2));
-    EXPECT_EQ(game().getStartEndRow(7), std::make_pair(-1, -1));
-    EXPECT_EQ(game().getStartEndColumn(2), std::make_pair(2, 4));
-    EXPECT_EQ(game().getStartEndColumn(1), std::make_pair(-1, -1));
+    EXPECT_EQ(core().board().rowSpan(0), std::make_pair(0, 0));
+    EXPECT_EQ(core().board().rowSpan(3), std::make_pair(2, 2));
+    EXPECT_EQ(core().board().rowSpan(7), std::make_pair(-1, -1));
+    EXPECT_EQ(core().board().columnSpan(2), std::make_pair(2, 4));
+    EXPECT_EQ(core().board().columnSpan(1), std::make_pair(-1, -1));
 }
 
 } // namespace

@@ -21,22 +21,22 @@ class ShapeTest : public BoardTest, public ::testing::WithParamInterface<ShapeCa
 TEST_P(ShapeTest, LeavesTheRightSpecialInTheRightCell) {
     const ShapeCase& c = GetParam();
     build(fullBoard(), checker());
-    level->paint(c.shape);
+    paint(c.shape);
     std::vector<std::string> before;
     for (int row = 0; row < kBoardRows; ++row)
         before.push_back(rowLetters(row));
 
-    ASSERT_TRUE(game().checkMatchByCell(cell(c.originRow, c.originCol)));
+    ASSERT_TRUE(checkMatchAt(cell(c.originRow, c.originCol)));
 
     Cell* special = cell(c.specialRow, c.specialCol);
-    EXPECT_EQ(special->specialType, c.special);
-    EXPECT_EQ(special->jewelType, c.specialColour);
+    EXPECT_EQ(sq(special).special, c.special);
+    EXPECT_EQ(sq(special).jewel, c.specialColour);
     int emptied = 0;
     for (int row = 0; row < kBoardRows; ++row)
         for (int col = 0; col < kBoardCols; ++col)
-            emptied += cell(row, col)->jewelType == JEWEL_EMPTY;
+            emptied += sq(cell(row, col)).jewel == JEWEL_EMPTY;
     EXPECT_EQ(emptied, c.cleared);
-    EXPECT_EQ(game().score, c.points);
+    EXPECT_EQ(game().shown.score, c.points);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,35 +83,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardTest, RunThroughALockClearsTheJewelAndTheLock) {
     build(fullBoard(), checker());
-    level->paint({"RRR-----"});
-    cell(0, 1)->fgType = FG_LOCK1;
-    cell(0, 1)->bgType = BG_STONE1;
-    ASSERT_TRUE(game().checkMatchByCell(cell(0, 0)));
+    paint({"RRR-----"});
+    sq(cell(0, 1)).fg = FG_LOCK1;
+    sq(cell(0, 1)).bg = BG_STONE1;
+    ASSERT_TRUE(checkMatchAt(cell(0, 0)));
     EXPECT_EQ(rowLetters(0).substr(0, 3), "eee");
-    EXPECT_EQ(cell(0, 1)->fgType, FG_NONE);
-    EXPECT_EQ(cell(0, 1)->bgType, BG_STONE1) << "a broken lock shields the background";
-    EXPECT_EQ(game().score, 30);
+    EXPECT_EQ(sq(cell(0, 1)).fg, FG_NONE);
+    EXPECT_EQ(sq(cell(0, 1)).bg, BG_STONE1) << "a broken lock shields the background";
+    EXPECT_EQ(game().shown.score, 30);
 }
 
 TEST_F(BoardTest, IceCutsARunAndColoursJewelsNeverMatch) {
     build(fullBoard(), checker());
-    level->paint({"RRR-----"});
-    cell(0, 1)->fgType = FG_ICE1;
-    EXPECT_FALSE(game().checkMatchByCell(cell(0, 0)));
-    cell(0, 1)->fgType = FG_NONE;
-    cell(0, 1)->specialType = SPECIAL_COLORS;
-    EXPECT_FALSE(game().checkMatchByCell(cell(0, 0)));
-    EXPECT_EQ(game().score, 0);
+    paint({"RRR-----"});
+    sq(cell(0, 1)).fg = FG_ICE1;
+    EXPECT_FALSE(checkMatchAt(cell(0, 0)));
+    sq(cell(0, 1)).fg = FG_NONE;
+    sq(cell(0, 1)).special = SPECIAL_COLORS;
+    EXPECT_FALSE(checkMatchAt(cell(0, 0)));
+    EXPECT_EQ(game().shown.score, 0);
 }
 
 TEST_F(BoardTest, SwapTestClearsTheRunsOfBothCells) {
     build(fullBoard(), checker());
     // After the exchange (0,2) ends a red three and (1,2) starts a yellow one.
-    level->paint({"--YYY---", "RRR-----"});
-    EXPECT_TRUE(game().checkMatches(cell(0, 2), cell(1, 2)));
+    paint({"--YYY---", "RRR-----"});
+    EXPECT_TRUE(checkMatches(cell(0, 2), cell(1, 2)));
     EXPECT_EQ(rowLetters(0).substr(0, 3), "eee");
     EXPECT_EQ(rowLetters(1).substr(2, 3), "eee");
-    EXPECT_EQ(game().score, 60);
+    EXPECT_EQ(game().shown.score, 60);
 }
 
 TEST_F(BoardTest, SecondCellClearedByTheFirstCellsBombMakesNoRunOfItsOwn) {
@@ -119,13 +119,12 @@ TEST_F(BoardTest, SecondCellClearedByTheFirstCellsBombMakesNoRunOfItsOwn) {
     // them: those empty squares are no run and earn nothing.
     auto play = [this](bool bothCells) {
         build(fullBoard(), checker());
-        level->paint({"RRR-----"});
-        cell(0, 1)->specialType = SPECIAL_BOMB;
-        const bool matched =
-            bothCells ? game().checkMatches(cell(0, 2), cell(1, 2)) : game().checkMatchByCell(cell(0, 2));
+        paint({"RRR-----"});
+        sq(cell(0, 1)).special = SPECIAL_BOMB;
+        const bool matched = bothCells ? checkMatches(cell(0, 2), cell(1, 2)) : checkMatchAt(cell(0, 2));
         EXPECT_TRUE(matched);
-        EXPECT_EQ(cell(1, 2)->jewelType, JEWEL_EMPTY);
-        return game().score;
+        EXPECT_EQ(sq(cell(1, 2)).jewel, JEWEL_EMPTY);
+        return game().shown.score;
     };
     const int firstAlone = play(false);
     TearDown();
@@ -136,29 +135,29 @@ TEST_F(BoardTest, SecondCellClearedByTheFirstCellsBombMakesNoRunOfItsOwn) {
 
 TEST_F(BoardTest, ColoursJewelSwappedWithATreasureNeverMatches) {
     build(fullBoard(), checker());
-    cell(0, 0)->specialType = SPECIAL_COLORS;
-    cell(0, 1)->jewelType = JEWEL_RING;
-    EXPECT_FALSE(game().checkMatches(cell(0, 0), cell(0, 1)));
-    EXPECT_FALSE(game().checkMatches(cell(0, 1), cell(0, 0)));
-    EXPECT_EQ(cell(0, 1)->jewelType, JEWEL_RING);
+    sq(cell(0, 0)).special = SPECIAL_COLORS;
+    sq(cell(0, 1)).jewel = JEWEL_RING;
+    EXPECT_FALSE(checkMatches(cell(0, 0), cell(0, 1)));
+    EXPECT_FALSE(checkMatches(cell(0, 1), cell(0, 0)));
+    EXPECT_EQ(sq(cell(0, 1)).jewel, JEWEL_RING);
 }
 
 TEST_F(BoardTest, TreasureItemsInALineAreNoRun) {
     build(fullBoard(), checker(), {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 5}});
     // As after a swap that moved the ring at (0, 2) in beside two more; its partner makes no run.
-    level->paint({"rrr-----"});
-    EXPECT_FALSE(game().checkMatches(cell(0, 2), cell(1, 2)));
-    EXPECT_FALSE(game().checkMatches(cell(1, 2), cell(0, 2)));
+    paint({"rrr-----"});
+    EXPECT_FALSE(checkMatches(cell(0, 2), cell(1, 2)));
+    EXPECT_FALSE(checkMatches(cell(1, 2), cell(0, 2)));
     EXPECT_EQ(rowLetters(0).substr(0, 3), "rrr");
-    EXPECT_EQ(game().score, 0);
+    EXPECT_EQ(game().shown.score, 0);
 }
 
 TEST_F(BoardTest, BoardScanTakesAColumnRunFromItsLowestCell) {
     build(fullBoard(), checker());
-    level->paint({"---R----", "---R----", "---R----", "---R----", "--------", "--------"});
-    ASSERT_TRUE(game().checkMatchesOnBoard());
-    EXPECT_EQ(cell(2, 3)->specialType, SPECIAL_THUNDER_HORIZONTAL);
-    EXPECT_EQ(cell(2, 3)->jewelType, JEWEL_RED);
+    paint({"---R----", "---R----", "---R----", "---R----", "--------", "--------"});
+    ASSERT_TRUE(checkMatchesOnBoard());
+    EXPECT_EQ(sq(cell(2, 3)).special, SPECIAL_THUNDER_HORIZONTAL);
+    EXPECT_EQ(sq(cell(2, 3)).jewel, JEWEL_RED);
     EXPECT_EQ(rowLetters(5)[3], 'e');
 }
 

@@ -39,21 +39,19 @@ TEST_F(SceneBuildTest, BuildsTheBoardOffScreenAndWaitsForTheSlideIn) {
     GameScene* g = open(8998, lumora_test::levelPlist({{"moves", 25}, {"numOfColors", 4}, {"star1", 1000}},
                                                       lumora_test::cellsFromPicture(fullBoard())));
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->gameState, GameState::Starting);
-    EXPECT_FALSE(g->processing) << "a dealt board holds no runs";
+    EXPECT_EQ(g->shown.state, GameState::Starting);
+    EXPECT_FALSE(g->shown.processing) << "a dealt board holds no runs";
     EXPECT_EQ(g->boardLayer->position(), eng::Vec2(-640, 0));
     EXPECT_EQ(g->childByTag(GameScene::kAnimationLayerTag), g->animationLayer.get());
     EXPECT_EQ(g->childByTag(GameScene::kDetachedJewelLayerTag), g->detachedJewelLayer.get());
     EXPECT_EQ(g->jewelLayer->parent(), g->boardLayer.get());
-    for (float height : g->spawnHeights)
-        EXPECT_EQ(height, 1136);
     EXPECT_EQ(ratingPlayCounter, plays + 1);
     EXPECT_EQ(sounds->currentMusic(), musics[g->musicIndex]);
 
     g->gameBoardAnimateCompleted();
-    EXPECT_EQ(g->gameState, GameState::Playing);
+    EXPECT_EQ(g->shown.state, GameState::Playing);
     g->onBackKey();
-    EXPECT_EQ(g->gameState, GameState::Playing) << "the back key does nothing in a level";
+    EXPECT_EQ(g->shown.state, GameState::Playing) << "the back key does nothing in a level";
 }
 
 TEST_F(SceneBuildTest, StateDumpListsEverySquareRowZeroFirst) {

@@ -43,52 +43,58 @@ TEST_F(ScriptedCascadeTest, MoveCascadesThroughSeveralWavesAndTheBoardEndsStill)
 
     // A red run waits in row 0 for the yellow at (0,2) to swap with the red at (0,3); the yellow
     // then completes a second run once the cleared columns have fallen, and the aquas a third.
+    rules::DealtLevel dealt;
+    dealt.board = g.game->board();
+    dealt.colorList = g.game->colorList();
+    dealt.colorCount = g.game->colorCount();
     for (int row = 0; row < kBoardRows; ++row)
         for (int col = 0; col < kBoardCols; ++col)
-            g.cells[row][col]->jewelType = (row + col) % 2 == 0 ? JEWEL_GREEN : JEWEL_BLUE;
+            dealt.board.at(row, col)->jewel = (row + col) % 2 == 0 ? JEWEL_GREEN : JEWEL_BLUE;
     const char* picture[3] = {"RRYR", "BYYA", "GAA-"};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col)
             if (int type = lumora_test::LevelFixture::jewelForLetter(picture[row][col]); type >= 0)
-                g.cells[row][col]->jewelType = static_cast<JEWEL_TYPE>(type);
-    for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col)
-            g.cells[row][col]->updateJewels();
-    ASSERT_FALSE(g.checkMatchesOnBoard());
+                dealt.board.at(row, col)->jewel = static_cast<JEWEL_TYPE>(type);
+    g.playOn(dealt);
+    ASSERT_TRUE(g.game->start().empty()) << "the painted board holds no run";
 
     desktop::GameDriver hands;
     advance(0.7);
     hands.touch(desktop::ScriptTarget::TouchPhase::Began, 320, 500); // dismisses the target popup
     advance(1.5);
-    ASSERT_EQ(g.gameState, GameState::Playing) << "the board has slid in and play has begun";
+    ASSERT_EQ(g.shown.state, GameState::Playing) << "the board has slid in and play has begun";
     ASSERT_EQ(g.boardLayer->position(), eng::Vec2(0, 0));
 
     eng::Vec2 from = g.cells[0][2]->convertToWorldSpace({0, 0});
     hands.touch(desktop::ScriptTarget::TouchPhase::Began, from.x, from.y);
     hands.touch(desktop::ScriptTarget::TouchPhase::Moved, from.x + 60, from.y);
     hands.touch(desktop::ScriptTarget::TouchPhase::Ended, from.x + 60, from.y);
-    ASSERT_TRUE(g.processing);
+    ASSERT_TRUE(g.shown.processing);
 
     advance(0.25 + 0.2 + 0.08);
     EXPECT_TRUE(hands.screenshot(std::string(LUMORA_BINARY_DIR) + "/board_cascade_midway.png"));
-    EXPECT_EQ(g.movesLeft, 19);
+    EXPECT_EQ(g.shown.movesLeft, 19);
 
     int scoreAfterFirstWave = 30;
-    for (int i = 0; i < 60 * 30 && g.processing; ++i)
+    for (int i = 0; i < 60 * 30 && g.shown.processing; ++i)
         advance(1.0 / 60);
-    EXPECT_FALSE(g.processing);
-    EXPECT_GE(g.score, scoreAfterFirstWave + 30 + 30) << "the falling yellow and aquas made two more runs";
+    EXPECT_FALSE(g.shown.processing);
+    EXPECT_GE(g.shown.score, scoreAfterFirstWave + 30 + 30)
+        << "the falling yellow and aquas made two more runs";
     EXPECT_TRUE(hands.screenshot(std::string(LUMORA_BINARY_DIR) + "/board_cascade_settled.png"));
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
             Cell* c = g.cells[row][col].get();
-            EXPECT_NE(c->jewelType, JEWEL_EMPTY) << row << "," << col;
+            EXPECT_NE(c->square.jewel, JEWEL_EMPTY) << row << "," << col;
             ASSERT_TRUE(c->jewelSprite) << row << "," << col;
             EXPECT_EQ(c->jewelSprite->parent(), c);
             EXPECT_EQ(c->jewelSprite->position(), eng::Vec2(0, 0)) << row << "," << col;
         }
     }
-    EXPECT_FALSE(g.checkMatchesOnBoard()) << "still: no run is left";
+    EXPECT_EQ(g.shownBoard, g.game->board()) << "the view shows the core's board";
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            EXPECT_EQ(g.cells[row][col]->square, *g.game->board().at(row, col)) << row << "," << col;
     EXPECT_TRUE(g.detachedJewelLayer->children().empty());
 }
 

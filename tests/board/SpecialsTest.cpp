@@ -17,12 +17,12 @@ bool breakShown(GameScene& g, const Cell* c) {
 TEST_F(BoardTest, ThunderClearsItsRowAtOnceAndShowsItOutwards) {
     build(fullBoard(), checker());
     Cell* thunder = cell(0, 3);
-    thunder->specialType = SPECIAL_THUNDER_HORIZONTAL;
-    game().hitCell(thunder, 0.5f, 50, false);
+    sq(thunder).special = SPECIAL_THUNDER_HORIZONTAL;
+    hitCell(thunder, 0.5f, 50, false);
 
     EXPECT_EQ(rowLetters(0), "eeeeeeee") << "the data is final at once";
-    EXPECT_EQ(game().score, 8 * 50);
-    EXPECT_GE(game().maxHitDelay, 0.82f - 1e-5f);
+    EXPECT_EQ(game().shown.score, 8 * 50);
+    EXPECT_GE(core().maxHitDelay_, 0.82f - 1e-5f);
 
     // Each cleared jewel's break starts when the line reaches it: 0.08 s per column.
     struct Reach {
@@ -41,14 +41,14 @@ TEST_F(BoardTest, ThunderClearsItsRowAtOnceAndShowsItOutwards) {
 
 TEST_F(BoardTest, ThunderSetsOffABombFurtherAlongItsLine) {
     build(fullBoard(), checker());
-    cell(1, 3)->specialType = SPECIAL_THUNDER_HORIZONTAL;
-    cell(1, 5)->specialType = SPECIAL_BOMB;
-    game().hitCell(cell(1, 3), 0.0f, 50, false);
+    sq(cell(1, 3)).special = SPECIAL_THUNDER_HORIZONTAL;
+    sq(cell(1, 5)).special = SPECIAL_BOMB;
+    hitCell(cell(1, 3), 0.0f, 50, false);
 
     EXPECT_EQ(rowLetters(1), "eeeeeeee");
     EXPECT_EQ(rowLetters(0).substr(4, 3), "eee");
     EXPECT_EQ(rowLetters(2).substr(4, 3), "eee");
-    EXPECT_EQ(cell(2, 3)->jewelType, JEWEL_GREEN) << "outside the blast";
+    EXPECT_EQ(sq(cell(2, 3)).jewel, JEWEL_GREEN) << "outside the blast";
     advance(0.15, 0.01);
     EXPECT_EQ(countEffect("bomb.mp3"), 0u);
     advance(0.02, 0.01);
@@ -58,52 +58,52 @@ TEST_F(BoardTest, ThunderSetsOffABombFurtherAlongItsLine) {
 
 TEST_F(BoardTest, CornerBombHitsOnlyItsThreeNeighbours) {
     build(fullBoard(), checker());
-    cell(0, 0)->specialType = SPECIAL_BOMB;
-    game().hitCell(cell(0, 0), 0.0f, 10, true);
+    sq(cell(0, 0)).special = SPECIAL_BOMB;
+    hitCell(cell(0, 0), 0.0f, 10, true);
     EXPECT_EQ(rowLetters(0).substr(0, 3), "eeB");
     EXPECT_EQ(rowLetters(1).substr(0, 3), "eeG");
-    EXPECT_EQ(game().score, 4 * 50) << "the bomb's own points replace the run's";
+    EXPECT_EQ(game().shown.score, 4 * 50) << "the bomb's own points replace the run's";
 }
 
 TEST_F(BoardTest, NearHitsChipStonesAndIceButNotLocks) {
     build(fullBoard(), checker());
-    level->paint({"-s------", "-R------", "--------"});
-    cell(0, 1)->fgType = FG_ICE2;
-    cell(1, 0)->fgType = FG_LOCK1;
-    game().hitCell(cell(1, 1), 0, 10, true);
-    EXPECT_EQ(cell(1, 1)->jewelType, JEWEL_EMPTY);
-    EXPECT_EQ(cell(2, 1)->jewelType, JEWEL_STONE_LVL2);
-    EXPECT_EQ(cell(0, 1)->fgType, FG_ICE1);
-    EXPECT_EQ(cell(1, 0)->fgType, FG_LOCK1);
-    EXPECT_NE(cell(1, 0)->jewelType, JEWEL_EMPTY);
-    EXPECT_EQ(game().score, 10) << "first hits on stone and thick ice score nothing";
+    paint({"-s------", "-R------", "--------"});
+    sq(cell(0, 1)).fg = FG_ICE2;
+    sq(cell(1, 0)).fg = FG_LOCK1;
+    hitCell(cell(1, 1), 0, 10, true);
+    EXPECT_EQ(sq(cell(1, 1)).jewel, JEWEL_EMPTY);
+    EXPECT_EQ(sq(cell(2, 1)).jewel, JEWEL_STONE_LVL2);
+    EXPECT_EQ(sq(cell(0, 1)).fg, FG_ICE1);
+    EXPECT_EQ(sq(cell(1, 0)).fg, FG_LOCK1);
+    EXPECT_NE(sq(cell(1, 0)).jewel, JEWEL_EMPTY);
+    EXPECT_EQ(game().shown.score, 10) << "first hits on stone and thick ice score nothing";
 
     // A jewel under ice deals no near hits.
-    cell(2, 2)->fgType = FG_ICE1;
-    cell(3, 2)->jewelType = JEWEL_STONE_LVL2;
-    game().hitCell(cell(2, 2), 0, 10, true);
-    EXPECT_EQ(cell(2, 2)->fgType, FG_NONE);
-    EXPECT_EQ(cell(3, 2)->jewelType, JEWEL_STONE_LVL2);
+    sq(cell(2, 2)).fg = FG_ICE1;
+    sq(cell(3, 2)).jewel = JEWEL_STONE_LVL2;
+    hitCell(cell(2, 2), 0, 10, true);
+    EXPECT_EQ(sq(cell(2, 2)).fg, FG_NONE);
+    EXPECT_EQ(sq(cell(3, 2)).jewel, JEWEL_STONE_LVL2);
 }
 
 TEST_F(BoardTest, IcedClockKeepsItsSecondsUntilItsJewelIsCleared) {
     build(fullBoard(), checker(), {{"time", 60}, {"numOfColors", 6}});
     Cell* clock = cell(2, 1);
-    clock->fgType = FG_ICE2;
-    clock->bonusTime = 5;
-    game().hitCell(cell(1, 1), 0, 10, true); // a cleared neighbour chips the ice
-    game().hitCell(clock, 0, 50, false);     // a sweep breaks the rest of it
+    sq(clock).fg = FG_ICE2;
+    sq(clock).bonusTime = 5;
+    hitCell(cell(1, 1), 0, 10, true); // a cleared neighbour chips the ice
+    hitCell(clock, 0, 50, false);     // a sweep breaks the rest of it
     advance(0.1);
-    EXPECT_EQ(clock->fgType, FG_NONE);
-    EXPECT_EQ(clock->bonusTime, 5);
-    EXPECT_EQ(game().timeLeft, 60);
+    EXPECT_EQ(sq(clock).fg, FG_NONE);
+    EXPECT_EQ(sq(clock).bonusTime, 5);
+    EXPECT_EQ(game().shown.timeLeft, 60);
 
     // Cleared, then its emptied square hit again for the stone under it: five seconds, one "+5".
-    clock->bgType = BG_STONE2;
-    game().hitCell(clock, 0, 50, false);
-    game().hitCell(clock, 0, 50, false);
+    sq(clock).bg = BG_STONE2;
+    hitCell(clock, 0, 50, false);
+    hitCell(clock, 0, 50, false);
     advance(0.1);
-    EXPECT_EQ(game().timeLeft, 65);
+    EXPECT_EQ(game().shown.timeLeft, 65);
     size_t shown = 0;
     for (const auto& child : game().animationLayer->children()) {
         auto* label = dynamic_cast<eng::BitmapLabel*>(child.get());
@@ -114,10 +114,10 @@ TEST_F(BoardTest, IcedClockKeepsItsSecondsUntilItsJewelIsCleared) {
 
 TEST_F(BoardTest, ColoursJewelHitClearsOneColourEverywhere) {
     build(fullBoard(), checker());
-    cell(4, 4)->specialType = SPECIAL_COLORS;
-    cell(4, 4)->jewelType = JEWEL_COLORS;
-    game().colorList = {JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE};
-    game().hitCell(cell(4, 4), 0, 50, true);
+    sq(cell(4, 4)).special = SPECIAL_COLORS;
+    sq(cell(4, 4)).jewel = JEWEL_COLORS;
+    core().colorList_ = {JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE};
+    hitCell(cell(4, 4), 0, 50, true);
     int blue = 0, green = 0;
     for (int row = 0; row < kBoardRows; ++row) {
         for (char ch : rowLetters(row)) {
@@ -127,7 +127,7 @@ TEST_F(BoardTest, ColoursJewelHitClearsOneColourEverywhere) {
     }
     EXPECT_EQ(blue, 0);
     EXPECT_EQ(green, 40);
-    EXPECT_EQ(game().maxHitDelay, 0.0f);
+    EXPECT_EQ(core().maxHitDelay_, 0.0f);
 }
 
 } // namespace

@@ -39,12 +39,12 @@ TEST_P(DragTest, FiftyUnitsTowardsANeighbourStartTheSwap) {
     Cell* from = cell(4, 4);
     touchBegan(worldOf(from));
     ASSERT_EQ(game().selectedCell.get(), from);
-    JEWEL_TYPE mine = from->jewelType;
+    JEWEL_TYPE mine = from->square.jewel;
     touchMoved(c.drag);
-    EXPECT_EQ(game().processing, c.swaps);
+    EXPECT_EQ(game().shown.processing, c.swaps);
     if (c.swaps) {
-        EXPECT_EQ(game().swapTarget.get(), cell(c.toRow, c.toCol));
-        EXPECT_EQ(cell(c.toRow, c.toCol)->jewelType, mine) << "the occupants are exchanged at once";
+        EXPECT_EQ(cell(c.toRow, c.toCol)->square.jewel, mine) << "the occupants are exchanged at once";
+        EXPECT_EQ(game().shownBoard.at(c.toRow, c.toCol)->jewel, mine);
         EXPECT_FALSE(game().selectionMarker->isVisible());
     }
 }
@@ -61,13 +61,13 @@ TEST_F(SwapInputTest, DragOffTheBoardKeepsTheSelectionAndOntoABlockerDropsIt) {
     build(fullBoard(), checker());
     touchBegan(worldOf(cell(9, 2)));
     touchMoved({0, 80});
-    EXPECT_FALSE(game().processing);
+    EXPECT_FALSE(game().shown.processing);
     EXPECT_EQ(game().selectedCell.get(), cell(9, 2));
 
-    cell(8, 2)->jewelType = JEWEL_STONE_LVL1;
+    setSquare(8, 2, [](rules::Square& s) { s.jewel = JEWEL_STONE_LVL1; });
     touchBegan(worldOf(cell(9, 2)));
     touchMoved({0, -80});
-    EXPECT_FALSE(game().processing);
+    EXPECT_FALSE(game().shown.processing);
     EXPECT_EQ(game().selectedCell.get(), nullptr);
 }
 
@@ -76,34 +76,33 @@ TEST_F(SwapInputTest, TapOnANeighbourSwapsAndATapElsewhereReselects) {
     touchBegan(worldOf(cell(2, 2)));
     touchBegan(worldOf(cell(5, 5)));
     EXPECT_EQ(game().selectedCell.get(), cell(5, 5));
-    EXPECT_FALSE(game().processing);
+    EXPECT_FALSE(game().shown.processing);
     EXPECT_TRUE(game().selectionMarker->isVisible());
     EXPECT_EQ(game().selectionMarker->position(), cell(5, 5)->position());
 
-    cell(5, 6)->fgType = FG_ICE1; // a covered jewel is not under any touch
+    setSquare(5, 6, [](rules::Square& s) { s.fg = FG_ICE1; }); // a covered jewel is not under any touch
     touchBegan(worldOf(cell(5, 6)));
     EXPECT_EQ(game().selectedCell.get(), cell(5, 5));
     touchBegan(worldOf(cell(4, 5)));
-    EXPECT_TRUE(game().processing);
+    EXPECT_TRUE(game().shown.processing);
 }
 
 TEST_F(SwapInputTest, SwapWithoutARunGoesBackAndFreesTheBoardAfter051Seconds) {
     build(fullBoard(), checker());
-    level->paint({"---YV---", "--------", "--------", "--------"});
-    refreshPictures();
+    paint({"---YV---", "--------", "--------", "--------"});
     Cell* a = cell(3, 3);
     Cell* b = cell(3, 4);
-    JEWEL_TYPE aType = a->jewelType;
+    JEWEL_TYPE aType = a->square.jewel;
     touchBegan(worldOf(a));
     touchMoved({60, 0});
-    ASSERT_TRUE(game().processing);
+    ASSERT_TRUE(game().shown.processing);
     advance(0.50, 0.01);
-    EXPECT_TRUE(game().processing);
+    EXPECT_TRUE(game().shown.processing);
     advance(0.02, 0.01);
-    EXPECT_FALSE(game().processing);
-    EXPECT_EQ(a->jewelType, aType);
-    EXPECT_NE(b->jewelType, aType);
-    EXPECT_EQ(game().movesLeft, 20);
+    EXPECT_FALSE(game().shown.processing);
+    EXPECT_EQ(a->square.jewel, aType);
+    EXPECT_NE(b->square.jewel, aType);
+    EXPECT_EQ(game().shown.movesLeft, 20);
     EXPECT_EQ(game().selectedCell.get(), nullptr);
     EXPECT_EQ(a->jewelSprite->parent(), a);
     EXPECT_EQ(a->jewelSprite->position(), eng::Vec2(0, 0));
@@ -113,30 +112,28 @@ TEST_F(SwapInputTest, SwapWithoutARunGoesBackAndFreesTheBoardAfter051Seconds) {
 TEST_F(SwapInputTest, KeptSwapCountsTheMoveAndResolvesTheBoard) {
     build(fullBoard(), checker());
     // Moving (1,3) up to (2,3) completes a red three in row 2.
-    level->paint({"-RRY----", "---R----", "--------"});
-    refreshPictures();
+    paint({"-RRY----", "---R----", "--------"});
     touchBegan(worldOf(cell(1, 3)));
     touchMoved({0, 55});
     advance(0.25, 0.01);
-    EXPECT_EQ(game().movesLeft, 19);
-    EXPECT_EQ(game().score, 30);
+    EXPECT_EQ(game().shown.movesLeft, 19);
+    EXPECT_EQ(game().shown.score, 30);
     advance(10);
-    EXPECT_FALSE(game().processing);
+    EXPECT_FALSE(game().shown.processing);
     for (int row = 0; row < kBoardRows; ++row)
         EXPECT_EQ(rowLetters(row).find('e'), std::string::npos) << row;
 }
 
 TEST_F(SwapInputTest, RingSwappedOntoTheBottomIsCollectedBeforeTheCascade) {
     build(fullBoard(), checker(), {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
-    level->paint({"-RRr----", "---R----"});
-    refreshPictures();
+    paint({"-RRr----", "---R----"});
     touchBegan(worldOf(cell(1, 3)));
     touchMoved({0, -60});
     advance(0.25, 0.01);
-    EXPECT_EQ(game().ringsCollected, 1);
-    EXPECT_EQ(game().score, 3 * 10 + 100);
-    EXPECT_EQ(cell(0, 3)->jewelType, JEWEL_EMPTY);
-    EXPECT_EQ(game().movesLeft, 19);
+    EXPECT_EQ(game().shown.ringsCollected, 1);
+    EXPECT_EQ(game().shown.score, 3 * 10 + 100);
+    EXPECT_EQ(cell(0, 3)->square.jewel, JEWEL_EMPTY);
+    EXPECT_EQ(game().shown.movesLeft, 19);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Texture cache: synchronous loads share one texture; asynchronous loads complete inside the call
 // when cached and otherwise only inside a later tick, a missing file with a placeholder, and are
-// counted as pending until then; pixels released by a renderer come back from the file.
+// counted as pending until then; a file loaded at once while queued, or loads cancelled before they
+// arrive; pixels released by a renderer come back from the file.
 #include "MediaFixture.h"
 
 #include "engine/core/Texture.h"
 #include "engine/io/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -89,6 +91,65 @@ TEST_F(TextureTest, DeterministicModeDeliversInExactlyTheNextTick) {
     director().tick(1.0 / 60);
     EXPECT_EQ(order, (std::vector<std::string>{"e.png", "absent.png?"}));
     EXPECT_NE(cache().find("e.png"), nullptr);
+}
+
+TEST_F(TextureTest, SyncLoadOfAQueuedFileCompletesItsWaitersInALaterTickWithTheSameTexture) {
+    writeGradientPng("f.png", 6, 2);
+    writeText("g.png", "not a picture either");
+    for (const bool deterministic : {true, false}) {
+        SCOPED_TRACE(deterministic ? "decoded at the next delivery" : "decoded on the worker");
+        cache().reset();
+        cache().setDeterministic(deterministic);
+        std::vector<Ptr<Texture>> delivered;
+        for (const char* file : {"f.png", "g.png"})
+            cache().loadAsync(file, [&](Texture* t) { delivered.push_back(t); });
+        LogCapture capture;
+        const Ptr<Texture> now = cache().load("f.png");
+        EXPECT_FALSE(cache().load("g.png"));
+        ASSERT_TRUE(now);
+        EXPECT_TRUE(delivered.empty()) << "never inside the call";
+        for (int i = 0; i < 2000 && delivered.size() < 2; ++i) {
+            director().tick(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(delivered.size(), 2u);
+        const auto f = std::find(delivered.begin(), delivered.end(), now);
+        EXPECT_NE(f, delivered.end()) << "the waiters of f.png get the texture load() made";
+        for (const Ptr<Texture>& t : delivered) {
+            if (t != now) {
+                EXPECT_TRUE(t->isPlaceholder()) << "g.png cannot be decoded either way";
+            }
+        }
+        EXPECT_EQ(cache().pendingCount(), 0u);
+        EXPECT_TRUE(capture.contains("g.png"));
+    }
+}
+
+TEST_F(TextureTest, CancelledLoadsNeverCompleteAndLeaveTheCacheAsItWas) {
+    writeGradientPng("kept.png", 2, 2);
+    writeGradientPng("later.png", 3, 3);
+    for (const bool deterministic : {true, false}) {
+        SCOPED_TRACE(deterministic ? "decoded at the next delivery" : "decoded on the worker");
+        cache().reset();
+        cache().setDeterministic(deterministic);
+        const Ptr<Texture> kept = cache().load("kept.png");
+        int calls = 0;
+        for (int i = 0; i < 20; ++i)
+            cache().loadAsync(i % 2 ? "later.png" : "absent.png", [&](Texture*) { ++calls; });
+        cache().cancelPendingLoads();
+        EXPECT_EQ(cache().pendingCount(), 0u);
+        for (int i = 0; i < 30; ++i) {
+            director().tick(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(cache().find("kept.png"), kept.get());
+
+        bool done = false;
+        cache().loadAsync("later.png", [&](Texture* t) { done = t && !t->isPlaceholder(); });
+        tickUntil(done);
+        EXPECT_TRUE(done) << "a file asked for again after the cancel still arrives";
+    }
 }
 
 TEST_F(TextureTest, AsyncMissingOrBrokenFileCompletesWithAnUncachedPlaceholder) {

@@ -1,5 +1,5 @@
 // The pictures of a cell: which frame and overlay each occupant shows, overlays restored after a
-// swap, the entrance of a refilled jewel, the floating score, background and foreground.
+// swap, the floating score, background and foreground.
 #include <gtest/gtest.h>
 
 #include "DisplayFixture.h"
@@ -23,8 +23,8 @@ class CellVisualsTest : public DisplayTest {
         cell->row = 2;
         cell->col = 3;
         cell->setPosition(3 * 75 + 57.5f, 2 * 75 + 142.5f);
-        cell->jewelType = type;
-        cell->specialType = special;
+        cell->square.jewel = type;
+        cell->square.special = special;
         root->addChild(cell);
         cell->updateJewels();
         return cell.get();
@@ -116,7 +116,7 @@ TEST_F(CellVisualsTest, OverlaysComeBackAfterASwapAndClocksToo) {
     }
 
     Cell* clock = cellWith(JEWEL_RED, SPECIAL_NONE);
-    clock->bonusTime = 5;
+    clock->square.bonusTime = 5;
     clock->resumeJewelAnimation();
     const auto clocks = childrenShowing(clock->jewelSprite.get(), "jewel_clock_1.png");
     ASSERT_EQ(clocks.size(), 1u);
@@ -124,26 +124,31 @@ TEST_F(CellVisualsTest, OverlaysComeBackAfterASwapAndClocksToo) {
     EXPECT_EQ(childrenShowing(clock->jewelSprite.get(), "jewel_clock_1.png").size(), 1u);
 }
 
-TEST_F(CellVisualsTest, RebuildingAnIceBombRestartsItsCounterButASwapKeepsIt) {
+TEST_F(CellVisualsTest, AnIceBombsLabelShowsItsCounterThroughSwapsAndRebuilds) {
     Cell* cell = cellWith(JEWEL_RED, SPECIAL_ICE_BOMB);
     ASSERT_TRUE(cell->iceBombLabel);
-    EXPECT_EQ(cell->iceBombCounter, 5);
+    EXPECT_EQ(cell->iceBombLabel->string(), "5");
     EXPECT_EQ(cell->iceBombLabel->parent(), cell->jewelSprite.get());
-    cell->updateIceBomb();
-    cell->updateIceBomb();
+    cell->showIceBombCount(4);
+    cell->showIceBombCount(3);
     EXPECT_EQ(cell->iceBombLabel->string(), "3");
+    cell->showIceBombCount(0);
+    EXPECT_EQ(cell->iceBombLabel->string(), "3") << "at 0 it goes off: the label keeps its last number";
+    cell->showIceBombCount(3);
 
     cell->resumeJewelAnimation();
-    EXPECT_EQ(cell->iceBombCounter, 3);
+    EXPECT_EQ(cell->square.iceBombCounter, 3);
     EXPECT_EQ(cell->iceBombLabel->parent(), cell->jewelSprite.get());
     EXPECT_EQ(cell->iceBombLabel->string(), "3");
     EXPECT_EQ(childrenShowing(cell->jewelSprite.get(), "anim_jewel_ice_bomb_1.png").size(), 1u);
 
     cell->updateJewels();
-    EXPECT_EQ(cell->iceBombCounter, 5);
     ASSERT_TRUE(cell->iceBombLabel);
+    EXPECT_EQ(cell->iceBombLabel->string(), "3");
+    // A new bomb of a refill counts 6 so that its first turn's end shows 5.
+    cell->square.iceBombCounter = 6;
+    cell->updateJewels();
     EXPECT_EQ(cell->iceBombLabel->string(), "5");
-    EXPECT_EQ(cell->iceBombLabel->parent(), cell->jewelSprite.get());
 }
 
 TEST_F(CellVisualsTest, RebuildDropsTheOldPictureWhereverItIs) {
@@ -153,7 +158,7 @@ TEST_F(CellVisualsTest, RebuildDropsTheOldPictureWhereverItIs) {
     root->addChild(detached);
     old->removeFromParentAndCleanup(false);
     detached->addChild(old);
-    cell->jewelType = JEWEL_EMPTY;
+    cell->square.jewel = JEWEL_EMPTY;
     cell->updateJewels();
     EXPECT_EQ(old->parent(), nullptr);
     EXPECT_FALSE(cell->jewelSprite);
@@ -161,31 +166,13 @@ TEST_F(CellVisualsTest, RebuildDropsTheOldPictureWhereverItIs) {
 
 TEST_F(CellVisualsTest, PulseOfABonusSpecial) {
     Cell* cell = cellWith(JEWEL_RED, SPECIAL_NONE);
-    cell->specialType = SPECIAL_THUNDER_VERTICAL;
+    cell->square.special = SPECIAL_THUNDER_VERTICAL;
     cell->updateJewelsWithAnimation();
     EXPECT_EQ(frameOf(cell->jewelSprite.get()), "jewel_red_v.png");
     run(0.4);
     EXPECT_NEAR(cell->jewelSprite->scale(), 1.5f, 1e-4);
     run(0.4);
     EXPECT_FLOAT_EQ(cell->jewelSprite->scale(), 1.0f);
-}
-
-TEST_F(CellVisualsTest, RefilledJewelStartsAboveAndRecordsItsEntrance) {
-    Cell* cell = cellWith(JEWEL_EMPTY, SPECIAL_NONE);
-    cell->fillJewelWithType(JEWEL_YELLOW, SPECIAL_NONE, 1136);
-    ASSERT_TRUE(cell->jewelSprite);
-    EXPECT_EQ(frameOf(cell->jewelSprite.get()), "jewel_yellow.png");
-    EXPECT_EQ(cell->jewelSprite->parent(), cell);
-    EXPECT_FLOAT_EQ(cell->jewelSprite->position().x, 0);
-    EXPECT_FLOAT_EQ(cell->jewelSprite->position().y, 1136 - cell->position().y);
-    const std::vector<GridPoint> path = {JewelSprite::kSpawnPoint, GridPoint{2, 3}};
-    EXPECT_EQ(cell->jewelSprite->swapPath, path);
-
-    // A picture still in the cell does not stay behind the new one.
-    eng::Ptr<JewelSprite> first = cell->jewelSprite;
-    cell->fillJewelWithType(JEWEL_RED, SPECIAL_NONE, 1136);
-    EXPECT_EQ(first->parent(), nullptr);
-    EXPECT_EQ(cell->childCount(), 1u);
 }
 
 TEST_F(CellVisualsTest, FloatingScoreFontAndTimeline) {
@@ -224,7 +211,7 @@ TEST_F(CellVisualsTest, BackgroundAndForegroundPictures) {
     const std::pair<CELL_BG_TYPE, const char*> backgrounds[] = {{BG_STONE2, "bg_stone2.jpg"},
                                                                 {BG_STONE1, "bg_stone1.png"}};
     for (const auto& [bg, frame] : backgrounds) {
-        cell->bgType = bg;
+        cell->square.bg = bg;
         cell->updateBackground();
         EXPECT_EQ(frameOf(cell->bgSprite.get()), frame);
         EXPECT_EQ(cell->bgSprite->zOrder(), 0);
@@ -234,13 +221,13 @@ TEST_F(CellVisualsTest, BackgroundAndForegroundPictures) {
                                                                 {FG_LOCK2, "fg_lock2.png"},
                                                                 {FG_LOCK1, "fg_lock1.png"}};
     for (const auto& [fg, frame] : foregrounds) {
-        cell->fgType = fg;
+        cell->square.fg = fg;
         cell->updateForegournd();
         EXPECT_EQ(frameOf(cell->fgSprite.get()), frame);
         EXPECT_EQ(cell->fgSprite->zOrder(), 2);
     }
-    cell->bgType = BG_NONE;
-    cell->fgType = FG_NONE;
+    cell->square.bg = BG_NONE;
+    cell->square.fg = FG_NONE;
     cell->updateBackground();
     cell->updateForegournd();
     EXPECT_FALSE(cell->bgSprite);

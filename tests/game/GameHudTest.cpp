@@ -57,7 +57,7 @@ TEST(StarMarks, CloseThresholdsAreSpreadAndTheLastStaysAtTheBarsEnd) {
 TEST_F(GameHudTest, OneJumpPastTwoThresholdsLightsBothStarsWithBursts) {
     GameScene& g = build(kThreeThresholds);
     g.showLevelInfo();
-    g.score = 2500;
+    g.shown.score = 2500;
     g.updateStarProgress();
     EXPECT_EQ(g.starsLit, 2);
     EXPECT_NEAR(g.starProgress->percentage(), 2500 * 100.0 / 3300, 1e-3);
@@ -71,7 +71,7 @@ TEST_F(GameHudTest, OneJumpPastTwoThresholdsLightsBothStarsWithBursts) {
     // The bursts play ten frames of 0.15 s and go; lit stars stay lit.
     run(1.6);
     EXPECT_EQ(childrenShowing(g.hudLayer.get(), "anim_level_star_1.png").size(), 0u);
-    g.score = 4000;
+    g.shown.score = 4000;
     g.updateStarProgress();
     EXPECT_EQ(g.starsLit, 3);
     EXPECT_FLOAT_EQ(g.starProgress->percentage(), 100);
@@ -80,8 +80,8 @@ TEST_F(GameHudTest, OneJumpPastTwoThresholdsLightsBothStarsWithBursts) {
 TEST_F(GameHudTest, DisplayedScoreClimbsByNineWhilePlayingAndFiftyOneAfterNeverPastTheScore) {
     GameScene& g = build(kThreeThresholds);
     g.showLevelInfo();
-    g.score = 100;
-    g.gameState = GameState::Playing;
+    g.shown.score = 100;
+    g.shown.state = GameState::Playing;
     for (int frame = 0; frame < 11; ++frame)
         g.updateScore(1.0f / 60);
     EXPECT_EQ(g.displayedScore, 99);
@@ -89,8 +89,8 @@ TEST_F(GameHudTest, DisplayedScoreClimbsByNineWhilePlayingAndFiftyOneAfterNeverP
     EXPECT_EQ(g.displayedScore, 100);
     EXPECT_EQ(g.scoreLabel->string(), "100");
 
-    g.score = 200;
-    g.gameState = GameState::Bonus;
+    g.shown.score = 200;
+    g.shown.state = GameState::Bonus;
     g.updateScore(1.0f / 60);
     EXPECT_EQ(g.displayedScore, 151);
     g.updateScore(1.0f / 60);
@@ -103,7 +103,7 @@ TEST_F(GameHudTest, MovesLabelPulsesAndEndsAtFullScale) {
     g.showLevelInfo();
     EXPECT_FLOAT_EQ(g.limitLabel->scale(), 0.9f);
     EXPECT_EQ(g.limitLabel->string(), "20");
-    g.movesLeft = 19;
+    g.shown.movesLeft = 19;
     g.updateMoveText();
     EXPECT_EQ(g.limitLabel->string(), "19");
     run(0.15);
@@ -119,8 +119,8 @@ TEST_F(GameHudTest, TimeLevelShowsItsClockAndStartsTheClockPacing) {
     g.showLevelInfo();
     EXPECT_EQ(g.limitLabel->string(), "01:30");
     EXPECT_EQ(childrenShowing(g.hudLayer.get(), "clock.png").size(), 1u);
-    EXPECT_FLOAT_EQ(g.clockInterval, 45);
-    g.timeLeft = 65;
+    EXPECT_FLOAT_EQ(g.game->clockInterval_, 45) << "the first clock comes after half the time";
+    g.shown.timeLeft = 65;
     g.updateTimeText();
     EXPECT_EQ(g.limitLabel->string(), "01:05");
 }
@@ -150,7 +150,7 @@ TEST_F(GameHudTest, ItemsLevelShowsOnlyTheRequiredKindsCentredAndArrowsUnderEver
 TEST_F(GameHudTest, StateDumpCarriesTheDisplayFields) {
     GameScene& g = build(kThreeThresholds);
     g.showLevelInfo();
-    g.score = 1200;
+    g.shown.score = 1200;
     g.updateStarProgress();
     g.displayedScore = 450;
     eng::Value out = eng::Value::dictionary();

@@ -27,8 +27,8 @@ class LevelEndPopupsTest : public DisplayTest {
     GameScene& wonWith(int score, const Setting& setting = kScoreLevel) {
         GameScene& g = build(setting);
         g.showLevelInfo();
-        g.score = score;
-        g.gameState = GameState::Won;
+        g.shown.score = score;
+        g.shown.state = GameState::Won;
         return g;
     }
 
@@ -156,7 +156,7 @@ TEST_F(LevelEndPopupsTest, EveryThirdLevelEndAsksForAnInterstitialAHalfSecondLat
         if (end % 2) {
             g.showLevelFailedPopup();
         } else {
-            g.score = 600;
+            g.shown.score = 600;
             g.showLevelCompletedPopup();
         }
         run(0.5);
@@ -172,8 +172,8 @@ TEST_F(LevelEndPopupsTest, FailedPopupRecapsEveryGoal) {
     GameScene& stones = wonWith(
         400,
         {{"moves", 20}, {"numOfColors", 5}, {"mode", 1}, {"star1", 300}, {"star2", 900}, {"star3", 1500}});
-    stones.stonesTotal = 4;
-    stones.stonesBroken = 3;
+    stones.shown.stonesTotal = 4;
+    stones.shown.stonesBroken = 3;
     stones.showLevelFailedPopup();
     EXPECT_EQ(stones.popupName, "failed");
     EXPECT_FALSE(stones.boardLayer->isVisible());
@@ -192,7 +192,7 @@ TEST_F(LevelEndPopupsTest, FailedPopupRecapsEveryGoal) {
                                     {"star1", 300},
                                     {"star2", 900},
                                     {"star3", 1500}});
-    cups.cupsCollected = 2;
+    cups.shown.cupsCollected = 2;
     cups.showLevelFailedPopup();
     const auto icons = inPopup("jewel_icon_cup.png");
     ASSERT_EQ(icons.size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(LevelEndPopupsTest, ReplayBuildsTheLevelAgainAndClicksOnlyWhenNotPaused) 
         SCOPED_TRACE(static_cast<int>(c.gameState));
         GameScene& g = wonWith(100);
         g.showLevelFailedPopup();
-        g.gameState = c.gameState;
+        g.shown.state = c.gameState;
         environment.audio().clearCalls();
         g.replay();
         EXPECT_EQ(played("click.mp3"), c.clicks);

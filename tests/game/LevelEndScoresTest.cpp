@@ -32,8 +32,8 @@ class LevelEndScoresTest : public DisplayTest {
     GameScene& wonWith(int score) {
         GameScene& g = build(kLevel);
         g.showLevelInfo();
-        g.score = score;
-        g.gameState = GameState::Won;
+        g.shown.score = score;
+        g.shown.state = GameState::Won;
         social()->setActiveScene(&g, SCENE_GAME); // the fixture builds the scene without its init
         return g;
     }

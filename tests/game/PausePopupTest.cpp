@@ -14,7 +14,7 @@ class PausePopupTest : public DisplayTest {
     GameScene& playing() {
         GameScene& g = build(kLevel);
         g.showLevelInfo();
-        g.gameState = GameState::Playing;
+        g.shown.state = GameState::Playing;
         g.musicIndex = 1;
         pauseButton = eng::MenuItem::withImages("pause.png", "pause.png", "pause.png", nullptr);
         g.addChild(pauseButton, 10);
@@ -41,8 +41,8 @@ TEST_F(PausePopupTest, PauseButtonOpensThePopupOnlyDuringIdlePlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameScene& g = playing();
-        g.gameState = c.gameState;
-        g.processing = c.processing;
+        g.shown.state = c.gameState;
+        g.shown.processing = c.processing;
         g.popupShown = c.otherPopup;
         environment.audio().clearCalls();
         g.onPauseSelected(pauseButton.get());
@@ -52,7 +52,7 @@ TEST_F(PausePopupTest, PauseButtonOpensThePopupOnlyDuringIdlePlay) {
         EXPECT_EQ(played("click.mp3"), c.clicks);
         EXPECT_EQ(g.popupName == "paused", c.opens);
         if (c.opens) {
-            EXPECT_EQ(g.gameState, GameState::Paused);
+            EXPECT_EQ(g.shown.state, GameState::Paused);
             EXPECT_TRUE(g.popupShown);
             int pausedLayers = 0;
             for (const auto& child : g.children())
@@ -72,7 +72,7 @@ TEST_F(PausePopupTest, ResumeClosesThePopupAndHidesTheAdvertisements) {
     g.onResumeSelected(nullptr);
     EXPECT_EQ(hostCallsStarting("hideBannerAds:showAds"), 1);
     EXPECT_EQ(hostCallsStarting("hideVazuzazoAds:hideVazuzazoAds"), 1);
-    EXPECT_EQ(g.gameState, GameState::Playing);
+    EXPECT_EQ(g.shown.state, GameState::Playing);
     EXPECT_FALSE(g.popupShown);
     EXPECT_FALSE(g.popupLayer);
 }

@@ -85,13 +85,13 @@ TEST_F(TargetPopupTest, DismissWithoutTutorialSlidesTheBoardInAndStartsPlay) {
     EXPECT_FALSE(g.popupLayer);
     EXPECT_FALSE(g.popupShown);
     run(0.3);
-    EXPECT_EQ(g.gameState, GameState::Starting);
+    EXPECT_EQ(g.shown.state, GameState::Starting);
     run(0.3);
     EXPECT_FLOAT_EQ(g.boardLayer->position().x, 0);
-    EXPECT_EQ(g.gameState, GameState::Playing);
+    EXPECT_EQ(g.shown.state, GameState::Playing);
     // A late second tap finds nothing to dismiss.
     g.dismissTargetPopup();
-    EXPECT_EQ(g.gameState, GameState::Playing);
+    EXPECT_EQ(g.shown.state, GameState::Playing);
 }
 
 TEST_F(TargetPopupTest, TutorialPagesAndButtons) {
@@ -134,7 +134,7 @@ TEST_F(TargetPopupTest, TutorialPagesAndButtons) {
     g.onTutorSkipSelected();
     EXPECT_FALSE(g.popupLayer);
     run(0.6);
-    EXPECT_EQ(g.gameState, GameState::Playing);
+    EXPECT_EQ(g.shown.state, GameState::Playing);
     EXPECT_EQ(environment.audio().effectsPlayed().back(), "click.mp3");
 }
 

@@ -49,7 +49,7 @@ class PairTable : public HazardTest, public ::testing::WithParamInterface<PairCa
         if (countEffect("colors.mp3") > 0)
             return countOnBoard(partnerColour) == 0 ? Fired::JewelColors : Fired::None;
         if (countEffect("thunder2.mp3") > 0)
-            return cell(3, 0)->jewelType == JEWEL_EMPTY ? Fired::ThunderBomb : Fired::DoubleThunder;
+            return sq(cell(3, 0)).jewel == JEWEL_EMPTY ? Fired::ThunderBomb : Fired::DoubleThunder;
         return Fired::None;
     }
 };
@@ -59,20 +59,20 @@ TEST_P(PairTable, PicksTheCombinationOfThePair) {
     build(fullBoard(), checker());
     Cell* first = cell(4, 3);
     Cell* second = cell(4, 4);
-    first->specialType = c.first;
-    second->specialType = c.second;
+    sq(first).special = c.first;
+    sq(second).special = c.second;
     // A colours jewel has no colour of its own, as when a horizontal five makes one.
     for (Cell* swapped : {first, second})
-        if (swapped->specialType == SPECIAL_COLORS) swapped->jewelType = JEWEL_COLORS;
-    Cell* partner = first->specialType == SPECIAL_COLORS ? second : first;
-    const JEWEL_TYPE partnerColour = partner->jewelType;
+        if (sq(swapped).special == SPECIAL_COLORS) sq(swapped).jewel = JEWEL_COLORS;
+    Cell* partner = sq(first).special == SPECIAL_COLORS ? second : first;
+    const JEWEL_TYPE partnerColour = sq(partner).jewel;
 
-    const bool fired = game().checkSpecialMatches(first, second);
+    const bool fired = fireCombination(first, second);
     EXPECT_EQ(observe(fired, partnerColour), c.expected);
     if (c.expected == Fired::None) {
         EXPECT_FALSE(fired);
         EXPECT_EQ(countOnBoard(JEWEL_EMPTY), 0) << "nothing is cleared: ordinary matching decides";
-        EXPECT_EQ(game().score, 0);
+        EXPECT_EQ(game().shown.score, 0);
     }
 }
 
@@ -108,24 +108,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HazardTest, APairThatDoesNotCombineGoesOnToOrdinaryMatching) {
     build(fullBoard(), checker());
-    level->paint({"YYY"});
+    paint({"YYY"});
     Cell* bomb = cell(0, 3);
-    bomb->specialType = SPECIAL_BOMB;
-    EXPECT_TRUE(game().checkMatches(bomb, cell(0, 2)));
+    sq(bomb).special = SPECIAL_BOMB;
+    EXPECT_TRUE(checkMatches(bomb, cell(0, 2)));
     EXPECT_EQ(countEffect("match_3.mp3"), 1u);
     EXPECT_EQ(rowLetters(0).substr(0, 4), "eeeG") << "the run through the plain jewel is cleared";
-    EXPECT_EQ(bomb->specialType, SPECIAL_BOMB) << "the bomb keeps its power";
-    EXPECT_EQ(game().score, 30);
+    EXPECT_EQ(sq(bomb).special, SPECIAL_BOMB) << "the bomb keeps its power";
+    EXPECT_EQ(game().shown.score, 30);
 }
 
 TEST_F(HazardTest, AColoursJewelNeverMatchesATreasureItem) {
     build(fullBoard(), checker());
-    level->paint({"Cr"});
-    cell(0, 0)->specialType = SPECIAL_COLORS;
-    EXPECT_FALSE(game().checkMatches(cell(0, 0), cell(0, 1)));
-    EXPECT_FALSE(game().checkMatches(cell(0, 1), cell(0, 0)));
+    paint({"Cr"});
+    sq(cell(0, 0)).special = SPECIAL_COLORS;
+    EXPECT_FALSE(checkMatches(cell(0, 0), cell(0, 1)));
+    EXPECT_FALSE(checkMatches(cell(0, 1), cell(0, 0)));
     EXPECT_EQ(countOnBoard(JEWEL_EMPTY), 0);
-    EXPECT_EQ(game().score, 0);
+    EXPECT_EQ(game().shown.score, 0);
 }
 
 // Where a line or blast combination reaches: '#' a square it cleared, '-' one it left, ' ' a hole.
@@ -153,7 +153,7 @@ class FootprintTable : public HazardTest, public ::testing::WithParamInterface<F
             std::string line;
             for (int col = 0; col < kBoardCols; ++col) {
                 Cell* c = cell(row, col);
-                line += c == nullptr ? ' ' : c->jewelType == JEWEL_EMPTY ? '#' : '-';
+                line += c == nullptr ? ' ' : sq(c).jewel == JEWEL_EMPTY ? '#' : '-';
             }
             picture.push_back(line);
         }
@@ -166,14 +166,14 @@ TEST_P(FootprintTable, ReachesTheSquaresOfItsShape) {
     build(f.board);
     Cell* a = cell(f.aRow, f.aCol);
     Cell* b = cell(f.bRow, f.bCol);
-    a->specialType = f.aSpecial;
-    b->specialType = f.bSpecial;
+    sq(a).special = f.aSpecial;
+    sq(b).special = f.bSpecial;
     refreshPictures();
-    ASSERT_TRUE(game().checkMatches(a, b));
+    ASSERT_TRUE(checkMatches(a, b));
 
     EXPECT_EQ(clearedPicture(static_cast<int>(f.board.size())), f.cleared);
-    EXPECT_NEAR(game().maxHitDelay, f.maxHitDelay, 1e-5);
-    EXPECT_EQ(game().score, f.score);
+    EXPECT_NEAR(core().maxHitDelay_, f.maxHitDelay, 1e-5);
+    EXPECT_EQ(game().shown.score, f.score);
     const char* frames[4] = {"anim_jewel_thunder_action_h_1.png", "anim_jewel_thunder_action_h_2.png",
                              "anim_jewel_thunder_action_v_1.png", "anim_jewel_thunder_action_v_2.png"};
     for (int i = 0; i < 4; ++i)
@@ -245,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Combinations, FootprintTable,
 
 TEST_F(HazardTest, DoubleThunderLeftBoltTravelsToTheRowsFirstSquare) {
     build(kShortRows);
-    cell(2, 3)->specialType = SPECIAL_THUNDER_HORIZONTAL;
-    cell(2, 4)->specialType = SPECIAL_THUNDER_VERTICAL;
-    game().checkMatches(cell(2, 3), cell(2, 4));
+    sq(cell(2, 3)).special = SPECIAL_THUNDER_HORIZONTAL;
+    sq(cell(2, 4)).special = SPECIAL_THUNDER_VERTICAL;
+    checkMatches(cell(2, 3), cell(2, 4));
     auto bolts = effects("anim_jewel_thunder_action_h_1.png");
     ASSERT_EQ(bolts.size(), 1u);
     eng::Ptr<eng::Sprite> bolt(bolts[0]);
@@ -260,23 +260,23 @@ TEST_F(HazardTest, DoubleThunderLeftBoltTravelsToTheRowsFirstSquare) {
 
 TEST_F(HazardTest, ThunderAndColoursFireTheThundersOfItsColourInTurn) {
     build(fullBoard(), checker());
-    level->paint({"--R-----", "--------", "-------R", "--------", "-----R--", "--------", "---R----",
-                  "--------", "CR------"});
+    paint({"--R-----", "--------", "-------R", "--------", "-----R--", "--------", "---R----", "--------",
+           "CR------"});
     Cell* colours = cell(0, 0);
     Cell* thunder = cell(0, 1);
-    colours->specialType = SPECIAL_COLORS;
-    thunder->specialType = SPECIAL_THUNDER_HORIZONTAL;
-    cell(8, 2)->specialType = SPECIAL_BOMB; // never on any of the thunders' lines
-    ASSERT_TRUE(game().checkMatches(colours, thunder));
+    sq(colours).special = SPECIAL_COLORS;
+    sq(thunder).special = SPECIAL_THUNDER_HORIZONTAL;
+    sq(cell(8, 2)).special = SPECIAL_BOMB; // never on any of the thunders' lines
+    ASSERT_TRUE(checkMatches(colours, thunder));
 
-    EXPECT_EQ(cell(8, 2)->specialType, SPECIAL_BOMB) << "a bomb of the colour is left out";
-    EXPECT_EQ(cell(8, 2)->jewelType, JEWEL_RED);
+    EXPECT_EQ(sq(cell(8, 2)).special, SPECIAL_BOMB) << "a bomb of the colour is left out";
+    EXPECT_EQ(sq(cell(8, 2)).jewel, JEWEL_RED);
     // Each converted jewel fired a whole line of one direction or the other.
     for (auto [row, col] : {std::pair{2, 3}, std::pair{4, 5}, std::pair{6, 7}}) {
         bool rowCleared = rowLetters(row) == "eeeeeeee";
         bool colCleared = true;
         for (int r = 0; r < kBoardRows; ++r)
-            colCleared = colCleared && cell(r, col)->jewelType == JEWEL_EMPTY;
+            colCleared = colCleared && sq(cell(r, col)).jewel == JEWEL_EMPTY;
         EXPECT_TRUE(rowCleared || colCleared) << "(" << row << ", " << col << ")";
     }
     for (auto [at, fired] :
@@ -289,34 +289,34 @@ TEST_F(HazardTest, ThunderAndColoursFireTheThundersOfItsColourInTurn) {
 
 TEST_F(HazardTest, DoubleColoursClearsTheBoardButNotBareItems) {
     build(fullBoard(), checker());
-    level->paint({"--------", "--------", "--------", "--------", "-----c--", "--------", "---r----",
-                  "--------", "--------", "CC------"});
-    cell(0, 0)->specialType = SPECIAL_COLORS;
-    cell(0, 1)->specialType = SPECIAL_COLORS;
-    cell(5, 5)->bgType = BG_STONE1;
-    ASSERT_TRUE(game().checkMatches(cell(0, 0), cell(0, 1)));
-    EXPECT_EQ(cell(3, 3)->jewelType, JEWEL_RING) << "an item on a bare square is passed over";
-    EXPECT_EQ(cell(5, 5)->jewelType, JEWEL_CROWN) << "an item on a stone stays";
-    EXPECT_EQ(cell(5, 5)->bgType, BG_NONE) << "and its stone takes the blow";
+    paint({"--------", "--------", "--------", "--------", "-----c--", "--------", "---r----", "--------",
+           "--------", "CC------"});
+    sq(cell(0, 0)).special = SPECIAL_COLORS;
+    sq(cell(0, 1)).special = SPECIAL_COLORS;
+    sq(cell(5, 5)).bg = BG_STONE1;
+    ASSERT_TRUE(checkMatches(cell(0, 0), cell(0, 1)));
+    EXPECT_EQ(sq(cell(3, 3)).jewel, JEWEL_RING) << "an item on a bare square is passed over";
+    EXPECT_EQ(sq(cell(5, 5)).jewel, JEWEL_CROWN) << "an item on a stone stays";
+    EXPECT_EQ(sq(cell(5, 5)).bg, BG_NONE) << "and its stone takes the blow";
     EXPECT_EQ(countOnBoard(JEWEL_EMPTY), kBoardRows * kBoardCols - 2);
     EXPECT_EQ(countEffect("colors.mp3"), 1u);
 }
 
 TEST_F(HazardTest, ColoursWithAnIceBombStrikesTheIceBombsColour) {
     build(fullBoard(), checker());
-    level->paint({"----R---", "--------", "--------", "--------", "R--RC---", "--------", "--------",
-                  "--------", "--------", "-------R"});
+    paint({"----R---", "--------", "--------", "--------", "R--RC---", "--------", "--------", "--------",
+           "--------", "-------R"});
     Cell* iceBomb = cell(5, 3);
     Cell* colours = cell(5, 4);
-    iceBomb->specialType = SPECIAL_ICE_BOMB;
-    colours->specialType = SPECIAL_COLORS;
-    colours->jewelType = JEWEL_COLORS;
-    ASSERT_TRUE(game().checkMatches(iceBomb, colours));
+    sq(iceBomb).special = SPECIAL_ICE_BOMB;
+    sq(colours).special = SPECIAL_COLORS;
+    sq(colours).jewel = JEWEL_COLORS;
+    ASSERT_TRUE(checkMatches(iceBomb, colours));
 
     EXPECT_EQ(countOnBoard(JEWEL_RED), 0);
     EXPECT_EQ(countOnBoard(JEWEL_EMPTY), 5) << "the pair and the three red jewels only";
-    EXPECT_EQ(game().score, 5 * 50);
-    EXPECT_NEAR(game().maxHitDelay, 0.4f, 1e-5) << "added to the chain's delay";
+    EXPECT_EQ(game().shown.score, 5 * 50);
+    EXPECT_NEAR(core().maxHitDelay_, 0.4f, 1e-5) << "added to the chain's delay";
     // One beam per struck jewel, turned from the colours jewel towards it.
     std::vector<float> turns;
     for (eng::Sprite* beam : effects("anim_jewel_thunder_action_h_2.png"))

@@ -51,12 +51,8 @@ class HazardTest : public boardtest::BoardTest {
     /// Swaps two cells as the player would and lets the turn run to its end.
     void playTurn(Cell* first, Cell* second) {
         GameScene& g = game();
-        g.selectedCell = first;
-        g.swapTarget = second;
-        g.processing = true;
-        g.swapJewels(first, second, 0.25f);
-        g.afterDelay(0.25f, [&g] { g.onJewelsSwapCompleted(nullptr); });
-        for (int i = 0; i < 600 && g.processing; ++i)
+        g.playMove(first, second);
+        for (int i = 0; i < 600 && g.shown.processing; ++i)
             advance(0.05);
     }
 
@@ -65,7 +61,7 @@ class HazardTest : public boardtest::BoardTest {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
             for (int col = 0; col < kBoardCols; ++col)
-                n += cell(row, col) && cell(row, col)->jewelType == type;
+                n += cell(row, col) && sq(cell(row, col)).jewel == type;
         return n;
     }
 };

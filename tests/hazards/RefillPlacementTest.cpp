@@ -15,72 +15,80 @@ const std::vector<std::string> kSmallBoard(3, "0000");
 class RefillTest : public HazardTest {
   protected:
     /// The first squares of the top row, standing in for the squares a refill has just filled.
-    std::vector<Cell*> newCells(int count) {
-        std::vector<Cell*> cells;
+    std::vector<rules::Pos> newCells(int count) {
+        std::vector<rules::Pos> cells;
         for (int col = 0; col < count; ++col)
-            cells.push_back(cell(kBoardRows - 1, col));
+            cells.push_back({kBoardRows - 1, col});
         return cells;
+    }
+    /// The refill's placements, shown.
+    void place(std::vector<rules::Pos>& cells) {
+        core().placeHazardsInRefill(cells);
+        showNow();
+    }
+    /// The end of a turn's ice bombs, shown.
+    void explodeIceBombs() {
+        core().explodeIceBombs();
+        showNow();
     }
     int countSpecial(JEWEL_SPECIAL_TYPE special) {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
             for (int col = 0; col < kBoardCols; ++col)
-                n += cell(row, col)->specialType == special;
+                n += sq(cell(row, col)).special == special;
         return n;
     }
     int countClocks() {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
             for (int col = 0; col < kBoardCols; ++col)
-                n += cell(row, col)->bonusTime > 0;
+                n += sq(cell(row, col)).bonusTime > 0;
         return n;
     }
 };
 
 TEST_F(RefillTest, IceBombsArriveAfterTheirIntervalAndTheIntervalFollowsTheMovesLeft) {
     build(fullBoard(), checker(), {{"moves", 30}, {"numOfColors", 6}, {"iceBomb", 3}});
-    game().startHazardPacing();
-    ASSERT_EQ(game().iceBombInterval, 11) << "(30 - 10) / 3 + 5";
-    game().clockTimer = 1000; // clocks belong to timed levels only
+    core().startHazardPacing();
+    ASSERT_EQ(core().iceBombInterval_, 11) << "(30 - 10) / 3 + 5";
+    core().clockTimer_ = 1000; // clocks belong to timed levels only
 
-    game().movesSinceIceBomb = 10;
-    std::vector<Cell*> cells = newCells(4);
-    game().placeHazardsInRefill(cells);
+    core().movesSinceIceBomb_ = 10;
+    std::vector<rules::Pos> cells = newCells(4);
+    place(cells);
     EXPECT_EQ(countSpecial(SPECIAL_ICE_BOMB), 0);
 
     // The refill of the 11th valid move, with 19 moves left.
-    game().movesSinceIceBomb = 11;
-    game().movesLeft = 19;
-    game().placeHazardsInRefill(cells);
+    core().movesSinceIceBomb_ = 11;
+    core().status_.movesLeft = 19;
+    place(cells);
     ASSERT_EQ(countSpecial(SPECIAL_ICE_BOMB), 1) << "a small refill takes one bomb";
     EXPECT_EQ(cells.size(), 3u) << "the bomb's square leaves the list";
-    EXPECT_EQ(game().iceBombsLeft, 2);
-    EXPECT_EQ(game().movesSinceIceBomb, 0);
-    EXPECT_EQ(game().iceBombInterval, 7) << "(19 - 5) / 2";
+    EXPECT_EQ(core().iceBombsLeft_, 2);
+    EXPECT_EQ(core().movesSinceIceBomb_, 0);
+    EXPECT_EQ(core().iceBombInterval_, 7) << "(19 - 5) / 2";
     EXPECT_EQ(countClocks(), 0);
 
     Cell* bomb = nullptr;
     for (int col = 0; col < 4; ++col)
-        if (cell(9, col)->specialType == SPECIAL_ICE_BOMB) bomb = cell(9, col);
+        if (sq(cell(9, col)).special == SPECIAL_ICE_BOMB) bomb = cell(9, col);
     ASSERT_NE(bomb, nullptr);
     ASSERT_TRUE(bomb->iceBombLabel);
-    EXPECT_EQ(bomb->iceBombCounter, 6);
+    EXPECT_EQ(sq(bomb).iceBombCounter, 6);
     EXPECT_EQ(bomb->iceBombLabel->string(), "5");
-    EXPECT_EQ(bomb->jewelSprite->swapPath.front(), JewelSprite::kSpawnPoint)
-        << "it still drops in from above";
 
     // The same turn's end shows 5; it explodes at the end of the fifth turn after that.
-    game().checkExplodeIceBombs();
-    EXPECT_EQ(bomb->iceBombCounter, 5);
+    explodeIceBombs();
+    EXPECT_EQ(sq(bomb).iceBombCounter, 5);
     EXPECT_EQ(bomb->iceBombLabel->string(), "5");
     for (int turn = 1; turn <= 4; ++turn)
-        game().checkExplodeIceBombs();
+        explodeIceBombs();
     EXPECT_EQ(bomb->iceBombLabel->string(), "1");
     EXPECT_EQ(countEffect("bomb_ice.mp3"), 0u);
-    game().checkExplodeIceBombs();
+    explodeIceBombs();
     EXPECT_EQ(countEffect("bomb_ice.mp3"), 1u);
-    EXPECT_EQ(bomb->specialType, SPECIAL_NONE);
-    EXPECT_EQ(bomb->fgType, FG_ICE1);
+    EXPECT_EQ(sq(bomb).special, SPECIAL_NONE);
+    EXPECT_EQ(sq(bomb).fg, FG_ICE1);
 }
 
 TEST_F(RefillTest, ALargeRefillMayTakeASecondIceBomb) {
@@ -89,13 +97,13 @@ TEST_F(RefillTest, ALargeRefillMayTakeASecondIceBomb) {
         TearDown();
         SetUp();
         build(fullBoard(), checker(), {{"moves", 30}, {"numOfColors", 6}, {"iceBomb", 3}});
-        lumora_test::seedRandom(seed);
-        game().movesSinceIceBomb = game().iceBombInterval = 1;
-        std::vector<Cell*> cells = newCells(8);
-        game().placeHazardsInRefill(cells);
+        core().random_ = rules::RandomSource(seed);
+        core().movesSinceIceBomb_ = core().iceBombInterval_ = 1;
+        std::vector<rules::Pos> cells = newCells(8);
+        place(cells);
         const int placed = countSpecial(SPECIAL_ICE_BOMB);
         ASSERT_TRUE(placed == 1 || placed == 2);
-        EXPECT_EQ(game().iceBombsLeft, 3 - placed);
+        EXPECT_EQ(core().iceBombsLeft_, 3 - placed);
         ++seen[placed];
     }
     EXPECT_GT(seen[1], 0);
@@ -124,19 +132,19 @@ TEST_P(ItemTable, PlacesOnlyWhatIsStillDue) {
         SetUp();
         build(fullBoard(), checker(),
               {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}, {"crown", 1}});
-        lumora_test::seedRandom(seed);
-        GameScene& g = game();
+        core().random_ = rules::RandomSource(seed);
+        rules::Game& g = core();
         g.startHazardPacing();
-        g.ringsCollected = c.ringsCollected;
-        g.crownsCollected = c.crownsCollected;
+        g.status_.ringsCollected = c.ringsCollected;
+        g.status_.crownsCollected = c.crownsCollected;
         for (int i = 0; i < c.ringsOnBoard; ++i)
-            cell(0, i)->jewelType = JEWEL_RING;
-        g.movesSinceItem = c.pacingRunOut ? g.itemIntervalMoves : 0;
+            sq(cell(0, i)).jewel = JEWEL_RING;
+        g.movesSinceItem_ = c.pacingRunOut ? g.itemIntervalMoves_ : 0;
         const int ringsBefore = countOnBoard(JEWEL_RING);
         const int crownsBefore = countOnBoard(JEWEL_CROWN);
 
-        std::vector<Cell*> cells = newCells(8);
-        g.placeHazardsInRefill(cells);
+        std::vector<rules::Pos> cells = newCells(8);
+        place(cells);
 
         const int rings = countOnBoard(JEWEL_RING) - ringsBefore;
         const int crowns = countOnBoard(JEWEL_CROWN) - crownsBefore;
@@ -147,9 +155,9 @@ TEST_P(ItemTable, PlacesOnlyWhatIsStillDue) {
             EXPECT_EQ(rings, 0) << "seed " << seed;
         }
         if (c.ringsOnBoard == 0 || (c.ringsOnBoard == 1 && c.pacingRunOut)) {
-            EXPECT_EQ(g.movesSinceItem, 0) << "the pacing starts again";
-            EXPECT_GE(g.itemIntervalMoves, 7);
-            EXPECT_LE(g.itemIntervalMoves, 11);
+            EXPECT_EQ(g.movesSinceItem_, 0) << "the pacing starts again";
+            EXPECT_GE(g.itemIntervalMoves_, 7);
+            EXPECT_LE(g.itemIntervalMoves_, 11);
         }
     }
 }
@@ -168,35 +176,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RefillTest, TheFirstClockComesAfterHalfTheTimeAndGivesFiveSeconds) {
     build(fullBoard(), checker(), {{"time", 60}, {"numOfColors", 6}, {"iceBomb", 2}});
     GameScene& g = game();
-    g.startHazardPacing();
-    g.movesSinceIceBomb = 100; // ice bombs belong to move-limited levels only
-    g.scheduleUpdate();
-    std::vector<Cell*> cells = newCells(8);
+    core().startHazardPacing();
+    core().movesSinceIceBomb_ = 100; // ice bombs belong to move-limited levels only
+    std::vector<rules::Pos> cells = newCells(8);
 
     advance(29.9);
-    g.placeHazardsInRefill(cells);
+    place(cells);
     EXPECT_EQ(countClocks(), 0);
     advance(0.2);
-    g.placeHazardsInRefill(cells);
+    place(cells);
     ASSERT_EQ(countClocks(), 1) << "half of the 60 seconds have been played";
     EXPECT_EQ(cells.size(), 8u) << "the clock's jewel stays a new jewel";
     EXPECT_EQ(countSpecial(SPECIAL_ICE_BOMB), 0);
-    EXPECT_EQ(g.clockTimer, 0);
-    EXPECT_GE(g.clockInterval, 8);
-    EXPECT_LT(g.clockInterval, 15);
+    EXPECT_EQ(core().clockTimer_, 0);
+    EXPECT_GE(core().clockInterval_, 8);
+    EXPECT_LT(core().clockInterval_, 15);
 
     Cell* clock = nullptr;
-    for (Cell* c : cells)
-        if (c->bonusTime == 5) clock = c;
+    for (rules::Pos p : cells)
+        if (square(p.row, p.col).bonusTime == 5) clock = cell(p.row, p.col);
     ASSERT_NE(clock, nullptr);
-    g.unscheduleUpdate(); // the time limit's own countdown stays out of the sum
-    const int before = g.timeLeft;
-    g.hitCell(clock, 0.1f, 50, false);
+    // At 30.1 s of play: the time limit's next second is at 31 s, after the sum below.
+    const int before = g.shown.timeLeft;
+    hitCell(clock, 0.1f, 50, false);
     advance(0.05);
-    EXPECT_EQ(g.timeLeft, before) << "the time comes when the hit shows";
+    EXPECT_EQ(g.shown.timeLeft, before) << "the time comes when the hit shows";
     advance(0.1);
-    EXPECT_EQ(g.timeLeft, before + 5);
-    EXPECT_EQ(clock->bonusTime, 0);
+    EXPECT_EQ(g.shown.timeLeft, before + 5);
+    EXPECT_EQ(sq(clock).bonusTime, 0);
     EXPECT_EQ(labelsReading("+5"), 1u);
 }
 
@@ -218,23 +225,23 @@ TEST_P(ItemExitTable, AnItemIsCountedOnceWhenItLeaves) {
     build(kSmallBoard, {"GRYR", "BYRY", "rAVR"},
           {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
     Cell* bottom = cell(0, 0);
-    bottom->bgType = c.bg;
-    bottom->fgType = c.fg;
+    sq(bottom).bg = c.bg;
+    sq(bottom).fg = c.fg;
     for (int wave = 0; wave < 2; ++wave) {
-        game().fixJewelBoard();
+        fixJewelBoard();
         advance(1);
     }
-    EXPECT_EQ(game().ringsCollected, 0);
-    EXPECT_EQ(game().score, 0);
-    EXPECT_EQ(bottom->jewelType, JEWEL_RING);
+    EXPECT_EQ(game().shown.ringsCollected, 0);
+    EXPECT_EQ(game().shown.score, 0);
+    EXPECT_EQ(sq(bottom).jewel, JEWEL_RING);
 
-    game().hitCell(bottom, 0, 0, false); // a sweep takes the cover or the stone
-    EXPECT_EQ(bottom->jewelType, JEWEL_RING);
-    game().fixJewelBoard();
+    hitCell(bottom, 0, 0, false); // a sweep takes the cover or the stone
+    EXPECT_EQ(sq(bottom).jewel, JEWEL_RING);
+    fixJewelBoard();
     advance(2);
-    EXPECT_EQ(game().ringsCollected, 1);
-    EXPECT_EQ(game().score, 100);
-    EXPECT_NE(bottom->jewelType, JEWEL_RING) << "it has left";
+    EXPECT_EQ(game().shown.ringsCollected, 1);
+    EXPECT_EQ(game().shown.score, 100);
+    EXPECT_NE(sq(bottom).jewel, JEWEL_RING) << "it has left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemExitTable,
@@ -248,9 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemExitTable,
 TEST_F(RefillTest, IceStaysDrawnAboveFallingJewels) {
     build(kSmallBoard, {"GRYR", "eYRY", "RAVR"});
     Cell* iced = cell(0, 0);
-    iced->fgType = FG_ICE2;
-    iced->updateForegournd();
-    game().fixJewelBoard();
+    sq(iced).fg = FG_ICE2;
+    refreshPictures();
+    fixJewelBoard();
 
     eng::Node* overlay = game().animationLayer->childByTag(GameScene::kIceOverlayTag);
     ASSERT_NE(overlay, nullptr);

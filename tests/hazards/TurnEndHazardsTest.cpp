@@ -11,32 +11,33 @@ using boardtest::fullBoard;
 
 TEST_F(HazardTest, IceBombsInACornerAndSideBySideExplodeTogether) {
     build(fullBoard(), checker());
-    level->paint({"-g"});
+    paint({"-g"});
     for (auto [row, col] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 0}})
-        cell(row, col)->specialType = SPECIAL_ICE_BOMB;
+        sq(cell(row, col)).special = SPECIAL_ICE_BOMB;
     refreshPictures();
-    cell(0, 0)->iceBombCounter = 1;
-    cell(0, 3)->iceBombCounter = 1;
-    cell(1, 0)->iceBombCounter = 3; // in the corner bomb's square, not due yet
-    cell(1, 1)->fgType = FG_LOCK1;
-    cell(1, 3)->fgType = FG_ICE2;
+    sq(cell(0, 0)).iceBombCounter = 1;
+    sq(cell(0, 3)).iceBombCounter = 1;
+    sq(cell(1, 0)).iceBombCounter = 3; // in the corner bomb's square, not due yet
+    sq(cell(1, 1)).fg = FG_LOCK1;
+    sq(cell(1, 3)).fg = FG_ICE2;
 
-    game().checkExplodeIceBombs();
+    core().explodeIceBombs();
+    showNow();
 
     for (auto [row, col] : {std::pair{0, 0}, std::pair{0, 3}}) {
-        EXPECT_EQ(cell(row, col)->specialType, SPECIAL_NONE) << "an exploded bomb is a plain jewel";
-        EXPECT_EQ(cell(row, col)->fgType, FG_ICE1);
+        EXPECT_EQ(sq(cell(row, col)).special, SPECIAL_NONE) << "an exploded bomb is a plain jewel";
+        EXPECT_EQ(sq(cell(row, col)).fg, FG_ICE1);
     }
     for (auto [row, col] : {std::pair{0, 2}, std::pair{0, 4}, std::pair{1, 2}, std::pair{1, 4}})
-        EXPECT_EQ(cell(row, col)->fgType, FG_ICE1) << "(" << row << ", " << col << ")";
-    EXPECT_EQ(cell(1, 0)->specialType, SPECIAL_ICE_BOMB) << "a bomb caught in the blast stays a bomb";
-    EXPECT_EQ(cell(1, 0)->fgType, FG_ICE1);
-    EXPECT_EQ(cell(1, 0)->iceBombCounter, 5) << "and its counter starts again";
-    EXPECT_EQ(cell(1, 1)->fgType, FG_LOCK1) << "locks are spared";
-    EXPECT_EQ(cell(1, 3)->fgType, FG_ICE2) << "so is ice already there";
-    EXPECT_EQ(cell(0, 1)->fgType, FG_NONE) << "and glue";
-    EXPECT_EQ(cell(0, 5)->fgType, FG_NONE);
-    EXPECT_EQ(cell(2, 0)->fgType, FG_NONE);
+        EXPECT_EQ(sq(cell(row, col)).fg, FG_ICE1) << "(" << row << ", " << col << ")";
+    EXPECT_EQ(sq(cell(1, 0)).special, SPECIAL_ICE_BOMB) << "a bomb caught in the blast stays a bomb";
+    EXPECT_EQ(sq(cell(1, 0)).fg, FG_ICE1);
+    EXPECT_EQ(sq(cell(1, 0)).iceBombCounter, 5) << "and its counter starts again";
+    EXPECT_EQ(sq(cell(1, 1)).fg, FG_LOCK1) << "locks are spared";
+    EXPECT_EQ(sq(cell(1, 3)).fg, FG_ICE2) << "so is ice already there";
+    EXPECT_EQ(sq(cell(0, 1)).fg, FG_NONE) << "and glue";
+    EXPECT_EQ(sq(cell(0, 5)).fg, FG_NONE);
+    EXPECT_EQ(sq(cell(2, 0)).fg, FG_NONE);
     EXPECT_EQ(countEffect("bomb_ice.mp3"), 2u);
     EXPECT_EQ(effects("anim_jewel_ice_bomb_blast_1.png").size(), 2u);
 }
@@ -59,13 +60,14 @@ TEST_P(GlueTable, SpreadsToTheFirstPlainNeighbourElseTheFirstSpecial) {
     const GlueCase& c = GetParam();
     build(std::vector<std::string>(6, "00000000"), c.paint);
     for (const auto& [at, special] : c.specials)
-        cell(at.first, at.second)->specialType = special;
+        sq(cell(at.first, at.second)).special = special;
     for (const auto& [at, cover] : c.covers)
-        cell(at.first, at.second)->fgType = cover;
+        sq(cell(at.first, at.second)).fg = cover;
     refreshPictures();
     const int glueBefore = countOnBoard(JEWEL_GLUE);
 
-    game().checkTransformGlue();
+    core().spreadGlue();
+    showNow();
 
     if (c.expected.first < 0) {
         EXPECT_EQ(countOnBoard(JEWEL_GLUE), glueBefore);
@@ -73,8 +75,8 @@ TEST_P(GlueTable, SpreadsToTheFirstPlainNeighbourElseTheFirstSpecial) {
     }
     EXPECT_EQ(countOnBoard(JEWEL_GLUE), glueBefore + 1) << "exactly one square per turn";
     Cell* glued = cell(c.expected.first, c.expected.second);
-    EXPECT_EQ(glued->jewelType, JEWEL_GLUE);
-    EXPECT_EQ(glued->specialType, SPECIAL_NONE);
+    EXPECT_EQ(sq(glued).jewel, JEWEL_GLUE);
+    EXPECT_EQ(sq(glued).special, SPECIAL_NONE);
     ASSERT_TRUE(glued->jewelSprite);
     EXPECT_FLOAT_EQ(glued->jewelSprite->scale(), 0.2f);
     advance(0.5);
@@ -101,14 +103,14 @@ TEST_F(HazardTest, GlueDoesNotSpreadAfterATurnThatBrokeGlue) {
     build(fullBoard(), checker());
     // Swapping (0,2) with (0,3) lines up three yellows under the lower glue; the upper glue has
     // plain neighbours all round.
-    level->paint({"--------", "--------", "------g-", "--------", "--------", "--------", "--------",
-                  "--------", "-g------", "YYBY----"});
+    paint({"--------", "--------", "------g-", "--------", "--------", "--------", "--------", "--------",
+           "-g------", "YYBY----"});
     refreshPictures();
     playTurn(cell(0, 2), cell(0, 3));
 
-    ASSERT_FALSE(game().processing) << "the turn has ended";
-    EXPECT_TRUE(game().glueHitThisTurn);
-    EXPECT_NE(cell(1, 1)->jewelType, JEWEL_GLUE) << "the near hit broke it";
+    ASSERT_FALSE(game().shown.processing) << "the turn has ended";
+    EXPECT_TRUE(core().glueHitThisTurn_);
+    EXPECT_NE(sq(cell(1, 1)).jewel, JEWEL_GLUE) << "the near hit broke it";
     EXPECT_EQ(countOnBoard(JEWEL_GLUE), 1) << "the other glue did not spread";
 }
 

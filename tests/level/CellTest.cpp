@@ -1,5 +1,5 @@
-// The questions the rules ask a cell (fall, swap, match, take glue, take a touch) for every kind
-// of occupant and cover, and its end-of-action call-backs.
+// A cell as the view of a square: where it sits, which touches it takes, and its end-of-action
+// call-back.
 #include <gtest/gtest.h>
 
 #include "board/Cell.h"
@@ -15,46 +15,16 @@ using lumora_test::GameEnvironment;
 eng::Ptr<Cell> makeCell(JEWEL_TYPE type, JEWEL_SPECIAL_TYPE special = SPECIAL_NONE, CELL_FG_TYPE fg = FG_NONE,
                         int row = 0, int col = 0) {
     eng::Ptr<Cell> cell = Cell::create();
-    cell->init(row, col, type, special, BG_NONE, fg);
+    rules::Square square;
+    square.exists = true;
+    square.jewel = type;
+    square.special = special;
+    square.fg = fg;
+    cell->init(row, col, square);
     return cell;
 }
 
 } // namespace
-
-TEST(Cell, AnswersTheRulesQuestionsForEveryOccupantAndCover) {
-    GameEnvironment env;
-    struct Case {
-        const char* what;
-        JEWEL_TYPE type;
-        JEWEL_SPECIAL_TYPE special;
-        CELL_FG_TYPE fg;
-        bool shift, swap, match, glue;
-    };
-    const Case cases[] = {
-        {"plain colour", JEWEL_BLUE, SPECIAL_NONE, FG_NONE, true, true, true, true},
-        {"bomb", JEWEL_AQUA, SPECIAL_BOMB, FG_NONE, true, true, true, true},
-        {"colours jewel", JEWEL_COLORS, SPECIAL_COLORS, FG_NONE, true, true, true, true},
-        {"ice bomb", JEWEL_RED, SPECIAL_ICE_BOMB, FG_NONE, true, true, true, true},
-        {"iced jewel", JEWEL_RED, SPECIAL_NONE, FG_ICE1, true, false, false, false},
-        {"double ice", JEWEL_RED, SPECIAL_NONE, FG_ICE2, true, false, false, false},
-        {"locked jewel", JEWEL_GREEN, SPECIAL_NONE, FG_LOCK1, false, false, true, false},
-        {"double lock", JEWEL_GREEN, SPECIAL_NONE, FG_LOCK2, false, false, true, false},
-        {"glue", JEWEL_GLUE, SPECIAL_NONE, FG_NONE, false, false, false, false},
-        {"stone, two hits", JEWEL_STONE_LVL1, SPECIAL_NONE, FG_NONE, false, false, false, false},
-        {"stone, one hit", JEWEL_STONE_LVL2, SPECIAL_NONE, FG_NONE, false, false, false, false},
-        {"ring", JEWEL_RING, SPECIAL_NONE, FG_NONE, true, true, false, false},
-        {"cup", JEWEL_CUP, SPECIAL_NONE, FG_NONE, true, true, false, false},
-        {"iced crown", JEWEL_CROWN, SPECIAL_NONE, FG_ICE1, true, false, false, false},
-        {"empty", JEWEL_EMPTY, SPECIAL_NONE, FG_NONE, false, false, false, false},
-    };
-    for (const Case& c : cases) {
-        eng::Ptr<Cell> cell = makeCell(c.type, c.special, c.fg);
-        EXPECT_EQ(cell->canShift(), c.shift) << c.what;
-        EXPECT_EQ(cell->canSwap(), c.swap) << c.what;
-        EXPECT_EQ(cell->canMatch(), c.match) << c.what;
-        EXPECT_EQ(cell->canTransfromGlue(), c.glue) << c.what;
-    }
-}
 
 TEST(Cell, SitsOnItsSquareAndTakesTouchesOnlyOnAnUncoveredJewel) {
     GameEnvironment env;
@@ -82,7 +52,7 @@ TEST(Cell, SitsOnItsSquareAndTakesTouchesOnlyOnAnUncoveredJewel) {
     EXPECT_FALSE(stone->touchInCell(touchAt(centre).get()));
 }
 
-TEST(Cell, EndOfActionCallbacksTidyUp) {
+TEST(Cell, EndOfActionCallbackTidiesUp) {
     GameEnvironment env;
     eng::Ptr<Cell> cell = makeCell(JEWEL_RED);
     eng::Ptr<eng::Node> piece = eng::Node::create();
@@ -90,11 +60,4 @@ TEST(Cell, EndOfActionCallbacksTidyUp) {
     cell->onActionCompleted(piece.get());
     EXPECT_EQ(piece->parent(), nullptr);
     cell->onActionCompleted(nullptr);
-
-    // A cleared cell drops its old picture once its break has played.
-    cell->jewelType = JEWEL_EMPTY;
-    cell->onJewelsAnimCompleted();
-    const bool pictureShown =
-        cell->jewelSprite && cell->jewelSprite->parent() == cell.get() && cell->jewelSprite->isVisible();
-    EXPECT_FALSE(pictureShown);
 }

@@ -18,6 +18,7 @@
 #include "engine/io/MessageBox.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Settings.h"
+#include "rules/Runs.h"
 #include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 #include "support/LevelFixture.h"
@@ -45,12 +46,12 @@ std::vector<CellEntry> fullBoard() {
 // True when some row or column holds three equal jewels in a row.
 bool hasLineOfThree(const LevelFixture& level) {
     auto same = [&](int r, int c, JEWEL_TYPE t) {
-        return level.cell(r, c) && level.cell(r, c)->jewelType == t;
+        return level.cell(r, c) && level.cell(r, c)->square.jewel == t;
     };
     for (int r = 0; r < kBoardRows; ++r)
         for (int c = 0; c < kBoardCols; ++c) {
             if (!level.cell(r, c)) continue;
-            const JEWEL_TYPE t = level.cell(r, c)->jewelType;
+            const JEWEL_TYPE t = level.cell(r, c)->square.jewel;
             if (c + 2 < kBoardCols && same(r, c + 1, t) && same(r, c + 2, t)) return true;
             if (r + 2 < kBoardRows && same(r + 1, c, t) && same(r + 2, c, t)) return true;
         }
@@ -58,9 +59,9 @@ bool hasLineOfThree(const LevelFixture& level) {
 }
 
 bool isDealt(const LevelFixture& level, JEWEL_TYPE type) {
-    const auto& list = level.scene().colorList;
-    return std::find(list.begin(), list.begin() + level.scene().colorCount, type) !=
-           list.begin() + level.scene().colorCount;
+    const auto& list = level.scene().game->colorList();
+    return std::find(list.begin(), list.begin() + level.scene().game->colorCount(), type) !=
+           list.begin() + level.scene().game->colorCount();
 }
 
 std::string readWholeFile(const std::string& path) {
@@ -89,9 +90,9 @@ TEST(LevelLoader, ReadsTheSettingsAndTheLimitKind) {
     };
     for (const Case& c : cases) {
         LevelFixture level(c.setting, {});
-        EXPECT_EQ(level.scene().limitedByMoves, c.limitedByMoves) << c.what;
-        EXPECT_EQ(level.scene().movesLeft, c.moves) << c.what;
-        EXPECT_EQ(level.scene().timeLeft, c.time) << c.what;
+        EXPECT_EQ(level.scene().shown.limitedByMoves, c.limitedByMoves) << c.what;
+        EXPECT_EQ(level.scene().shown.movesLeft, c.moves) << c.what;
+        EXPECT_EQ(level.scene().shown.timeLeft, c.time) << c.what;
     }
 
     LevelFixture full({{"mode", 2},
@@ -106,15 +107,15 @@ TEST(LevelLoader, ReadsTheSettingsAndTheLimitKind) {
                        {"iceBomb", 4}},
                       {{0, 0, 11}, {0, 1, 0}});
     const GameScene& s = full.scene();
-    EXPECT_EQ(s.goalKind, GoalKind::Treasure);
-    EXPECT_EQ(s.colorCount, 4);
-    EXPECT_EQ(std::vector<int>({s.star1Score, s.star2Score, s.star3Score}),
+    EXPECT_EQ(s.shown.goalKind, GoalKind::Treasure);
+    EXPECT_EQ(s.game->colorCount(), 4);
+    EXPECT_EQ(std::vector<int>({s.shown.star1Score, s.shown.star2Score, s.shown.star3Score}),
               std::vector<int>({100, 200, 300}));
-    EXPECT_EQ(std::vector<int>({s.ringsRequired, s.crownsRequired, s.cupsRequired}),
+    EXPECT_EQ(std::vector<int>({s.shown.ringsRequired, s.shown.crownsRequired, s.shown.cupsRequired}),
               std::vector<int>({1, 2, 3}));
-    // The level's total; the placed bomb is taken off when the board is shown.
-    EXPECT_EQ(s.iceBombsLeft, 4);
-    EXPECT_EQ(full.cell(0, 0)->specialType, SPECIAL_ICE_BOMB);
+    // The level's total, as the file gives it.
+    EXPECT_EQ(s.levelSettings.iceBomb, 4);
+    EXPECT_EQ(full.cell(0, 0)->square.special, SPECIAL_ICE_BOMB);
 }
 
 TEST(LevelLoader, ValuesWrittenAsTextReadLikeNumbers) {
@@ -126,14 +127,14 @@ TEST(LevelLoader, ValuesWrittenAsTextReadLikeNumbers) {
             <key>jewelType</key><string>6</string><key>fgType</key><string>3</string></dict>
         </dict></plist>)";
     LevelFixture level(text);
-    EXPECT_EQ(level.scene().movesLeft, 25);
-    EXPECT_TRUE(level.scene().limitedByMoves);
-    EXPECT_EQ(level.scene().colorCount, 4);
-    EXPECT_EQ(level.scene().star1Score, 1500);
-    EXPECT_EQ(level.scene().timeLeft, 0);
+    EXPECT_EQ(level.scene().shown.movesLeft, 25);
+    EXPECT_TRUE(level.scene().shown.limitedByMoves);
+    EXPECT_EQ(level.scene().game->colorCount(), 4);
+    EXPECT_EQ(level.scene().shown.star1Score, 1500);
+    EXPECT_EQ(level.scene().shown.timeLeft, 0);
     ASSERT_NE(level.cell(7, 3), nullptr);
-    EXPECT_EQ(level.cell(7, 3)->jewelType, JEWEL_STONE_LVL1);
-    EXPECT_EQ(level.cell(7, 3)->fgType, FG_LOCK1);
+    EXPECT_EQ(level.cell(7, 3)->square.jewel, JEWEL_STONE_LVL1);
+    EXPECT_EQ(level.cell(7, 3)->square.fg, FG_LOCK1);
 }
 
 TEST(LevelLoader, EachCodePlacesItsOccupant) {
@@ -165,13 +166,13 @@ TEST(LevelLoader, EachCodePlacesItsOccupant) {
         const Cell* cell = level.cell(c.code / 4 * 2, c.code % 4 * 2);
         ASSERT_NE(cell, nullptr) << "code " << c.code;
         if (c.expectedType < 0) {
-            EXPECT_TRUE(isDealt(level, cell->jewelType)) << "code " << c.code;
+            EXPECT_TRUE(isDealt(level, cell->square.jewel)) << "code " << c.code;
         } else {
-            EXPECT_EQ(cell->jewelType, c.expectedType) << "code " << c.code;
+            EXPECT_EQ(cell->square.jewel, c.expectedType) << "code " << c.code;
         }
-        EXPECT_EQ(cell->specialType, c.special) << "code " << c.code;
-        EXPECT_EQ(cell->bgType, c.code % 3) << "code " << c.code;
-        EXPECT_EQ(cell->fgType, c.code % 5) << "code " << c.code;
+        EXPECT_EQ(cell->square.special, c.special) << "code " << c.code;
+        EXPECT_EQ(cell->square.bg, c.code % 3) << "code " << c.code;
+        EXPECT_EQ(cell->square.fg, c.code % 5) << "code " << c.code;
         EXPECT_EQ(cell->row, c.code / 4 * 2);
         EXPECT_EQ(cell->col, c.code % 4 * 2);
     }
@@ -196,14 +197,14 @@ TEST(LevelLoader, ColourOrderIsRandomAndOnlyTheFirstColoursAreDealt) {
     std::set<std::array<JEWEL_TYPE, 6>> orders;
     for (long seed = 1; seed <= 8; ++seed) {
         LevelFixture level({{"numOfColors", 3}}, fullBoard(), seed);
-        std::array<JEWEL_TYPE, 6> sorted = level.scene().colorList;
+        std::array<JEWEL_TYPE, 6> sorted = level.scene().game->colorList();
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, (std::array<JEWEL_TYPE, 6>{JEWEL_RED, JEWEL_GREEN, JEWEL_BLUE, JEWEL_YELLOW,
                                                      JEWEL_VIOLET, JEWEL_AQUA}));
-        orders.insert(level.scene().colorList);
+        orders.insert(level.scene().game->colorList());
         for (int r = 0; r < kBoardRows; ++r)
             for (int c = 0; c < kBoardCols; ++c)
-                EXPECT_TRUE(isDealt(level, level.cell(r, c)->jewelType));
+                EXPECT_TRUE(isDealt(level, level.cell(r, c)->square.jewel));
         EXPECT_FALSE(hasLineOfThree(level)) << "seed " << seed;
     }
     EXPECT_GT(orders.size(), 1u);
@@ -218,16 +219,16 @@ TEST(LevelLoader, DealsInFileOrderAgainstTheCellsAlreadyRead) {
     for (long seed = 1; seed <= 64; ++seed) {
         LevelFixture inOrder({{"numOfColors", 2}}, {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, seed);
         LevelFixture thirdFirst({{"numOfColors", 2}}, {{0, 2, 0}, {0, 0, 0}, {0, 1, 0}}, seed);
-        const JEWEL_TYPE a = inOrder.cell(0, 0)->jewelType;
-        const JEWEL_TYPE b = inOrder.cell(0, 1)->jewelType;
-        const JEWEL_TYPE c = inOrder.cell(0, 2)->jewelType;
+        const JEWEL_TYPE a = inOrder.cell(0, 0)->square.jewel;
+        const JEWEL_TYPE b = inOrder.cell(0, 1)->square.jewel;
+        const JEWEL_TYPE c = inOrder.cell(0, 2)->square.jewel;
         if (a == b) {
             sawEqualPair = true;
             EXPECT_NE(c, a) << "seed " << seed;
         }
-        EXPECT_EQ(thirdFirst.cell(0, 2)->jewelType, a) << "seed " << seed;
-        EXPECT_EQ(thirdFirst.cell(0, 0)->jewelType, b) << "seed " << seed;
-        EXPECT_EQ(thirdFirst.cell(0, 1)->jewelType, c) << "seed " << seed;
+        EXPECT_EQ(thirdFirst.cell(0, 2)->square.jewel, a) << "seed " << seed;
+        EXPECT_EQ(thirdFirst.cell(0, 0)->square.jewel, b) << "seed " << seed;
+        EXPECT_EQ(thirdFirst.cell(0, 1)->square.jewel, c) << "seed " << seed;
     }
     EXPECT_TRUE(sawEqualPair);
 }
@@ -263,7 +264,7 @@ TEST(LevelLoader, LineTestCountsBothSidesAndStopsAtHolesAndOtherTypes) {
         {"a different colour is always allowed here", JEWEL_GREEN, 1, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(s.isValidJewelType(c.type, c.row, c.col), c.valid) << c.what;
+        EXPECT_EQ(rules::longestLineThrough(s.game->board(), c.type, c.row, c.col) <= 2, c.valid) << c.what;
 }
 
 TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
@@ -292,7 +293,7 @@ TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
         // The longest line a colour at (2, 2) would complete, without the square's own jewel.
         auto line = [&](JEWEL_TYPE t) {
             auto same = [&](int r, int c) {
-                return crowded.cell(r, c) && crowded.cell(r, c)->jewelType == t;
+                return crowded.cell(r, c) && crowded.cell(r, c)->square.jewel == t;
             };
             int across = 1, down = 1;
             for (int c = 1; c >= 0 && same(2, c); --c)
@@ -305,7 +306,7 @@ TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
                 ++down;
             return std::max(across, down);
         };
-        const auto& order = crowded.scene().colorList;
+        const auto& order = crowded.scene().game->colorList();
         JEWEL_TYPE best = order[0];
         bool surrounded = true;
         for (int i = 0; i < 3; ++i) {
@@ -314,7 +315,7 @@ TEST(LevelLoader, ASquareWithNoAllowedColourStillGetsOneAtOnce) {
         }
         if (!surrounded) continue;
         ++crowdedSeen;
-        EXPECT_EQ(crowded.cell(2, 2)->jewelType, best) << "seed " << seed;
+        EXPECT_EQ(crowded.cell(2, 2)->square.jewel, best) << "seed " << seed;
         EXPECT_TRUE(log.contains("no colour fits at row 2, col 2"));
     }
     EXPECT_GT(crowdedSeen, 0);
@@ -349,9 +350,9 @@ TEST(LevelLoader, BadEntriesAreLoggedAndNeverTrusted) {
         EXPECT_TRUE(log.contains(c.logged)) << c.what;
         const Cell* cell = level.cell(0, 0);
         if (cell) {
-            EXPECT_LE(cell->bgType, BG_STONE2) << c.what;
-            EXPECT_LE(cell->fgType, FG_LOCK2) << c.what;
-            EXPECT_TRUE(isDealt(level, cell->jewelType)) << c.what;
+            EXPECT_LE(cell->square.bg, BG_STONE2) << c.what;
+            EXPECT_LE(cell->square.fg, FG_LOCK2) << c.what;
+            EXPECT_TRUE(isDealt(level, cell->square.jewel)) << c.what;
         }
     }
 }
@@ -360,7 +361,7 @@ TEST(LevelLoader, RepeatedSquaresKeepTheFirstEntry) {
     GameEnvironment env;
     eng::LogCapture log;
     LevelFixture level({{"numOfColors", 3}}, {{4, 4, 7}, {4, 4, 8}});
-    EXPECT_EQ(level.cell(4, 4)->jewelType, JEWEL_GLUE);
+    EXPECT_EQ(level.cell(4, 4)->square.jewel, JEWEL_GLUE);
     EXPECT_TRUE(log.contains("repeats the square at row 4, col 4"));
 }
 
@@ -372,10 +373,10 @@ TEST(LevelLoader, ColourCountsOutsideOneToSixDealAllSix) {
         eng::LogCapture log;
         LevelFixture level("<plist><dict><key>setting</key>" + std::string(setting) +
                            "<key>c</key><dict/></dict></plist>");
-        EXPECT_EQ(level.scene().colorCount, 6) << setting;
+        EXPECT_EQ(level.scene().game->colorCount(), 6) << setting;
         EXPECT_TRUE(log.contains("numOfColors")) << setting;
         ASSERT_NE(level.cell(0, 0), nullptr);
-        EXPECT_TRUE(isColorJewel(level.cell(0, 0)->jewelType));
+        EXPECT_TRUE(isColorJewel(level.cell(0, 0)->square.jewel));
     }
 }
 
@@ -387,8 +388,8 @@ TEST(LevelLoader, MissingOrUnreadableFilesAreRefused) {
     eng::LogCapture log;
     EXPECT_FALSE(scene->parseLevelData());
     EXPECT_TRUE(log.contains("level_9999.plist cannot be played"));
-    EXPECT_FALSE(scene->limitedByMoves);
-    EXPECT_EQ(scene->movesLeft, 0);
+    EXPECT_FALSE(scene->shown.limitedByMoves);
+    EXPECT_EQ(scene->shown.movesLeft, 0);
     for (int r = 0; r < kBoardRows; ++r)
         for (int c = 0; c < kBoardCols; ++c)
             EXPECT_EQ(scene->cells[r][c], nullptr);
@@ -465,7 +466,7 @@ TEST(LevelLoader, ColourCountsThatCannotSettleAreRaisedToThree) {
     for (const int colours : {1, 2}) {
         eng::LogCapture log;
         LevelFixture level({{"numOfColors", colours}, {"moves", 20}}, {{0, 0, 0, 0, 0}});
-        EXPECT_EQ(level.scene().colorCount, kMinLevelColors) << colours;
+        EXPECT_EQ(level.scene().game->colorCount(), kMinLevelColors) << colours;
         EXPECT_TRUE(log.contains("numOfColors " + std::to_string(colours))) << colours;
     }
 }
@@ -487,6 +488,6 @@ TEST(LevelLoader, EveryShippedLevelLoadsWithoutComplaint) {
             for (int c = 0; c < kBoardCols; ++c)
                 cells += scene->cells[r][c] != nullptr;
         EXPECT_GT(cells, 0) << file;
-        EXPECT_TRUE(scene->limitedByMoves || scene->timeLeft > 0) << file << " has no limit";
+        EXPECT_TRUE(scene->shown.limitedByMoves || scene->shown.timeLeft > 0) << file << " has no limit";
     }
 }

@@ -66,6 +66,60 @@ TEST(MatchTest, AHorizontalFivesColoursJewelHasNoColourAndAVerticalOnesKeepsIt) 
     EXPECT_EQ(vertical->square.jewel, JEWEL_YELLOW);
 }
 
+TEST(MatchTest, TheLineOfThreeTestAgreesWithTheRunListsOnEverySquare) {
+    // Lines broken by a hole, ended by ice or by a colours jewel, at the board's edges, one square
+    // apart, and a colours jewel's own colour: the quick test says "in a line" exactly where one
+    // of the run lists holds three or more squares.
+    const struct {
+        const char* name;
+        rules::Board board;
+        std::vector<Pos> iced;
+    } cases[] = {
+        {"lines at the edges and one apart", paint({"RRRGBGGB", "BRGBRGBR", "RBGRGBRG", "RGBRGBRG"}), {}},
+        {"a hole breaks a line", paint({"RR.RRRBG", "GB.GBRGB", "BR.BRGBR", "GBRGBRGB"}), {}},
+        {"ice ends a line", paint({"YYYBYYYY", "BRGBRGBY", "GBRGBRGY"}), {{2, 1}, {0, 7}}},
+        {"a colours jewel never joins", paint({"RRCRRGBG", "GBRCBRGB", "BRGRRRBR", "RBGRGBRG"}), {}},
+        {"long columns and a cross", paint({"GBRGBRGB", "GRRRBRGB", "GRBGBRGB", "GBRGBRGB"}), {}},
+    };
+    for (const auto& c : cases) {
+        rules::Board board = c.board;
+        for (Pos p : c.iced)
+            board.at(p)->fg = FG_ICE1;
+        int inLine = 0;
+        for (int row = 0; row < kBoardRows; ++row) {
+            for (int col = 0; col < kBoardCols; ++col) {
+                const rules::Square* s = board.at(row, col);
+                if (s == nullptr || !s->canMatch()) continue;
+                const Pos p{row, col};
+                const bool listed =
+                    rules::runOnRow(board, p).size() > 2 || rules::runOnCol(board, p).size() > 2;
+                EXPECT_EQ(rules::inLineOfThree(board, p), listed) << c.name << " at " << row << "," << col;
+                inLine += listed ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inLine, 0) << c.name;
+    }
+}
+
+TEST(MatchTest, IceBrokenByARunLetsItsJewelJoinALineFoundInTheSameSearch) {
+    // A board that holds runs clears them when the level starts. Yellows at (0, 0) to (0, 2); the
+    // blow next to (0, 2) breaks the ice on the violet at (1, 2), which then lines up with the
+    // violets at (1, 3) and (1, 4): the same search over the board clears them, before anything falls.
+    rules::DealtLevel dealt;
+    dealt.board = stripes({{0, 0, 'Y'}, {0, 1, 'Y'}, {0, 2, 'Y'}, {1, 2, 'V'}, {1, 3, 'V'}, {1, 4, 'V'}});
+    dealt.board.at(1, 2)->fg = FG_ICE1;
+    dealt.colorList = {JEWEL_RED, JEWEL_GREEN, JEWEL_BLUE, JEWEL_YELLOW, JEWEL_VIOLET, JEWEL_AQUA};
+    dealt.colorCount = 6;
+    rules::Game game(movesLevel(), dealt, rules::RandomSource(1));
+    const std::vector<Event> wave = firstWave(game.start());
+    std::vector<Pos> hit;
+    for (const Event& e : wave)
+        if (e.kind == EventKind::Hit) hit.push_back(e.pos);
+    for (Pos p : {Pos{0, 0}, Pos{0, 1}, Pos{0, 2}, Pos{1, 2}, Pos{1, 3}, Pos{1, 4}})
+        EXPECT_NE(std::find(hit.begin(), hit.end(), p), hit.end()) << p.row << "," << p.col;
+    EXPECT_EQ(game.board().at(1, 2)->fg, FG_NONE);
+}
+
 TEST(MatchTest, AMoveWithoutARunGoesBackAndCostsNothing) {
     rules::Game game = gameOn(stripes({{0, 0, 'Y'}, {0, 1, 'Y'}, {0, 3, 'Y'}}));
     const rules::Board before = game.board();

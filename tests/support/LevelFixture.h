@@ -101,16 +101,32 @@ class LevelFixture {
     /// Sets occupants directly from a picture, top row first (as cellsFromPicture): 'R' 'G' 'B'
     /// 'Y' 'V' 'A' colours, 'C' JEWEL_COLORS, 'g' glue, 's' stone needing two hits, 'S' stone one
     /// hit from breaking, 'r' 'c' 'u' ring crown cup, 'e' empty; any other character leaves the
-    /// cell as it is. Specials and layers are left unchanged.
+    /// cell as it is. Specials and layers are left unchanged. The level's game starts again on
+    /// the painted board.
     void paint(const std::vector<std::string>& rowsTopFirst) {
+        edit([&rowsTopFirst](rules::Board& board) { paintBoard(board, rowsTopFirst); });
+    }
+
+    /// Changes the board as `change` says and starts the level's game again on it.
+    template <typename Change> void edit(Change change) {
+        rules::DealtLevel dealt;
+        dealt.board = scene_->game->board();
+        dealt.colorList = scene_->game->colorList();
+        dealt.colorCount = scene_->game->colorCount();
+        change(dealt.board);
+        scene_->playOn(dealt);
+    }
+
+    /// Paints occupants onto `board` (the letters of `paint`).
+    static void paintBoard(rules::Board& board, const std::vector<std::string>& rowsTopFirst) {
         const int rows = static_cast<int>(rowsTopFirst.size());
         for (int i = 0; i < rows; ++i) {
             const int row = rows - 1 - i;
             const std::string& line = rowsTopFirst[static_cast<size_t>(i)];
             for (int col = 0; col < static_cast<int>(line.size()) && col < kBoardCols; ++col) {
-                Cell* target = cell(row, col);
+                rules::Square* target = board.at(row, col);
                 const int type = jewelForLetter(line[static_cast<size_t>(col)]);
-                if (target && type >= 0) target->jewelType = static_cast<JEWEL_TYPE>(type);
+                if (target && type >= 0) target->jewel = static_cast<JEWEL_TYPE>(type);
             }
         }
     }

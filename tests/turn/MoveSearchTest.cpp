@@ -1,14 +1,24 @@
 // Finding moves, the idle hint and the shuffle of a board without a move.
+#include "rules/MoveSearch.h"
 #include "TurnFixture.h"
 
 namespace turntest {
 namespace {
 
-class MoveSearchTest : public TurnTest {};
+class MoveSearchTest : public TurnTest {
+  protected:
+    bool anyMoveLeft() { return rules::anyMoveLeft(core().board()); }
+    /// The hint's search around a cell: the cell whose jewel moves, then the one it swaps with.
+    std::optional<std::pair<Cell*, Cell*>> movesAround(const Cell* c) {
+        const std::optional<rules::Move> move = rules::findMoveAround(core().board(), c->row, c->col);
+        if (!move) return std::nullopt;
+        return std::make_pair(cell(move->from.row, move->from.col), cell(move->to.row, move->to.col));
+    }
+};
 
 TEST_F(MoveSearchTest, TheStripedBoardHasNoMove) {
     buildFull({{"moves", 20}});
-    EXPECT_FALSE(game().checkNoMoreMatch());
+    EXPECT_FALSE(anyMoveLeft());
 }
 
 TEST_F(MoveSearchTest, SpecialsSideBySideAndAColoursJewelAreMoves) {
@@ -25,12 +35,12 @@ TEST_F(MoveSearchTest, SpecialsSideBySideAndAColoursJewelAreMoves) {
     };
     for (const Case& c : cases) {
         buildFull({{"moves", 20}});
-        cell(4, 3)->specialType = c.first;
-        if (c.first == SPECIAL_COLORS) cell(4, 3)->jewelType = JEWEL_COLORS;
-        cell(4, 4)->specialType = c.second;
-        EXPECT_EQ(game().checkNoMoreMatch(), c.move) << c.name;
+        sq(cell(4, 3)).special = c.first;
+        if (c.first == SPECIAL_COLORS) sq(cell(4, 3)).jewel = JEWEL_COLORS;
+        sq(cell(4, 4)).special = c.second;
+        EXPECT_EQ(anyMoveLeft(), c.move) << c.name;
         if (c.move) {
-            auto pair = game().getSwapCells(cell(4, 3));
+            auto pair = movesAround(cell(4, 3));
             ASSERT_TRUE(pair) << c.name;
             EXPECT_EQ(pair->first, cell(4, 3)) << c.name;
         }
@@ -57,8 +67,8 @@ TEST_F(MoveSearchTest, IceAndLocksDecideWhoMayTakePartInAMove) {
     };
     for (const Case& c : cases) {
         buildFull({{"moves", 20}}, oneMoveBoard());
-        cell(c.row, c.col)->fgType = c.cover;
-        auto pair = game().getSwapCells(cell(0, 1));
+        sq(cell(c.row, c.col)).fg = c.cover;
+        auto pair = movesAround(cell(0, 1));
         EXPECT_EQ(pair.has_value(), c.move) << c.name;
         if (pair && c.move) {
             EXPECT_EQ(pair->first, cell(2, 0)) << c.name;
@@ -73,9 +83,9 @@ TEST_F(MoveSearchTest, AColoursJewelKeepingAColourIsNoPartOfAColourRun) {
     // A colours jewel made from a vertical run keeps its colour in its data, but never joins a
     // run: the blues at (0, 1) and (1, 1) make no move with it; the colours jewel has its own.
     buildFull({{"moves", 20}}, oneMoveBoard());
-    cell(1, 1)->specialType = SPECIAL_COLORS;
-    EXPECT_FALSE(game().getSwapCells(cell(0, 1)));
-    auto own = game().getSwapCells(cell(1, 1));
+    sq(cell(1, 1)).special = SPECIAL_COLORS;
+    EXPECT_FALSE(movesAround(cell(0, 1)));
+    auto own = movesAround(cell(1, 1));
     ASSERT_TRUE(own);
     EXPECT_EQ(own->first, cell(1, 1));
 }
@@ -83,16 +93,15 @@ TEST_F(MoveSearchTest, AColoursJewelKeepingAColourIsNoPartOfAColourRun) {
 TEST_F(MoveSearchTest, HintWobblesAMoveUntilReset) {
     buildFull({{"moves", 20}}, oneMoveBoard());
     GameScene& g = game();
-    g.idleTime = 10;
-    ASSERT_EQ(g.recommendJewelSwap(), 1);
-    EXPECT_TRUE(g.hintShown);
-    EXPECT_EQ(g.idleTime, 0);
+    advance(9.9);
+    EXPECT_FALSE(g.recommendCell1);
+    advance(0.2);
+    ASSERT_TRUE(g.recommendCell1) << "ten idle seconds: the core's hint shows";
     EXPECT_EQ(g.recommendCell1.get(), cell(2, 0));
     EXPECT_EQ(g.recommendCell2.get(), cell(2, 1));
     EXPECT_GT(cell(2, 0)->jewelSprite->numberOfRunningActions(), 0u);
     advance(0.3);
     g.resetRecommendCells();
-    EXPECT_FALSE(g.hintShown);
     EXPECT_FALSE(g.recommendCell1);
     EXPECT_EQ(cell(2, 0)->jewelSprite->rotation(), 0);
 }
@@ -100,29 +109,30 @@ TEST_F(MoveSearchTest, HintWobblesAMoveUntilReset) {
 TEST_F(MoveSearchTest, BoardThatCanNeverMoveIsShuffledFiveTimesThenEndsByItsGoal) {
     build({"RG"}, {}, {{"moves", 20}, {"star1", 100}});
     GameScene& g = game();
-    g.processing = true;
-    g.onTurnSettled();
-    EXPECT_EQ(g.shuffleCount, 1);
+    core().status_.processing = true;
+    core().onTurnSettled();
+    showNow();
+    EXPECT_EQ(g.shown.shuffleCount, 1);
     EXPECT_EQ(countEffect("no_more_match.mp3"), 1u);
     advance(5 * 1.8 + 0.1);
-    EXPECT_EQ(g.shuffleCount, 5);
+    EXPECT_EQ(g.shown.shuffleCount, 5);
     EXPECT_EQ(countEffect("shuffle_board.mp3"), 5u);
-    EXPECT_EQ(g.gameState, GameState::Lost) << "no move after five shuffles, goal not met: lost";
+    EXPECT_EQ(g.shown.state, GameState::Lost) << "no move after five shuffles, goal not met: lost";
 }
 
 TEST_F(MoveSearchTest, ShuffleThatMakesAMoveResumesPlay) {
     std::vector<std::string> board = noMoveBoard();
     buildFull({{"moves", 20}}, board);
     GameScene& g = game();
-    srand48(7);
-    g.processing = true;
-    g.shuffleCount = 0;
-    g.shuffleJewelBoard();
+    core().status_.processing = true;
+    core().status_.shuffleCount = 0;
+    core().shuffleJewelBoard();
+    showNow();
     advance(1.2 + 0.6 + 0.05);
     advance(10); // any runs the shuffle made are cleared and refilled
-    EXPECT_TRUE(g.checkNoMoreMatch());
-    EXPECT_FALSE(g.processing);
-    EXPECT_EQ(g.gameState, GameState::Playing);
+    EXPECT_TRUE(anyMoveLeft());
+    EXPECT_FALSE(g.shown.processing);
+    EXPECT_EQ(g.shown.state, GameState::Playing);
 }
 
 } // namespace

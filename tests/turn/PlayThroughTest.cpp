@@ -11,6 +11,7 @@
 #include "engine/core/Touch.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
+#include "rules/MoveSearch.h"
 #include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 
@@ -53,10 +54,12 @@ class PlayThroughTest : public ::testing::TestWithParam<int> {
     }
 
     /// The first move the board offers, scanning from the bottom row.
-    std::optional<GameScene::SwapPair> anyMove(GameScene& g) {
+    std::optional<std::pair<Cell*, Cell*>> anyMove(GameScene& g) {
         for (int row = 0; row < kBoardRows; ++row)
             for (int col = 0; col < kBoardCols; ++col)
-                if (auto pair = g.getSwapCells(g.cellAt(row, col))) return pair;
+                if (auto move = rules::findMoveAround(g.game->board(), row, col))
+                    return std::make_pair(g.cellAt(move->from.row, move->from.col),
+                                          g.cellAt(move->to.row, move->to.col));
         return std::nullopt;
     }
 
@@ -73,28 +76,28 @@ TEST_P(PlayThroughTest, LevelEndsInItsCompletedOrFailedPopup) {
     ASSERT_TRUE(runUntil([&] { return g->popupName == "target" && g->popupShown; }));
     eng::Director::instance().tick(1.0); // the popup has settled and takes a tap
     g->dismissTargetPopup();
-    ASSERT_TRUE(runUntil([&] { return g->gameState == GameState::Playing && !g->processing; }));
+    ASSERT_TRUE(runUntil([&] { return g->shown.state == GameState::Playing && !g->shown.processing; }));
 
     int moves = 0;
-    while (g->gameState == GameState::Playing) {
-        const int movesLeftBefore = g->movesLeft;
-        std::optional<GameScene::SwapPair> move = anyMove(*g);
+    while (g->shown.state == GameState::Playing) {
+        const int movesLeftBefore = g->shown.movesLeft;
+        std::optional<std::pair<Cell*, Cell*>> move = anyMove(*g);
         if (move) {
             tapCell(*g, move->first);
             tapCell(*g, move->second);
             ++moves;
         }
         eng::Director::instance().tick(kFrame);
-        ASSERT_TRUE(runUntil([&] { return !g->processing || g->gameState != GameState::Playing; }))
+        ASSERT_TRUE(runUntil([&] { return !g->shown.processing || g->shown.state != GameState::Playing; }))
             << "the board never settled";
-        if (move && g->limitedByMoves && g->gameState == GameState::Playing) {
-            ASSERT_LT(g->movesLeft, movesLeftBefore)
+        if (move && g->shown.limitedByMoves && g->shown.state == GameState::Playing) {
+            ASSERT_LT(g->shown.movesLeft, movesLeftBefore)
                 << "the offered swap (" << move->first->row << ", " << move->first->col << ") -> ("
                 << move->second->row << ", " << move->second->col << ") went back: no move";
         }
     }
     ASSERT_TRUE(runUntil([&] { return g->popupName == "completed" || g->popupName == "failed"; }))
-        << "level " << GetParam() << " stuck in state " << static_cast<int>(g->gameState) << " after "
+        << "level " << GetParam() << " stuck in state " << static_cast<int>(g->shown.state) << " after "
         << moves << " moves";
     EXPECT_GT(moves, 0);
     EXPECT_FALSE(quiet.contains("no frame or image named")) << "a picture is missing";

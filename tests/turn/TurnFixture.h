@@ -35,7 +35,7 @@ class TurnTest : public boardtest::BoardTest {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
             for (int col = 0; col < kBoardCols; ++col)
-                if (Cell* c = cell(row, col); c && c->specialType != SPECIAL_NONE) ++n;
+                if (Cell* c = cell(row, col); c && sq(c).special != SPECIAL_NONE) ++n;
         return n;
     }
 };

@@ -1,11 +1,12 @@
 // SDL_mixer backend of the audio interface.
 #include "engine/audio/sdl/SdlMixerAudio.h"
 
+#include "engine/audio/sdl/MixerLibrary.h"
+
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -19,32 +20,35 @@ int mixerVolume(float volume) {
 } // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open() {
+    const MixerLibrary* mixer = MixerLibrary::get();
+    if (!mixer) return nullptr;
+    const MixerLibrary& mix = *mixer;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); playing without sound", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        log("audio: no audio device (%s); playing without sound", Mix_GetError());
-        Mix_Quit();
+    mix.init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        log("audio: no audio device (%s); playing without sound", SDL_GetError());
+        mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(16);
-    return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio());
+    mix.allocateChannels(16);
+    return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio(mix));
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    mix_.haltMusic();
+    mix_.haltChannel(-1);
     for (auto& [name, tune] : tunes_) {
-        if (tune) Mix_FreeMusic(tune);
+        if (tune) mix_.freeMusic(tune);
     }
     for (auto& [name, chunk] : effects_) {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix_.freeEffect(chunk);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.closeAudio();
+    mix_.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -54,8 +58,8 @@ Mix_Music* SdlMixerAudio::music(const std::string& file) {
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     if (path.empty()) {
         log("audio: music file %s not found", file.c_str());
-    } else if (!(tune = Mix_LoadMUS(path.c_str()))) {
-        log("audio: cannot load music %s: %s", file.c_str(), Mix_GetError());
+    } else if (!(tune = mix_.loadMusic(path.c_str()))) {
+        log("audio: cannot load music %s: %s", file.c_str(), SDL_GetError());
     }
     tunes_[file] = tune;
     return tune;
@@ -67,8 +71,8 @@ Mix_Chunk* SdlMixerAudio::effect(const std::string& file) {
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     if (path.empty()) {
         log("audio: effect file %s not found", file.c_str());
-    } else if (!(chunk = Mix_LoadWAV(path.c_str()))) {
-        log("audio: cannot load effect %s: %s", file.c_str(), Mix_GetError());
+    } else if (!(chunk = mix_.loadEffect(path.c_str()))) {
+        log("audio: cannot load effect %s: %s", file.c_str(), SDL_GetError());
     }
     effects_[file] = chunk;
     return chunk;
@@ -82,18 +86,18 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_Music* tune = music(file);
     if (!tune) return;
     // Mixer loops: -1 forever, 0 once.
-    if (Mix_PlayMusic(tune, loop ? -1 : 0) != 0) {
-        log("audio: cannot play music %s: %s", file.c_str(), Mix_GetError());
+    if (mix_.playMusic(tune, loop ? -1 : 0) != 0) {
+        log("audio: cannot play music %s: %s", file.c_str(), SDL_GetError());
         return;
     }
     currentTune_ = file;
 }
 
 void SdlMixerAudio::stopBackgroundMusic(bool release) {
-    Mix_HaltMusic();
+    mix_.haltMusic();
     if (release && !currentTune_.empty()) {
         if (const auto it = tunes_.find(currentTune_); it != tunes_.end()) {
-            if (it->second) Mix_FreeMusic(it->second);
+            if (it->second) mix_.freeMusic(it->second);
             tunes_.erase(it);
         }
     }
@@ -101,19 +105,19 @@ void SdlMixerAudio::stopBackgroundMusic(bool release) {
 }
 
 void SdlMixerAudio::pauseBackgroundMusic() {
-    Mix_PauseMusic();
+    mix_.pauseMusic();
 }
 
 void SdlMixerAudio::resumeBackgroundMusic() {
-    Mix_ResumeMusic();
+    mix_.resumeMusic();
 }
 
 void SdlMixerAudio::setBackgroundMusicVolume(float volume) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    mix_.volumeMusic(mixerVolume(volume));
 }
 
 bool SdlMixerAudio::isBackgroundMusicPlaying() const {
-    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return mix_.playingMusic() != 0 && mix_.pausedMusic() == 0;
 }
 
 void SdlMixerAudio::preloadEffect(const std::string& file) {
@@ -123,15 +127,15 @@ void SdlMixerAudio::preloadEffect(const std::string& file) {
 int SdlMixerAudio::playEffect(const std::string& file) {
     Mix_Chunk* chunk = effect(file);
     if (!chunk) return -1;
-    return Mix_PlayChannel(-1, chunk, 0);
+    return mix_.playChannel(-1, chunk, 0);
 }
 
 void SdlMixerAudio::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mix_.haltChannel(-1);
 }
 
 void SdlMixerAudio::setEffectsVolume(float volume) {
-    Mix_Volume(-1, mixerVolume(volume));
+    mix_.volume(-1, mixerVolume(volume));
 }
 
 } // namespace eng

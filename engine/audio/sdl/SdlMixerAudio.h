@@ -1,6 +1,7 @@
 // The SDL_mixer audio backend: MP3 (or WAV, OGG) background music and effects, files resolved
 // through FileUtils. Tunes and effects are cached by name until the backend goes away; a file
-// that cannot be found or decoded is logged once and then stays silent. Main thread only.
+// that cannot be found or decoded is logged once and then stays silent. SDL_mixer itself is
+// opened with the device (MixerLibrary), not linked. Main thread only.
 #pragma once
 
 #include "engine/audio/Audio.h"
@@ -13,6 +14,8 @@ struct _Mix_Music;
 struct Mix_Chunk;
 
 namespace eng {
+
+struct MixerLibrary;
 
 class SdlMixerAudio : public AudioBackend {
   public:
@@ -36,7 +39,7 @@ class SdlMixerAudio : public AudioBackend {
     void setEffectsVolume(float volume) override;
 
   private:
-    SdlMixerAudio() = default;
+    explicit SdlMixerAudio(const MixerLibrary& mix) : mix_(mix) {}
     _Mix_Music* music(const std::string& file);
     Mix_Chunk* effect(const std::string& file);
 
@@ -44,6 +47,7 @@ class SdlMixerAudio : public AudioBackend {
     std::map<std::string, _Mix_Music*> tunes_;
     std::map<std::string, Mix_Chunk*> effects_;
     std::string currentTune_;
+    const MixerLibrary& mix_; // opened with the device, after the first frame
 };
 
 } // namespace eng

@@ -264,8 +264,8 @@ TEST_F(SocialFlow, LoginMergeStacksRankedRowsAndANewBestOnTheServer) {
     GameScene* game = running<GameScene>();
     ASSERT_NE(game, nullptr);
     ticks(240); // the target popup and the board's arrival
-    game->score = 1600;
-    game->gameState = GameState::Won;
+    game->shown.score = 1600;
+    game->shown.state = GameState::Won;
     game->showLevelCompletedPopup();
     ticks(150); // stars, the badge and the share button
     eng::Value won = state();

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!levelFileProblem(level, kBoardRows, kBoardCols).empty()) return 0;
     eng::Ptr<GameScene> scene = eng::make<GameScene>();
     scene->parseLevelData(*level, "fuzz level");
-    fuzz::require(scene->colorCount >= kMinLevelColors && scene->colorCount <= 6,
+    fuzz::require(scene->game->colorCount() >= kMinLevelColors && scene->game->colorCount() <= 6,
                   "the colour count is bounded");
     int squares = 0;
     for (int row = 0; row < kBoardRows; ++row)
