@@ -174,7 +174,7 @@ class Game {
     float clockTimer_ = 0; ///< seconds of play since the last clock was placed
     float itemTimer_ = 0;  ///< seconds of play since the treasure pacing restarted (time-limited levels)
     /// The path the occupant of a square has taken in this gravity wave (it travels with the
-    /// occupant), and for a new jewel the height it was dealt at.
+    /// occupant; empty while it has not moved), and for a new jewel the height it was dealt at.
     struct Track {
         std::vector<PathPoint> path;
         int startY = 0;

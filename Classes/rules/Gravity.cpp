@@ -53,25 +53,24 @@ void Game::moveWithPath(Pos a, Pos b) {
     Square& sb = *board_.at(b);
     exchangeOccupants(sa, sb);
     std::swap(trackOf(a), trackOf(b));
-    if (!sa.empty()) trackOf(a).path.push_back({a.row, a.col});
-    if (!sb.empty()) trackOf(b).path.push_back({b.row, b.col});
+    // An empty path stands for the square the occupant started the wave on.
+    auto arrive = [this](Pos from, Pos to) {
+        std::vector<PathPoint>& path = trackOf(to).path;
+        if (path.empty()) path.push_back({from.row, from.col});
+        path.push_back({to.row, to.col});
+    };
+    if (!sa.empty()) arrive(b, a);
+    if (!sb.empty()) arrive(a, b);
 }
 
 void Game::fixJewelBoard() {
+    // Every occupant's path starts empty (the last wave's end cleared them), standing for the
+    // square it is on; its first move writes that square down before the next.
     spawnHeights_.fill(kSpawnHeight);
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (int col = 0; col < kBoardCols; ++col) {
-            const Square* s = board_.at(row, col);
-            if (s == nullptr || s->empty()) continue;
-            Track& t = trackOf({row, col});
-            t.path.clear();
-            t.path.push_back({row, col});
-            t.startY = 0;
-        }
-    }
     for (;;) {
         shiftLoop();
         std::vector<Pos> newCells;
+        bool leftEmpty = false;
         for (int row = 0; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
                 Square* s = board_.at(row, col);
@@ -81,7 +80,10 @@ void Game::fixJewelBoard() {
                     const Square* upper = board_.at(above, col);
                     if (upper != nullptr && (!upper->empty() || upper->locked())) openToTop = false;
                 }
-                if (!openToTop) continue;
+                if (!openToTop) {
+                    leftEmpty = true;
+                    continue;
+                }
                 s->jewel = colorList_[static_cast<size_t>(random_.next() % colorCount_)];
                 s->special = SPECIAL_NONE;
                 Track& t = trackOf({row, col});
@@ -93,6 +95,9 @@ void Game::fixJewelBoard() {
         }
         if (newCells.empty()) break;
         placeHazardsInRefill(newCells);
+        // A refill that left no square empty leaves nothing to fall or to deal: whether a square
+        // is open to the top depends only on the squares above it, which the refill does not empty.
+        if (!leftEmpty) break;
     }
     onFillLoopCompleted();
 }
@@ -177,6 +182,7 @@ void Game::onFillLoopCompleted() {
             const Square* s = board_.at(row, col);
             if (s == nullptr || s->empty()) continue;
             Track& t = trackOf({row, col});
+            if (t.path.empty()) continue; // it stayed where it was: no time, no event
             const float seconds = pathSeconds(t.path, t.startY);
             landed[static_cast<size_t>(row * kBoardCols + col)] = seconds;
             longest = std::max(longest, seconds);

@@ -16,19 +16,29 @@ constexpr int kPointsFive = 40;
 // The board as the whole-board search reads it: each square's jewel where a run may continue
 // through it (none for a hole, an iced square or a colours jewel, as in the run lists), inside a
 // border of two squares, so that the many squares in no line of three are passed over at the
-// cost of a few comparisons. It is taken again whenever a run has changed the board.
+// cost of a few comparisons; checkMatchAt, which reads the board itself, decides each square it passes.
 class RunGrid {
   public:
     explicit RunGrid(const Board& board) { take(board); }
 
     void take(const Board& board) {
+        iced_ = false;
         for (int row = 0; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
                 const Square& s = board.slot(row, col);
                 const bool continues = s.exists && !s.iced() && s.special != SPECIAL_COLORS;
                 cell(row, col) = continues ? static_cast<int>(s.jewel) : kNone;
+                iced_ = iced_ || (s.exists && s.iced());
             }
         }
+    }
+
+    /// After a run has cleared its squares: only a blow that breaks ice lets a square join a
+    /// run it could not join before (clearing, a new special in the run's own colour or a
+    /// colours jewel only take squares out). So a board without ice keeps its grid, which then
+    /// errs only on the safe side: the run test on the board itself has the last word.
+    void afterRun(const Board& board) {
+        if (iced_) take(board);
     }
 
     bool mayStartRun(Pos p) const {
@@ -50,6 +60,7 @@ class RunGrid {
         return cells_[static_cast<size_t>(row + kBorder)][static_cast<size_t>(col + kBorder)];
     }
     int cell(int row, int col) const { return const_cast<RunGrid*>(this)->cell(row, col); }
+    bool iced_ = false;
     std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> cells_ = [] {
         std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> border{};
         for (auto& line : border)
@@ -163,7 +174,7 @@ bool Game::checkMatchesOnBoard() {
             if (!grid.mayStartRun({row, col}) || !grid.inLineOfThree({row, col})) continue;
             if (checkMatchAt({row, col})) {
                 found = true;
-                grid.take(board_);
+                grid.afterRun(board_);
             }
         }
     }

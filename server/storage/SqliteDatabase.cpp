@@ -43,6 +43,11 @@ class SqliteConnection : public Connection {
         }
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_extended_result_codes(db_, 1);
+        // A new file gets 2 KiB pages (an existing one keeps its own): a write puts each page it
+        // changed into the WAL, and a player's row fills a fraction of even that, so smaller
+        // pages mean less for each checkpoint to copy and wait for, and shorter waits for the
+        // writes queued behind one.
+        script("PRAGMA page_size=2048;");
         // WAL survives a killed process with every committed transaction; NORMAL syncs at
         // checkpoints, which loses nothing when only the process dies.
         script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");

@@ -101,6 +101,25 @@ TEST(MatchTest, TheLineOfThreeTestAgreesWithTheRunListsOnEverySquare) {
     }
 }
 
+TEST(MatchTest, IceBrokenByARunLetsItsJewelJoinALineFoundInTheSameSearch) {
+    // A board that holds runs clears them when the level starts. Yellows at (0, 0) to (0, 2); the
+    // blow next to (0, 2) breaks the ice on the violet at (1, 2), which then lines up with the
+    // violets at (1, 3) and (1, 4): the same search over the board clears them, before anything falls.
+    rules::DealtLevel dealt;
+    dealt.board = stripes({{0, 0, 'Y'}, {0, 1, 'Y'}, {0, 2, 'Y'}, {1, 2, 'V'}, {1, 3, 'V'}, {1, 4, 'V'}});
+    dealt.board.at(1, 2)->fg = FG_ICE1;
+    dealt.colorList = {JEWEL_RED, JEWEL_GREEN, JEWEL_BLUE, JEWEL_YELLOW, JEWEL_VIOLET, JEWEL_AQUA};
+    dealt.colorCount = 6;
+    rules::Game game(movesLevel(), dealt, rules::RandomSource(1));
+    const std::vector<Event> wave = firstWave(game.start());
+    std::vector<Pos> hit;
+    for (const Event& e : wave)
+        if (e.kind == EventKind::Hit) hit.push_back(e.pos);
+    for (Pos p : {Pos{0, 0}, Pos{0, 1}, Pos{0, 2}, Pos{1, 2}, Pos{1, 3}, Pos{1, 4}})
+        EXPECT_NE(std::find(hit.begin(), hit.end(), p), hit.end()) << p.row << "," << p.col;
+    EXPECT_EQ(game.board().at(1, 2)->fg, FG_NONE);
+}
+
 TEST(MatchTest, AMoveWithoutARunGoesBackAndCostsNothing) {
     rules::Game game = gameOn(stripes({{0, 0, 'Y'}, {0, 1, 'Y'}, {0, 3, 'Y'}}));
     const rules::Board before = game.board();
