@@ -1,5 +1,5 @@
-// Special powers: a thunder's travelling line, a bomb set off by a thunder, a corner bomb, the
-// near hits a cleared jewel deals, a clock's seconds under ice, and the colours jewel's sweep.
+// Special powers as played and shown: a thunder's line showing outwards, a bomb it sets off
+// going off when the line reaches it, and a clock's seconds under ice with its one "+5".
 #include "BoardFixture.h"
 
 namespace boardtest {
@@ -56,36 +56,6 @@ TEST_F(BoardTest, ThunderSetsOffABombFurtherAlongItsLine) {
     EXPECT_EQ(countEffect("thunder1.mp3"), 1u);
 }
 
-TEST_F(BoardTest, CornerBombHitsOnlyItsThreeNeighbours) {
-    build(fullBoard(), checker());
-    sq(cell(0, 0)).special = SPECIAL_BOMB;
-    hitCell(cell(0, 0), 0.0f, 10, true);
-    EXPECT_EQ(rowLetters(0).substr(0, 3), "eeB");
-    EXPECT_EQ(rowLetters(1).substr(0, 3), "eeG");
-    EXPECT_EQ(game().shown.score, 4 * 50) << "the bomb's own points replace the run's";
-}
-
-TEST_F(BoardTest, NearHitsChipStonesAndIceButNotLocks) {
-    build(fullBoard(), checker());
-    paint({"-s------", "-R------", "--------"});
-    sq(cell(0, 1)).fg = FG_ICE2;
-    sq(cell(1, 0)).fg = FG_LOCK1;
-    hitCell(cell(1, 1), 0, 10, true);
-    EXPECT_EQ(sq(cell(1, 1)).jewel, JEWEL_EMPTY);
-    EXPECT_EQ(sq(cell(2, 1)).jewel, JEWEL_STONE_LVL2);
-    EXPECT_EQ(sq(cell(0, 1)).fg, FG_ICE1);
-    EXPECT_EQ(sq(cell(1, 0)).fg, FG_LOCK1);
-    EXPECT_NE(sq(cell(1, 0)).jewel, JEWEL_EMPTY);
-    EXPECT_EQ(game().shown.score, 10) << "first hits on stone and thick ice score nothing";
-
-    // A jewel under ice deals no near hits.
-    sq(cell(2, 2)).fg = FG_ICE1;
-    sq(cell(3, 2)).jewel = JEWEL_STONE_LVL2;
-    hitCell(cell(2, 2), 0, 10, true);
-    EXPECT_EQ(sq(cell(2, 2)).fg, FG_NONE);
-    EXPECT_EQ(sq(cell(3, 2)).jewel, JEWEL_STONE_LVL2);
-}
-
 TEST_F(BoardTest, IcedClockKeepsItsSecondsUntilItsJewelIsCleared) {
     build(fullBoard(), checker(), {{"time", 60}, {"numOfColors", 6}});
     Cell* clock = cell(2, 1);
@@ -110,24 +80,6 @@ TEST_F(BoardTest, IcedClockKeepsItsSecondsUntilItsJewelIsCleared) {
         shown += label != nullptr && label->string() == "+5";
     }
     EXPECT_EQ(shown, 1u);
-}
-
-TEST_F(BoardTest, ColoursJewelHitClearsOneColourEverywhere) {
-    build(fullBoard(), checker());
-    sq(cell(4, 4)).special = SPECIAL_COLORS;
-    sq(cell(4, 4)).jewel = JEWEL_COLORS;
-    core().colorList_ = {JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE, JEWEL_BLUE};
-    hitCell(cell(4, 4), 0, 50, true);
-    int blue = 0, green = 0;
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (char ch : rowLetters(row)) {
-            blue += ch == 'B';
-            green += ch == 'G';
-        }
-    }
-    EXPECT_EQ(blue, 0);
-    EXPECT_EQ(green, 40);
-    EXPECT_EQ(core().maxHitDelay_, 0.0f);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// What refills place by their schedules: ice bombs by the moves left, treasure items by what is
-// still due, clocks by the time played; and the clock's time given back when it is cleared.
+// Refills as played and shown: an ice bomb after its interval (its label, its count, its blast),
+// the first clock after half the time and the "+5" of its seconds, ice drawn above falling jewels.
 #include "HazardFixture.h"
 
 namespace hazardtest {
@@ -91,88 +91,6 @@ TEST_F(RefillTest, IceBombsArriveAfterTheirIntervalAndTheIntervalFollowsTheMoves
     EXPECT_EQ(sq(bomb).fg, FG_ICE1);
 }
 
-TEST_F(RefillTest, ALargeRefillMayTakeASecondIceBomb) {
-    int seen[3] = {0, 0, 0};
-    for (long seed = 1; seed <= 12; ++seed) {
-        TearDown();
-        SetUp();
-        build(fullBoard(), checker(), {{"moves", 30}, {"numOfColors", 6}, {"iceBomb", 3}});
-        core().random_ = rules::RandomSource(seed);
-        core().movesSinceIceBomb_ = core().iceBombInterval_ = 1;
-        std::vector<rules::Pos> cells = newCells(8);
-        place(cells);
-        const int placed = countSpecial(SPECIAL_ICE_BOMB);
-        ASSERT_TRUE(placed == 1 || placed == 2);
-        EXPECT_EQ(core().iceBombsLeft_, 3 - placed);
-        ++seen[placed];
-    }
-    EXPECT_GT(seen[1], 0);
-    EXPECT_GT(seen[2], 0);
-}
-
-// Treasure items in a level that wants 2 rings and 1 crown.
-struct ItemCase {
-    const char* name;
-    int ringsCollected, crownsCollected;
-    int ringsOnBoard;
-    bool pacingRunOut;
-    int expectedPlaced;
-    JEWEL_TYPE expectedKind; // JEWEL_EMPTY: either kind
-};
-void PrintTo(const ItemCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ItemTable : public RefillTest, public ::testing::WithParamInterface<ItemCase> {};
-
-TEST_P(ItemTable, PlacesOnlyWhatIsStillDue) {
-    const ItemCase& c = GetParam();
-    for (long seed = 1; seed <= 4; ++seed) {
-        TearDown();
-        SetUp();
-        build(fullBoard(), checker(),
-              {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}, {"crown", 1}});
-        core().random_ = rules::RandomSource(seed);
-        rules::Game& g = core();
-        g.startHazardPacing();
-        g.status_.ringsCollected = c.ringsCollected;
-        g.status_.crownsCollected = c.crownsCollected;
-        for (int i = 0; i < c.ringsOnBoard; ++i)
-            sq(cell(0, i)).jewel = JEWEL_RING;
-        g.movesSinceItem_ = c.pacingRunOut ? g.itemIntervalMoves_ : 0;
-        const int ringsBefore = countOnBoard(JEWEL_RING);
-        const int crownsBefore = countOnBoard(JEWEL_CROWN);
-
-        std::vector<rules::Pos> cells = newCells(8);
-        place(cells);
-
-        const int rings = countOnBoard(JEWEL_RING) - ringsBefore;
-        const int crowns = countOnBoard(JEWEL_CROWN) - crownsBefore;
-        EXPECT_EQ(rings + crowns, c.expectedPlaced) << "seed " << seed;
-        EXPECT_EQ(cells.size(), static_cast<size_t>(8 - c.expectedPlaced))
-            << "an item's square leaves the list";
-        if (c.expectedKind == JEWEL_CROWN) {
-            EXPECT_EQ(rings, 0) << "seed " << seed;
-        }
-        if (c.ringsOnBoard == 0 || (c.ringsOnBoard == 1 && c.pacingRunOut)) {
-            EXPECT_EQ(g.movesSinceItem_, 0) << "the pacing starts again";
-            EXPECT_GE(g.itemIntervalMoves_, 7);
-            EXPECT_LE(g.itemIntervalMoves_, 11);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Items, ItemTable,
-    ::testing::Values(ItemCase{"NoneOnBoardComesAtOnce", 0, 0, 0, false, 1, JEWEL_EMPTY},
-                      ItemCase{"NoneOnBoardOnlyTheKindStillDue", 2, 0, 0, false, 1, JEWEL_CROWN},
-                      ItemCase{"OneOnBoardWaitsForThePacing", 0, 0, 1, false, 0, JEWEL_EMPTY},
-                      ItemCase{"OneOnBoardAfterThePacing", 0, 0, 1, true, 1, JEWEL_EMPTY},
-                      // One ring collected and the other on the board; the crown already taken.
-                      ItemCase{"OneOnBoardAndTheRestAlreadyOut", 1, 1, 1, true, 0, JEWEL_EMPTY},
-                      ItemCase{"TwoOnBoardNeverMore", 0, 0, 2, true, 0, JEWEL_EMPTY}),
-    [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
-
 TEST_F(RefillTest, TheFirstClockComesAfterHalfTheTimeAndGivesFiveSeconds) {
     build(fullBoard(), checker(), {{"time", 60}, {"numOfColors", 6}, {"iceBomb", 2}});
     GameScene& g = game();
@@ -206,51 +124,6 @@ TEST_F(RefillTest, TheFirstClockComesAfterHalfTheTimeAndGivesFiveSeconds) {
     EXPECT_EQ(sq(clock).bonusTime, 0);
     EXPECT_EQ(labelsReading("+5"), 1u);
 }
-
-// An item that reaches the bottom on a covered square or on a background stone stays there
-// uncounted; it is counted once, when it leaves.
-struct ExitCase {
-    const char* name;
-    CELL_BG_TYPE bg;
-    CELL_FG_TYPE fg;
-};
-void PrintTo(const ExitCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ItemExitTable : public RefillTest, public ::testing::WithParamInterface<ExitCase> {};
-
-TEST_P(ItemExitTable, AnItemIsCountedOnceWhenItLeaves) {
-    const ExitCase& c = GetParam();
-    build(kSmallBoard, {"GRYR", "BYRY", "rAVR"},
-          {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 2}});
-    Cell* bottom = cell(0, 0);
-    sq(bottom).bg = c.bg;
-    sq(bottom).fg = c.fg;
-    for (int wave = 0; wave < 2; ++wave) {
-        fixJewelBoard();
-        advance(1);
-    }
-    EXPECT_EQ(game().shown.ringsCollected, 0);
-    EXPECT_EQ(game().shown.score, 0);
-    EXPECT_EQ(sq(bottom).jewel, JEWEL_RING);
-
-    hitCell(bottom, 0, 0, false); // a sweep takes the cover or the stone
-    EXPECT_EQ(sq(bottom).jewel, JEWEL_RING);
-    fixJewelBoard();
-    advance(2);
-    EXPECT_EQ(game().shown.ringsCollected, 1);
-    EXPECT_EQ(game().shown.score, 100);
-    EXPECT_NE(sq(bottom).jewel, JEWEL_RING) << "it has left";
-}
-
-INSTANTIATE_TEST_SUITE_P(Items, ItemExitTable,
-                         ::testing::Values(ExitCase{"OnABackgroundStone", BG_STONE1, FG_NONE},
-                                           ExitCase{"UnderIce", BG_NONE, FG_ICE1},
-                                           ExitCase{"UnderALock", BG_NONE, FG_LOCK1}),
-                         [](const ::testing::TestParamInfo<ExitCase>& info) {
-                             return std::string(info.param.name);
-                         });
 
 TEST_F(RefillTest, IceStaysDrawnAboveFallingJewels) {
     build(kSmallBoard, {"GRYR", "eYRY", "RAVR"});

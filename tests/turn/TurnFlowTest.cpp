@@ -1,5 +1,5 @@
-// The end of a level as played and shown: praise pictures, the treasure goal, the bonus (five
-// seconds a special in a timed level, a board without plain jewels) and the sped-up ending.
+// The end of a level as played and shown: praise pictures, the bonus's seconds as the time display
+// shows them, and the sped-up ending.
 #include "TurnFixture.h"
 
 namespace turntest {
@@ -25,16 +25,8 @@ TEST(Praise, PictureFollowsTheTurnsPoints) {
     }
 }
 
-TEST_F(TurnTest, TreasureGoalNeedsExactlyTheRequiredItems) {
-    buildFull({{"moves", 20}, {"mode", 2}, {"ring", 2}});
-    GameScene& g = game();
-    ASSERT_EQ(g.shown.goalKind, GoalKind::Treasure);
-    core().status_.ringsCollected = 2;
-    EXPECT_TRUE(core().checkLevelCompleted());
-    core().status_.ringsCollected = 3;
-    EXPECT_FALSE(core().checkLevelCompleted()) << "more items than required do not meet the goal";
-}
-
+// A tap during the final try or the bonus runs the rest of the ending faster: the same specials
+// fire on the same squares, so the board, the score and the popup come out as without the tap.
 TEST_F(TurnTest, ATapDuringTheEndingSpeedsItUpToTheSameResult) {
     struct Outcome {
         int score = 0;
@@ -99,21 +91,6 @@ TEST_F(TurnTest, TimeBonusTakesFiveSecondsPerSpecial) {
     }
     EXPECT_EQ(shown, (std::vector<int>{18, 13, 8, 0}));
     EXPECT_EQ(g.shown.score, 4 * 500) << "before the first bonus special fires";
-}
-
-TEST_F(TurnTest, BonusOnABoardWithoutPlainJewelsStillPaysAndEnds) {
-    std::vector<std::string> stones(kBoardRows, "ssssssss");
-    buildFull({{"moves", 20}, {"star1", 100}}, stones);
-    GameScene& g = game();
-    core().status_.goalKind = GoalKind::Stones;
-    core().status_.movesLeft = 3;
-    core().status_.state = GameState::FinalTry;
-    core().finalTry();
-    showNow();
-    advance(3);
-    EXPECT_EQ(g.shown.movesLeft, 0);
-    EXPECT_EQ(g.shown.score, 1500);
-    EXPECT_EQ(countSpecials(), 0);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Run shapes through a moved jewel: which special is left where, in which colour, for how many
-// points; runs through locks and cut by ice; the board scan's origin.
-#include "BoardFixture.h"
+// points; runs through locks and cut by ice; the swap test of both squares; the board scan's
+// origin.
+#include "PaintedGame.h"
 
-namespace boardtest {
+namespace rulestest {
 namespace {
 
 struct ShapeCase {
@@ -16,27 +17,17 @@ struct ShapeCase {
     int points;
 };
 
-class ShapeTest : public BoardTest, public ::testing::WithParamInterface<ShapeCase> {};
+class ShapeTest : public PaintedGameTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(ShapeTest, LeavesTheRightSpecialInTheRightCell) {
     const ShapeCase& c = GetParam();
-    build(fullBoard(), checker());
-    paint(c.shape);
-    std::vector<std::string> before;
-    for (int row = 0; row < kBoardRows; ++row)
-        before.push_back(rowLetters(row));
+    build(fullShape(), c.shape);
+    ASSERT_TRUE(game->checkMatchAt({c.originRow, c.originCol}));
 
-    ASSERT_TRUE(checkMatchAt(cell(c.originRow, c.originCol)));
-
-    Cell* special = cell(c.specialRow, c.specialCol);
-    EXPECT_EQ(sq(special).special, c.special);
-    EXPECT_EQ(sq(special).jewel, c.specialColour);
-    int emptied = 0;
-    for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col)
-            emptied += sq(cell(row, col)).jewel == JEWEL_EMPTY;
-    EXPECT_EQ(emptied, c.cleared);
-    EXPECT_EQ(game().shown.score, c.points);
+    EXPECT_EQ(sq(c.specialRow, c.specialCol).special, c.special);
+    EXPECT_EQ(sq(c.specialRow, c.specialCol).jewel, c.specialColour);
+    EXPECT_EQ(countOnBoard(JEWEL_EMPTY), c.cleared);
+    EXPECT_EQ(score(), c.points);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,85 +72,88 @@ INSTANTIATE_TEST_SUITE_P(
                   6 * 30}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BoardTest, RunThroughALockClearsTheJewelAndTheLock) {
-    build(fullBoard(), checker());
+TEST_F(PaintedGameTest, RunThroughALockClearsTheJewelAndTheLock) {
+    build(fullShape());
     paint({"RRR-----"});
-    sq(cell(0, 1)).fg = FG_LOCK1;
-    sq(cell(0, 1)).bg = BG_STONE1;
-    ASSERT_TRUE(checkMatchAt(cell(0, 0)));
+    sq(0, 1).fg = FG_LOCK1;
+    sq(0, 1).bg = BG_STONE1;
+    ASSERT_TRUE(game->checkMatchAt({0, 0}));
     EXPECT_EQ(rowLetters(0).substr(0, 3), "eee");
-    EXPECT_EQ(sq(cell(0, 1)).fg, FG_NONE);
-    EXPECT_EQ(sq(cell(0, 1)).bg, BG_STONE1) << "a broken lock shields the background";
-    EXPECT_EQ(game().shown.score, 30);
+    EXPECT_EQ(sq(0, 1).fg, FG_NONE);
+    EXPECT_EQ(sq(0, 1).bg, BG_STONE1) << "a broken lock shields the background";
+    EXPECT_EQ(score(), 30);
 }
 
-TEST_F(BoardTest, IceCutsARunAndColoursJewelsNeverMatch) {
-    build(fullBoard(), checker());
+TEST_F(PaintedGameTest, IceCutsARunAndColoursJewelsNeverMatch) {
+    build(fullShape());
     paint({"RRR-----"});
-    sq(cell(0, 1)).fg = FG_ICE1;
-    EXPECT_FALSE(checkMatchAt(cell(0, 0)));
-    sq(cell(0, 1)).fg = FG_NONE;
-    sq(cell(0, 1)).special = SPECIAL_COLORS;
-    EXPECT_FALSE(checkMatchAt(cell(0, 0)));
-    EXPECT_EQ(game().shown.score, 0);
+    sq(0, 1).fg = FG_ICE1;
+    EXPECT_FALSE(game->checkMatchAt({0, 0}));
+    sq(0, 1).fg = FG_NONE;
+    sq(0, 1).special = SPECIAL_COLORS;
+    EXPECT_FALSE(game->checkMatchAt({0, 0}));
+    EXPECT_EQ(score(), 0);
 }
 
-TEST_F(BoardTest, SwapTestClearsTheRunsOfBothCells) {
-    build(fullBoard(), checker());
+TEST_F(PaintedGameTest, SwapTestClearsTheRunsOfBothCells) {
+    build(fullShape());
     // After the exchange (0,2) ends a red three and (1,2) starts a yellow one.
     paint({"--YYY---", "RRR-----"});
-    EXPECT_TRUE(checkMatches(cell(0, 2), cell(1, 2)));
+    EXPECT_TRUE(game->checkMatches({0, 2}, {1, 2}));
     EXPECT_EQ(rowLetters(0).substr(0, 3), "eee");
     EXPECT_EQ(rowLetters(1).substr(2, 3), "eee");
-    EXPECT_EQ(game().shown.score, 60);
+    EXPECT_EQ(score(), 60);
 }
 
-TEST_F(BoardTest, SecondCellClearedByTheFirstCellsBombMakesNoRunOfItsOwn) {
+TEST_F(PaintedGameTest, SecondCellClearedByTheFirstCellsBombMakesNoRunOfItsOwn) {
     // The red three at (0, 0..2) holds a bomb whose blast empties (1, 0..2), the second cell among
     // them: those empty squares are no run and earn nothing.
     auto play = [this](bool bothCells) {
-        build(fullBoard(), checker());
+        build(fullShape());
         paint({"RRR-----"});
-        sq(cell(0, 1)).special = SPECIAL_BOMB;
-        const bool matched = bothCells ? checkMatches(cell(0, 2), cell(1, 2)) : checkMatchAt(cell(0, 2));
+        sq(0, 1).special = SPECIAL_BOMB;
+        const bool matched = bothCells ? game->checkMatches({0, 2}, {1, 2}) : game->checkMatchAt({0, 2});
         EXPECT_TRUE(matched);
-        EXPECT_EQ(sq(cell(1, 2)).jewel, JEWEL_EMPTY);
-        return game().shown.score;
+        EXPECT_EQ(sq(1, 2).jewel, JEWEL_EMPTY);
+        events.clear();
+        runNow();
+        EXPECT_EQ(count(events, EventKind::SpecialMade), 0u);
+        return score();
     };
     const int firstAlone = play(false);
-    TearDown();
-    SetUp();
     EXPECT_EQ(play(true), firstAlone);
-    EXPECT_EQ(countEffect("special_jewel_appear.mp3"), 0u);
 }
 
-TEST_F(BoardTest, ColoursJewelSwappedWithATreasureNeverMatches) {
-    build(fullBoard(), checker());
-    sq(cell(0, 0)).special = SPECIAL_COLORS;
-    sq(cell(0, 1)).jewel = JEWEL_RING;
-    EXPECT_FALSE(checkMatches(cell(0, 0), cell(0, 1)));
-    EXPECT_FALSE(checkMatches(cell(0, 1), cell(0, 0)));
-    EXPECT_EQ(sq(cell(0, 1)).jewel, JEWEL_RING);
+TEST_F(PaintedGameTest, ColoursJewelSwappedWithATreasureNeverMatches) {
+    build(fullShape());
+    sq(0, 0).special = SPECIAL_COLORS;
+    sq(0, 1).jewel = JEWEL_RING;
+    EXPECT_FALSE(game->checkMatches({0, 0}, {0, 1}));
+    EXPECT_FALSE(game->checkMatches({0, 1}, {0, 0}));
+    EXPECT_EQ(sq(0, 1).jewel, JEWEL_RING);
 }
 
-TEST_F(BoardTest, TreasureItemsInALineAreNoRun) {
-    build(fullBoard(), checker(), {{"moves", 20}, {"numOfColors", 6}, {"mode", 2}, {"ring", 5}});
+TEST_F(PaintedGameTest, TreasureItemsInALineAreNoRun) {
+    rules::LevelSettings treasure = movesLevel();
+    treasure.mode = 2;
+    treasure.ring = 5;
+    build(fullShape(), {}, treasure);
     // As after a swap that moved the ring at (0, 2) in beside two more; its partner makes no run.
     paint({"rrr-----"});
-    EXPECT_FALSE(checkMatches(cell(0, 2), cell(1, 2)));
-    EXPECT_FALSE(checkMatches(cell(1, 2), cell(0, 2)));
+    EXPECT_FALSE(game->checkMatches({0, 2}, {1, 2}));
+    EXPECT_FALSE(game->checkMatches({1, 2}, {0, 2}));
     EXPECT_EQ(rowLetters(0).substr(0, 3), "rrr");
-    EXPECT_EQ(game().shown.score, 0);
+    EXPECT_EQ(score(), 0);
 }
 
-TEST_F(BoardTest, BoardScanTakesAColumnRunFromItsLowestCell) {
-    build(fullBoard(), checker());
+TEST_F(PaintedGameTest, BoardScanTakesAColumnRunFromItsLowestCell) {
+    build(fullShape());
     paint({"---R----", "---R----", "---R----", "---R----", "--------", "--------"});
-    ASSERT_TRUE(checkMatchesOnBoard());
-    EXPECT_EQ(sq(cell(2, 3)).special, SPECIAL_THUNDER_HORIZONTAL);
-    EXPECT_EQ(sq(cell(2, 3)).jewel, JEWEL_RED);
+    ASSERT_TRUE(game->checkMatchesOnBoard());
+    EXPECT_EQ(sq(2, 3).special, SPECIAL_THUNDER_HORIZONTAL);
+    EXPECT_EQ(sq(2, 3).jewel, JEWEL_RED);
     EXPECT_EQ(rowLetters(5)[3], 'e');
 }
 
 } // namespace
-} // namespace boardtest
+} // namespace rulestest
