@@ -194,7 +194,7 @@ void Cell::updateForegournd() {
 
 void Cell::updateJewels() {
     if (jewelSprite) {
-        // Wherever it is now: in this cell, or waiting on the detached-jewel layer after a hit.
+        // Wherever it is now: in this cell, or under the neighbour it is swapping with.
         jewelSprite->removeFromParentAndCleanup(true);
         jewelSprite.reset();
         iceBombLabel.reset();

@@ -50,7 +50,8 @@ class SqliteConnection : public Connection {
         script("PRAGMA page_size=2048;");
         // WAL survives a killed process with every committed transaction; NORMAL syncs at
         // checkpoints, which loses nothing when only the process dies.
-        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        switchToWal();
+        script("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
         // Checkpoints (the only writes that wait for the disk) run on the database's own thread,
         // not inside a request that happens to commit the thousandth page.
         script("PRAGMA wal_autocheckpoint=0;");
@@ -136,6 +137,23 @@ class SqliteConnection : public Connection {
     bool writes(const std::string& sql) { return sqlite3_stmt_readonly(prepared(sql)) == 0; }
 
   private:
+    // Servers starting together on a new file all switch it to WAL; where waiting for another's
+    // lock could deadlock, SQLite answers "database is locked" at once instead of waiting, so the
+    // switch is tried again for as long as the busy timeout would have waited.
+    void switchToWal() {
+        for (int attempt = 0;; ++attempt) {
+            const int result = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            if (result == SQLITE_OK) return;
+            if ((result & 0xff) != SQLITE_BUSY || attempt == 200) {
+                const std::string message = sqlite3_errmsg(db_);
+                sqlite3_close(db_);
+                db_ = nullptr;
+                throw DatabaseError("SQLite cannot use a WAL: " + message);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
     // Ends the write transaction and lets the next writer in, also when the statement fails (a
     // failed COMMIT is rolled back so the pooled connection is clean).
     void finish(const char* statement) {

@@ -118,8 +118,10 @@ void ServerProcess::start(const TestStore& store, const std::vector<std::string>
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // Close-on-exec, so that a server started at the same moment from another thread does not
+    // inherit this one's write end: that would hide this server's exit until the other one ends.
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);

@@ -41,31 +41,62 @@ class GroupCommitTest : public ::testing::Test {
     std::unique_ptr<Database> database_;
 };
 
-TEST_F(GroupCommitTest, AFailedWriteInABatchIsUndoneAloneAndTheOthersCommit) {
-    // The first write holds its transaction open until the others are queued behind it, so they
-    // all share the next one.
+struct Case {
+    const char* name;
+    std::function<void(Connection&)> work;
+    bool fails;
+};
+
+// Runs the cases as one batch, in their order: a first write holds its transaction open while
+// they queue behind it one after another, so they all share the next one. True per case that
+// failed.
+std::vector<bool> runAsOneBatch(Database& database, const std::vector<Case>& cases) {
     std::mutex mutex;
-    std::condition_variable released;
+    std::condition_variable changed;
     bool started = false;
     bool release = false;
     std::thread first([&] {
-        database_->transaction([&](Connection& c) {
+        database.transaction([&](Connection& c) {
             c.query("INSERT INTO t (x) VALUES ('first')");
             std::unique_lock lock(mutex);
             started = true;
-            released.notify_all();
-            released.wait(lock, [&] { return release; });
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
         });
     });
     {
         std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return started; });
+        changed.wait(lock, [&] { return started; });
     }
-    struct Case {
-        const char* name;
-        std::function<void(Connection&)> work;
-        bool fails;
-    };
+    std::vector<std::thread> writers;
+    std::vector<char> failed(cases.size(), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        writers.emplace_back([&, i] {
+            try {
+                database.transaction(cases[i].work);
+            } catch (const std::exception&) {
+                failed[i] = 1;
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // queued before the next
+    }
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    first.join();
+    for (auto& writer : writers)
+        writer.join();
+    return std::vector<bool>(failed.begin(), failed.end());
+}
+
+void expectFailures(const std::vector<Case>& cases, const std::vector<bool>& failed) {
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(failed[i], cases[i].fails) << cases[i].name;
+}
+
+TEST_F(GroupCommitTest, AFailedWriteInABatchIsUndoneAloneAndTheOthersCommit) {
     const std::vector<Case> cases = {
         {"plain insert", [](Connection& c) { c.query("INSERT INTO t (x) VALUES ('a')"); }, false},
         {"constraint", [](Connection& c) { c.query("INSERT INTO t (x) VALUES ('first')"); }, true},
@@ -83,30 +114,28 @@ TEST_F(GroupCommitTest, AFailedWriteInABatchIsUndoneAloneAndTheOthersCommit) {
          false},
         {"bad sql", [](Connection& c) { c.query("INSERT INTO missing (x) VALUES ('z')"); }, true},
     };
-    std::vector<std::thread> writers;
-    std::vector<int> failed(cases.size(), -1);
-    for (size_t i = 0; i < cases.size(); ++i) {
-        writers.emplace_back([&, i] {
-            try {
-                database_->transaction(cases[i].work);
-                failed[i] = 0;
-            } catch (const std::exception&) {
-                failed[i] = 1;
-            }
-        });
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the writers queue meanwhile
-    {
-        std::lock_guard lock(mutex);
-        release = true;
-    }
-    released.notify_all();
-    first.join();
-    for (auto& writer : writers)
-        writer.join();
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(failed[i], cases[i].fails ? 1 : 0) << cases[i].name;
+    expectFailures(cases, runAsOneBatch(*database_, cases));
     EXPECT_EQ(values(), (std::vector<std::string>{"a", "c", "first"}));
+}
+
+// As SQLite does on a full disk or an I/O error, one write's failure ends the whole transaction:
+// the writes before it in the batch went with it and must not be answered as done; the ones after
+// it get a new transaction.
+TEST_F(GroupCommitTest, AWriteThatLosesTheTransactionFailsTheWritesBeforeItOnly) {
+    const std::vector<Case> cases = {
+        {"before", [](Connection& c) { c.query("INSERT INTO t (x) VALUES ('before')"); }, true},
+        {"loses it",
+         [](Connection& c) {
+             c.query("INSERT INTO t (x) VALUES ('lost')");
+             c.query("ROLLBACK");
+         },
+         true},
+        {"after", [](Connection& c) { c.query("INSERT INTO t (x) VALUES ('after')"); }, false},
+    };
+    expectFailures(cases, runAsOneBatch(*database_, cases));
+    EXPECT_EQ(values(), (std::vector<std::string>{"after", "first"}));
+    database_->transaction([](Connection& c) { c.query("INSERT INTO t (x) VALUES ('later')"); });
+    EXPECT_EQ(values().size(), 3u);
 }
 
 TEST_F(GroupCommitTest, AnAnsweredWriteIsVisibleToTheNextRead) {
