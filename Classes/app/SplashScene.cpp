@@ -60,6 +60,8 @@ void SplashScene::loadResource() {
     auto& textures = eng::Director::instance().textureCache();
     for (const char* image : kPlayImages)
         textures.loadAsync(image, {});
+    for (const char* image : kMapImages)
+        textures.loadAsync(image, {});
     for (const char* image : pImageResources) {
         // The completion holds the layer, so a load finishing after the scene is gone is harmless.
         eng::Ptr<SplashScene> self(this);

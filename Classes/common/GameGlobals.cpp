@@ -59,7 +59,7 @@ const std::array<const char*, 40> pImageResources = {
     "game_popup_rating.png",
 };
 
-const std::array<const char*, 18> kPlayImages = {
+const std::array<const char*, 17> kPlayImages = {
     "akashi.png",
     "game_level.png",
     "game_num.png",
@@ -72,13 +72,15 @@ const std::array<const char*, 18> kPlayImages = {
     "game_score_yellow.png",
     "game_score_violet.png",
     "game_score_aqua.png",
-    "map_popup_level_bg.png",
     "tutor1.png",
     "tutor2.png",
     "tutor3.png",
     "tutor4.png",
     "tutor5.png",
 };
+
+const std::array<const char*, 4> kMapImages = {"map_popup_level_bg.png", "semi_trans_bg.png",
+                                               "level_title.png", "target_score.png"};
 
 const std::array<const char*, 12> kPlayFonts = {
     "akashi.fnt",          "game_level.fnt",        "game_num.fnt",          "game_text.fnt",
@@ -117,6 +119,14 @@ void preloadPlayResources() {
         eng::BitmapFont::load(font);
     for (const TextFace& face : kPlayTextFaces)
         eng::TextLabel::prepareFont(face.font, face.size, face.characters);
+}
+
+void preloadMapResources() {
+    auto& textures = eng::TextureCache::instance();
+    for (const char* image : kMapImages)
+        if (!textures.find(image)) textures.load(image);
+    for (const char* font : {"level_title.fnt", "target_score.fnt"})
+        eng::BitmapFont::load(font);
 }
 
 const std::array<const char*, 25> pSoundResources = {

@@ -26,10 +26,17 @@ extern int selectedLevel;
 
 /// Images the splash scene loads into the texture cache, in this order.
 extern const std::array<const char*, 40> pImageResources;
-/// Pictures the scenes draw besides pImageResources and the sprite sheets: the bitmap fonts'
-/// pages, the level popup's panel and the tutorial pages. The splash loads them too, so that no
-/// frame of play decodes a picture.
-extern const std::array<const char*, 18> kPlayImages;
+/// Pictures the level scene draws besides pImageResources and the sprite sheets: the bitmap
+/// fonts' pages and the tutorial pages. The splash loads them too, so that no frame of play
+/// decodes a picture.
+extern const std::array<const char*, 17> kPlayImages;
+/// Pictures the map's level popup draws (its panel, the shade behind it, its fonts' pages): the
+/// splash loads them with the others, and preloadMapResources() what is not cached.
+extern const std::array<const char*, 4> kMapImages;
+/// Loads every picture of kMapImages not cached yet and reads the level popup's fonts (at once, on
+/// this thread): the map's set-up calls it, so that a tap on a level decodes nothing, also after a
+/// level jump skipped the splash.
+void preloadMapResources();
 /// The bitmap fonts the scenes draw; read once their pages (in kPlayImages) are in.
 extern const std::array<const char*, 12> kPlayFonts;
 /// A TrueType font at a size that labels of play are built in (popups, score rows), and the

@@ -97,6 +97,7 @@ bool MapScene::init() {
     setBackKeyEnabled(true);
 
     popupShown = false;
+    preloadMapResources();
     mapLayer = eng::Layer::create();
     unlockedLevel = ::unlockedLevel();
 

@@ -1,5 +1,5 @@
 // The level map: the lowest scroll position, the initial scroll, the fling, locked buttons and
-// the level popup's stars and target.
+// the level popup's stars and target, drawn from pictures its set-up has loaded.
 #include "MenuFixture.h"
 
 #include "common/Progress.h"
@@ -164,6 +164,17 @@ TEST_F(MapSceneTest, LevelPopupReadsTheThresholdsOfTheLevelFile) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), c.target), texts.end()) << c.what;
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end()) << c.what;
     }
+}
+
+TEST_F(MapSceneTest, ALevelPopupOpenedOnAFreshStartDecodesNothingInsideAFrame) {
+    // Nothing cached, as after a level jump: the map's set-up loads what its popup draws.
+    eng::LogCapture capture;
+    run(MapScene::scene());
+    tap(150, 300); // level 1
+    ticks(30);
+    ASSERT_TRUE(mapLayer()->popupShown);
+    for (const std::string& line : capture.lines())
+        EXPECT_EQ(line.find("decoded inside a frame"), std::string::npos) << line;
 }
 
 TEST_F(MapSceneTest, ASecondTapDuringTheButtonsPressOpensNoSecondPopup) {
