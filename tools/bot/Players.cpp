@@ -1,8 +1,12 @@
 // The players' choices and the trial turn they are weighed on.
 #include "Players.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <numeric>
+
+#include "rules/Runs.h"
 
 namespace bot {
 namespace {
@@ -32,6 +36,8 @@ const char* playerName(PlayerKind kind) {
         return "greedy";
     case PlayerKind::LookAhead:
         return "lookahead";
+    case PlayerKind::LookAheadFull:
+        return "lookahead-full";
     }
     return "?";
 }
@@ -39,6 +45,7 @@ const char* playerName(PlayerKind kind) {
 std::optional<PlayerKind> playerByName(std::string_view name) {
     for (PlayerKind kind : kAllPlayers)
         if (name == playerName(kind)) return kind;
+    if (name == playerName(PlayerKind::LookAheadFull)) return PlayerKind::LookAheadFull;
     return std::nullopt;
 }
 
@@ -118,11 +125,170 @@ double lookAheadValue(const TurnOutcome& o, GoalKind goal) {
     return value;
 }
 
+namespace {
+
+using SquareFlags = std::array<std::array<bool, kBoardCols>, kBoardRows>;
+
+// The columns holding a flagged square: the only ones a clear can change.
+std::array<bool, kBoardCols> columnsOf(const SquareFlags& flags) {
+    std::array<bool, kBoardCols> columns{};
+    for (int r = 0; r < kBoardRows; ++r)
+        for (int c = 0; c < kBoardCols; ++c)
+            columns[c] = columns[c] || flags[r][c];
+    return columns;
+}
+
+// What clearing the flagged squares of `board` promises: the layers on them, the blockers beside
+// them, the specials set off and the treasure items brought down. Returns the squares cleared.
+int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutcome& out) {
+    SquareFlags hitBeside{};
+    int count = 0;
+    for (int r = 0; r < kBoardRows; ++r) {
+        for (int c = 0; c < kBoardCols; ++c) {
+            if (!cleared[r][c]) continue;
+            ++count;
+            const rules::Square& s = *board.at(r, c);
+            out.stoneLayers += s.bg == BG_STONE2 ? 2 : s.bg == BG_STONE1 ? 1 : 0;
+            out.blockersCleared += (s.fg != FG_NONE ? 1 : 0) + (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
+            // A special caught in a run goes off; what it sweeps is not known without playing it.
+            out.specialsMade += isFiringSpecial(s.special) ? 1 : 0;
+            for (const rules::Pos n :
+                 {rules::Pos{r, c - 1}, rules::Pos{r, c + 1}, rules::Pos{r - 1, c}, rules::Pos{r + 1, c}}) {
+                const rules::Square* near = board.at(n);
+                if (!near || hitBeside[n.row][n.col] || !isBlocker(near->jewel)) continue;
+                hitBeside[n.row][n.col] = true;
+                ++out.blockersCleared;
+            }
+        }
+    }
+    // A treasure item comes down one row for each cleared square below it, and leaves the board
+    // when that brings it to the bottom of its column.
+    const std::array<bool, kBoardCols> columns = columnsOf(cleared);
+    for (int c = 0; c < kBoardCols; ++c) {
+        if (!columns[c]) continue;
+        const int bottom = board.rowSpan(c).first;
+        int clearedBelow = 0;
+        for (int r = std::max(bottom, 0); r < kBoardRows; ++r) {
+            const rules::Square* s = board.at(r, c);
+            if (cleared[r][c]) ++clearedBelow;
+            if (!s || !isTreasureItem(s->jewel)) continue;
+            out.itemRowsDown += clearedBelow;
+            if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+        }
+    }
+    return count;
+}
+
+// Empties the cleared squares and lets what stands above them fall straight down (a lock, a
+// blocker or a hole stops the fall; nothing slides and nothing new comes in). Flags the
+// squares whose occupant moved.
+SquareFlags fallInto(rules::Board& board, const SquareFlags& cleared) {
+    SquareFlags moved{};
+    const std::array<bool, kBoardCols> columns = columnsOf(cleared);
+    for (int c = 0; c < kBoardCols; ++c) {
+        if (!columns[c]) continue;
+        for (int r = 0; r < kBoardRows; ++r) {
+            if (!cleared[r][c]) continue;
+            rules::Square& s = *board.at(r, c);
+            s.jewel = JEWEL_EMPTY;
+            s.special = SPECIAL_NONE;
+        }
+        for (int r = 0; r < kBoardRows; ++r) {
+            rules::Square* gap = board.at(r, c);
+            if (!gap || !gap->empty() || gap->locked()) continue;
+            int above = r + 1;
+            while (above < kBoardRows && board.at(above, c) && board.at(above, c)->empty())
+                ++above;
+            rules::Square* source = board.at(above, c);
+            if (!source || !source->canShift()) continue;
+            rules::exchangeOccupants(*gap, *source);
+            moved[r][c] = true;
+        }
+    }
+    return moved;
+}
+
+} // namespace
+
+TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
+    TurnOutcome out;
+    const rules::Square* first = board.at(move.from);
+    const rules::Square* second = board.at(move.to);
+    if (!first || !second) return out;
+    // Two specials (or a colours jewel and a jewel) go off together and sweep far more than any
+    // run: such a swap always makes the shortlist.
+    if (rules::combinationOf(*first, *second) != rules::Combination::None) {
+        out.specialsMade = 4;
+        return out;
+    }
+    rules::Board swapped = board;
+    rules::exchangeOccupants(*swapped.at(move.from), *swapped.at(move.to));
+    SquareFlags cleared{};
+    auto clear = [&](const rules::Run& run) {
+        if (run.size() < 3) return;
+        for (const rules::Pos& p : run)
+            cleared[p.row][p.col] = true;
+    };
+    for (const rules::Pos p : {move.from, move.to}) {
+        if (!swapped.at(p)->canMatch()) continue;
+        const rules::Run row = rules::runOnRow(swapped, p);
+        const rules::Run col = rules::runOnCol(swapped, p);
+        clear(row);
+        clear(col);
+        const size_t longest = std::max(row.size(), col.size());
+        if (longest >= 5)
+            out.specialsMade += 2;
+        else if (longest == 4 || (row.size() >= 3 && col.size() >= 3))
+            out.specialsMade += 1;
+    }
+    int clearedCount = weighCleared(swapped, cleared, out);
+    // One wave of the cascade: the jewels above fall into the gaps, and those that then stand in
+    // a line of three clear too (the jewels that fall in from outside are never seen).
+    const SquareFlags moved = fallInto(swapped, cleared);
+    SquareFlags nextWave{};
+    bool any = false;
+    for (int r = 0; r < kBoardRows; ++r) {
+        for (int c = 0; c < kBoardCols; ++c) {
+            if (!moved[r][c] || !rules::startsRun(swapped, {r, c})) continue;
+            any = true;
+            for (const rules::Run& run : {rules::runOnRow(swapped, {r, c}), rules::runOnCol(swapped, {r, c})})
+                if (run.size() >= 3)
+                    for (const rules::Pos& p : run)
+                        nextWave[p.row][p.col] = true;
+        }
+    }
+    if (any) clearedCount += weighCleared(swapped, nextWave, out);
+    out.points = clearedCount * 10 + out.specialsMade * 20;
+    return out;
+}
+
+std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<rules::Move>& moves,
+                                   GoalKind goal, int count) {
+    if (static_cast<int>(moves.size()) <= count) return moves;
+    std::vector<double> estimates;
+    estimates.reserve(moves.size());
+    for (const rules::Move& move : moves)
+        estimates.push_back(lookAheadValue(estimateMove(board, move), goal));
+    std::vector<size_t> order(moves.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return estimates[a] > estimates[b]; });
+    order.resize(static_cast<size_t>(count));
+    std::sort(order.begin(), order.end());
+    std::vector<rules::Move> kept;
+    kept.reserve(order.size());
+    for (size_t i : order)
+        kept.push_back(moves[i]);
+    return kept;
+}
+
 std::optional<rules::Move> chooseMove(const rules::Game& game, PlayerKind kind, rules::RandomSource& own) {
-    const std::vector<rules::Move> moves = game.legalMoves();
+    std::vector<rules::Move> moves = game.legalMoves();
     if (moves.empty() || !game.acceptsInput()) return std::nullopt;
     if (kind == PlayerKind::Random)
         return moves[static_cast<size_t>(own.below(static_cast<int>(moves.size())))];
+    const GoalKind goal = game.status().goalKind;
+    if (kind == PlayerKind::LookAhead) moves = shortlist(game.board(), moves, goal, kLookAheadShortlist);
     // Every candidate is tried on the same unseen refills; ties go to the first in scan order.
     const long blindSeed = own.next();
     const BoardMeasures before = measure(game);
@@ -130,8 +296,7 @@ std::optional<rules::Move> chooseMove(const rules::Game& game, PlayerKind kind, 
     double bestValue = 0;
     for (const rules::Move& move : moves) {
         const TurnOutcome outcome = tryMeasured(game, before, move, blindSeed);
-        const double value =
-            kind == PlayerKind::Greedy ? outcome.points : lookAheadValue(outcome, game.status().goalKind);
+        const double value = kind == PlayerKind::Greedy ? outcome.points : lookAheadValue(outcome, goal);
         if (!best || value > bestValue) {
             best = move;
             bestValue = value;

@@ -2,19 +2,25 @@
 // takes any legal swap; the greedy one the swap that scores most this turn; the look-ahead one
 // weighs what the swap does for the level's goal (stones, treasure), the specials it makes and
 // the blockers it clears. Trial turns run on a copy of the game whose refills come from another
-// stream: a player sees the swap's own runs, never the jewels that will fall in.
+// stream: a player sees the swap's own runs, never the jewels that will fall in. The look-ahead
+// player plays out only the few swaps whose own runs look best on the board as it stands; the
+// full one plays out every swap (slower, kept to measure what the shortlist costs).
 #pragma once
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "rules/Game.h"
 
 namespace bot {
 
-enum class PlayerKind { Random, Greedy, LookAhead };
+enum class PlayerKind { Random, Greedy, LookAhead, LookAheadFull };
 
+/// The players a balance run compares (the full look-ahead is asked for by name only).
 inline constexpr PlayerKind kAllPlayers[] = {PlayerKind::Random, PlayerKind::Greedy, PlayerKind::LookAhead};
+/// How many swaps the look-ahead player plays out in full.
+inline constexpr int kLookAheadShortlist = 4;
 
 const char* playerName(PlayerKind kind);
 std::optional<PlayerKind> playerByName(std::string_view name);
@@ -38,5 +44,14 @@ struct TurnOutcome {
 TurnOutcome tryMove(const rules::Game& game, rules::Move move, long blindSeed);
 /// The look-ahead player's value of an outcome for a level with `goal`.
 double lookAheadValue(const TurnOutcome& outcome, GoalKind goal);
+/// What `move` promises without playing it: the squares its own runs clear, and those the
+/// jewels above then fall into line with (one wave, nothing new coming in), with what lies on and
+/// beside them and the specials made or set off (a combination of two specials counts as
+/// several). `points` is a rough count; never `won`.
+TurnOutcome estimateMove(const rules::Board& board, rules::Move move);
+/// The swaps of `moves` the look-ahead player plays out: the `count` best by their estimate,
+/// ties in the order given, returned in the order given.
+std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<rules::Move>& moves,
+                                   GoalKind goal, int count);
 
 } // namespace bot

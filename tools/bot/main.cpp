@@ -1,6 +1,6 @@
 // lumora-bot: plays level files many times with the bot's players and prints the figures.
-//   lumora-bot [--player random|greedy|lookahead|all] [--runs N] [--threads N] [--think S]
-//              [--json | --csv | --plays] LEVEL.plist...
+//   lumora-bot [--player random|greedy|lookahead|lookahead-full|all] [--runs N] [--threads N]
+//              [--think S] [--json | --csv | --plays] LEVEL.plist...
 // --plays prints one CSV line per play instead of the figures (for the level generator).
 #include <unistd.h>
 
@@ -19,8 +19,9 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: lumora-bot [--player random|greedy|lookahead|all] [--runs N] [--threads N]\n"
-                         "                  [--think SECONDS] [--json | --csv | --plays] LEVEL.plist...\n");
+    std::fprintf(stderr, "usage: lumora-bot [--player random|greedy|lookahead|lookahead-full|all]\n"
+                         "                  [--runs N] [--threads N] [--think SECONDS]\n"
+                         "                  [--json | --csv | --plays] LEVEL.plist...\n");
 }
 
 // A whole number within [low, high] from `text`, or none.
