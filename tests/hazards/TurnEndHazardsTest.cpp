@@ -1,6 +1,5 @@
-// Hazards at the end of a turn: ice bombs counting down and freezing the squares round them,
-// and glue spreading to one neighbour, plain jewels before specials, never after a turn that
-// broke glue.
+// What the level scene shows of the hazards at the end of a turn played through its input: ice
+// bombs going off with their sound and blast, and glue growing into the square it spreads to.
 #include "HazardFixture.h"
 
 namespace hazardtest {
@@ -9,109 +8,56 @@ namespace {
 using boardtest::checker;
 using boardtest::fullBoard;
 
-TEST_F(HazardTest, IceBombsInACornerAndSideBySideExplodeTogether) {
-    build(fullBoard(), checker());
-    paint({"-g"});
-    for (auto [row, col] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 0}})
-        sq(cell(row, col)).special = SPECIAL_ICE_BOMB;
-    refreshPictures();
-    sq(cell(0, 0)).iceBombCounter = 1;
-    sq(cell(0, 3)).iceBombCounter = 1;
-    sq(cell(1, 0)).iceBombCounter = 3; // in the corner bomb's square, not due yet
-    sq(cell(1, 1)).fg = FG_LOCK1;
-    sq(cell(1, 3)).fg = FG_ICE2;
-
-    core().explodeIceBombs();
-    showNow();
-
-    for (auto [row, col] : {std::pair{0, 0}, std::pair{0, 3}}) {
-        EXPECT_EQ(sq(cell(row, col)).special, SPECIAL_NONE) << "an exploded bomb is a plain jewel";
-        EXPECT_EQ(sq(cell(row, col)).fg, FG_ICE1);
+class TurnEndView : public HazardTest {
+  protected:
+    /// A checker board whose bottom row lines up three yellows when (0, 2) and (0, 3) are
+    /// swapped, with `rows` painted over the rows above it (top row first).
+    void buildWithRun(const std::vector<std::string>& rows) {
+        build(fullBoard(), checker());
+        std::vector<std::string> painted = rows;
+        painted.resize(kBoardRows - 1, "");
+        painted.push_back("YYBY");
+        paint(painted);
     }
-    for (auto [row, col] : {std::pair{0, 2}, std::pair{0, 4}, std::pair{1, 2}, std::pair{1, 4}})
-        EXPECT_EQ(sq(cell(row, col)).fg, FG_ICE1) << "(" << row << ", " << col << ")";
-    EXPECT_EQ(sq(cell(1, 0)).special, SPECIAL_ICE_BOMB) << "a bomb caught in the blast stays a bomb";
-    EXPECT_EQ(sq(cell(1, 0)).fg, FG_ICE1);
-    EXPECT_EQ(sq(cell(1, 0)).iceBombCounter, 5) << "and its counter starts again";
-    EXPECT_EQ(sq(cell(1, 1)).fg, FG_LOCK1) << "locks are spared";
-    EXPECT_EQ(sq(cell(1, 3)).fg, FG_ICE2) << "so is ice already there";
-    EXPECT_EQ(sq(cell(0, 1)).fg, FG_NONE) << "and glue";
-    EXPECT_EQ(sq(cell(0, 5)).fg, FG_NONE);
-    EXPECT_EQ(sq(cell(2, 0)).fg, FG_NONE);
-    EXPECT_EQ(countEffect("bomb_ice.mp3"), 2u);
+    /// Swaps the run in and runs the frames until `shown` holds (at most the whole turn).
+    template <typename Shown> void swapUntil(Shown shown) {
+        game().playMove(cell(0, 2), cell(0, 3));
+        for (int i = 0; i < 1200 && !shown(); ++i)
+            advance(1.0 / 60);
+    }
+};
+
+TEST_F(TurnEndView, IceBombsGoingOffSoundAndBlastTogether) {
+    buildWithRun({});
+    for (auto [row, col] : {std::pair{9, 1}, std::pair{9, 6}})
+        setSquare(row, col, [](rules::Square& s) {
+            s.special = SPECIAL_ICE_BOMB;
+            s.iceBombCounter = 1;
+        });
+    swapUntil([&] { return countEffect("bomb_ice.mp3") > 0; });
+    EXPECT_EQ(countEffect("bomb_ice.mp3"), 2u) << "both go off at the same instant";
     EXPECT_EQ(effects("anim_jewel_ice_bomb_blast_1.png").size(), 2u);
 }
 
-// One turn end of glue on a small board; `expected` is the square that turns into glue.
-struct GlueCase {
-    const char* name;
-    std::vector<std::string> paint; // bottom rows, top first
-    std::vector<std::pair<std::pair<int, int>, JEWEL_SPECIAL_TYPE>> specials;
-    std::vector<std::pair<std::pair<int, int>, CELL_FG_TYPE>> covers;
-    std::pair<int, int> expected; // (-1, -1): nothing spreads
-};
-void PrintTo(const GlueCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class GlueTable : public HazardTest, public ::testing::WithParamInterface<GlueCase> {};
-
-TEST_P(GlueTable, SpreadsToTheFirstPlainNeighbourElseTheFirstSpecial) {
-    const GlueCase& c = GetParam();
-    build(std::vector<std::string>(6, "00000000"), c.paint);
-    for (const auto& [at, special] : c.specials)
-        sq(cell(at.first, at.second)).special = special;
-    for (const auto& [at, cover] : c.covers)
-        sq(cell(at.first, at.second)).fg = cover;
-    refreshPictures();
-    const int glueBefore = countOnBoard(JEWEL_GLUE);
-
-    core().spreadGlue();
-    showNow();
-
-    if (c.expected.first < 0) {
-        EXPECT_EQ(countOnBoard(JEWEL_GLUE), glueBefore);
-        return;
-    }
-    EXPECT_EQ(countOnBoard(JEWEL_GLUE), glueBefore + 1) << "exactly one square per turn";
-    Cell* glued = cell(c.expected.first, c.expected.second);
-    EXPECT_EQ(sq(glued).jewel, JEWEL_GLUE);
-    EXPECT_EQ(sq(glued).special, SPECIAL_NONE);
-    ASSERT_TRUE(glued->jewelSprite);
-    EXPECT_FLOAT_EQ(glued->jewelSprite->scale(), 0.2f);
+TEST_F(TurnEndView, GlueGrowsIntoTheSquareItSpreadsTo) {
+    buildWithRun({"--------", "--------", "------g-"});
+    auto glueCells = [&] {
+        std::vector<Cell*> found;
+        for (int row = 0; row < kBoardRows; ++row)
+            for (int col = 0; col < kBoardCols; ++col)
+                if (Cell* c = cell(row, col); c && c->square.jewel == JEWEL_GLUE) found.push_back(c);
+        return found;
+    };
+    ASSERT_EQ(glueCells().size(), 1u);
+    swapUntil([&] { return glueCells().size() > 1; });
+    std::vector<Cell*> glued = glueCells();
+    ASSERT_EQ(glued.size(), 2u) << "the glue spread at the end of the turn";
+    Cell* grown = glued[0] == cell(7, 6) ? glued[1] : glued[0];
+    ASSERT_TRUE(grown->jewelSprite);
+    // It starts at a fifth of its size (a frame of growth may have passed) and grows in over 0.5 s.
+    EXPECT_NEAR(grown->jewelSprite->scale(), 0.2f, 0.03f);
     advance(0.5);
-    EXPECT_FLOAT_EQ(glued->jewelSprite->scale(), 1.0f) << "it grows in over 0.5 s";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Glue, GlueTable,
-    ::testing::Values(
-        // The bomb below is met first, but a plain neighbour is there.
-        GlueCase{"PlainNeighbourBeforeASpecial", {"-g", "-R"}, {{{0, 1}, SPECIAL_BOMB}}, {}, {1, 0}},
-        // Stone, item and ice leave only the bomb.
-        GlueCase{"OnlyASpecialQualifies",
-                 {"-R", "sgr", "-R"},
-                 {{{0, 1}, SPECIAL_BOMB}},
-                 {{{2, 1}, FG_ICE1}},
-                 {0, 1}},
-        GlueCase{"WalledInByBlockersCoversAndGaps", {"-c", "Rge", "-s"}, {}, {{{1, 0}, FG_LOCK1}}, {-1, -1}},
-        // The lower glue is visited first, and its neighbour below first of all.
-        GlueCase{"FirstGlueInScanOrder", {"----g", "", "", "-g", ""}, {}, {}, {0, 1}}),
-    [](const ::testing::TestParamInfo<GlueCase>& info) { return std::string(info.param.name); });
-
-TEST_F(HazardTest, GlueDoesNotSpreadAfterATurnThatBrokeGlue) {
-    build(fullBoard(), checker());
-    // Swapping (0,2) with (0,3) lines up three yellows under the lower glue; the upper glue has
-    // plain neighbours all round.
-    paint({"--------", "--------", "------g-", "--------", "--------", "--------", "--------", "--------",
-           "-g------", "YYBY----"});
-    refreshPictures();
-    playTurn(cell(0, 2), cell(0, 3));
-
-    ASSERT_FALSE(game().shown.processing) << "the turn has ended";
-    EXPECT_TRUE(core().glueHitThisTurn_);
-    EXPECT_NE(sq(cell(1, 1)).jewel, JEWEL_GLUE) << "the near hit broke it";
-    EXPECT_EQ(countOnBoard(JEWEL_GLUE), 1) << "the other glue did not spread";
+    EXPECT_FLOAT_EQ(grown->jewelSprite->scale(), 1.0f);
 }
 
 } // namespace

@@ -107,12 +107,16 @@ TEST(TurnTest, IceBombsCountDownOncePerTurnAndFreezeTheirSquareAndNeighboursAtZe
 
 TEST(TurnTest, GlueSpreadsAtTheEndOfATurnThatDidNotHitIt) {
     for (bool hitGlue : {false, true}) {
+        // Glue with plain neighbours all round, and another above the run when the turn hits glue.
         rules::Board board = threeAcross();
-        const Pos glue = hitGlue ? Pos{1, 1} : Pos{6, 6}; // (1, 1) sits above the run
-        board.at(glue)->jewel = JEWEL_GLUE;
+        board.at(6, 6)->jewel = JEWEL_GLUE;
+        if (hitGlue) board.at(1, 1)->jewel = JEWEL_GLUE;
         rules::Game game = gameOn(board);
         const std::vector<Event> events = game.play(kThreeAcross);
         EXPECT_EQ(count(events, EventKind::GlueSpread), hitGlue ? 0u : 1u) << hitGlue;
+        if (hitGlue) {
+            EXPECT_NE(game.board().at(1, 1)->jewel, JEWEL_GLUE) << "the near hit broke it";
+        }
     }
 }
 
