@@ -4,6 +4,7 @@
 // restart.
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -39,8 +40,7 @@ class PostgresConnection : public Connection {
             values.push_back(p ? p->c_str() : nullptr);
             lengths.push_back(p ? static_cast<int>(p->size()) : 0);
         }
-        PGresult* result = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
-                                          lengths.data(), nullptr, 0);
+        PGresult* result = execPrepared(name, values, lengths);
         check(result);
         Rows rows;
         const int columns = PQnfields(result);
@@ -80,6 +80,27 @@ class PostgresConnection : public Connection {
     }
 
   private:
+    // PQexecPrepared, except that the answer is first waited for awake for a short while: the
+    // database usually answers within tens of microseconds, and a thread that went to sleep in
+    // the meantime costs a wake-up that takes longer than the query itself on a virtual machine.
+    PGresult* execPrepared(const std::string& name, const std::vector<const char*>& values,
+                           const std::vector<int>& lengths) {
+        if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                 lengths.data(), nullptr, 0))
+            return nullptr;
+        const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+        while (PQconsumeInput(conn_) && PQisBusy(conn_) && std::chrono::steady_clock::now() < until) {
+        }
+        // Blocks as PQexecPrepared does if the answer is not complete yet; keeps the last result.
+        PGresult* last = nullptr;
+        while (PGresult* next = PQgetResult(conn_)) {
+            PQclear(last);
+            last = next;
+        }
+        return last;
+    }
+    static constexpr std::chrono::microseconds kAwakeWait{100};
+
     const std::string& prepared(const std::string& sql, int parameterCount) {
         if (auto it = names_.find(sql); it != names_.end()) return it->second;
         const std::string name = "s" + std::to_string(names_.size() + 1);
