@@ -1,6 +1,7 @@
 // The balancing bot's players on the rules core: one whole play of a 25-move stones level per
-// iteration (seeds counting up), by the random, greedy and look-ahead players. The look-ahead
-// player's figure is the one the whole map's balancing run is made of.
+// iteration (seeds counting up), by the random, greedy and look-ahead players, and by the full
+// look-ahead (every swap played out) beside it. The look-ahead player's figure is the one the
+// whole map's balancing run is made of.
 #include "Runs.h"
 #include "support/RulesLevels.h"
 
@@ -31,4 +32,5 @@ BENCHMARK(BM_BotLevelPlayed)
     ->Arg(static_cast<int>(bot::PlayerKind::Random))
     ->Arg(static_cast<int>(bot::PlayerKind::Greedy))
     ->Arg(static_cast<int>(bot::PlayerKind::LookAhead))
+    ->Arg(static_cast<int>(bot::PlayerKind::LookAheadFull))
     ->Unit(benchmark::kMillisecond);

@@ -139,30 +139,12 @@ std::array<bool, kBoardCols> columnsOf(const SquareFlags& flags) {
 }
 
 // What clearing the flagged squares of `board` promises: the layers on them, the blockers beside
-// them, the specials set off and the treasure items brought down. Returns the squares cleared.
+// them, the specials set off and the treasure items brought down (an item comes down one row for
+// each cleared square below it, and leaves the board when that brings it to the bottom of its
+// column). Only the columns holding a flagged square are walked. Returns the squares cleared.
 int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutcome& out) {
     SquareFlags hitBeside{};
     int count = 0;
-    for (int r = 0; r < kBoardRows; ++r) {
-        for (int c = 0; c < kBoardCols; ++c) {
-            if (!cleared[r][c]) continue;
-            ++count;
-            const rules::Square& s = *board.at(r, c);
-            out.stoneLayers += s.bg == BG_STONE2 ? 2 : s.bg == BG_STONE1 ? 1 : 0;
-            out.blockersCleared += (s.fg != FG_NONE ? 1 : 0) + (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
-            // A special caught in a run goes off; what it sweeps is not known without playing it.
-            out.specialsMade += isFiringSpecial(s.special) ? 1 : 0;
-            for (const rules::Pos n :
-                 {rules::Pos{r, c - 1}, rules::Pos{r, c + 1}, rules::Pos{r - 1, c}, rules::Pos{r + 1, c}}) {
-                const rules::Square* near = board.at(n);
-                if (!near || hitBeside[n.row][n.col] || !isBlocker(near->jewel)) continue;
-                hitBeside[n.row][n.col] = true;
-                ++out.blockersCleared;
-            }
-        }
-    }
-    // A treasure item comes down one row for each cleared square below it, and leaves the board
-    // when that brings it to the bottom of its column.
     const std::array<bool, kBoardCols> columns = columnsOf(cleared);
     for (int c = 0; c < kBoardCols; ++c) {
         if (!columns[c]) continue;
@@ -170,10 +152,25 @@ int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutc
         int clearedBelow = 0;
         for (int r = std::max(bottom, 0); r < kBoardRows; ++r) {
             const rules::Square* s = board.at(r, c);
-            if (cleared[r][c]) ++clearedBelow;
-            if (!s || !isTreasureItem(s->jewel)) continue;
-            out.itemRowsDown += clearedBelow;
-            if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+            if (!s) continue;
+            if (isTreasureItem(s->jewel)) {
+                out.itemRowsDown += clearedBelow;
+                if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+            }
+            if (!cleared[r][c]) continue;
+            ++count;
+            ++clearedBelow;
+            out.stoneLayers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
+            out.blockersCleared += (s->fg != FG_NONE ? 1 : 0) + (s->special == SPECIAL_ICE_BOMB ? 1 : 0);
+            // A special caught in a run goes off; what it sweeps is not known without playing it.
+            out.specialsMade += isFiringSpecial(s->special) ? 1 : 0;
+            for (const rules::Pos n :
+                 {rules::Pos{r, c - 1}, rules::Pos{r, c + 1}, rules::Pos{r - 1, c}, rules::Pos{r + 1, c}}) {
+                const rules::Square* near = board.at(n);
+                if (!near || hitBeside[n.row][n.col] || !isBlocker(near->jewel)) continue;
+                hitBeside[n.row][n.col] = true;
+                ++out.blockersCleared;
+            }
         }
     }
     return count;
