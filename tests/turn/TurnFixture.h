@@ -31,6 +31,13 @@ class TurnTest : public boardtest::BoardTest {
         build(boardtest::fullBoard(), paint, setting);
     }
 
+    /// The level as it stands before its board has slid in (the introduction), so that the
+    /// end of the slide-in, `gameBoardAnimateCompleted`, begins play as in the game.
+    void beforeSlideIn() {
+        core().status_.state = GameState::Starting;
+        game().shown = core().status();
+    }
+
     int countSpecials() {
         int n = 0;
         for (int row = 0; row < kBoardRows; ++row)
