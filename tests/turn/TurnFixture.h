@@ -37,14 +37,6 @@ class TurnTest : public boardtest::BoardTest {
         core().status_.state = GameState::Starting;
         game().shown = core().status();
     }
-
-    int countSpecials() {
-        int n = 0;
-        for (int row = 0; row < kBoardRows; ++row)
-            for (int col = 0; col < kBoardCols; ++col)
-                if (Cell* c = cell(row, col); c && sq(c).special != SPECIAL_NONE) ++n;
-        return n;
-    }
 };
 
 } // namespace turntest
