@@ -108,7 +108,6 @@ class BoardTest : public ::testing::Test {
         edit([&](rules::Board& board) { change(*board.at(row, col)); });
     }
     rules::Game& core() { return *game().game; }
-    static rules::Pos at(const Cell* c) { return {c->row, c->col}; }
     /// Changes the board in the core (an edit of its squares) and starts its game again on it,
     /// in play; every cell shows its square.
     template <typename Change> void edit(Change change) {
@@ -116,54 +115,8 @@ class BoardTest : public ::testing::Test {
         refreshPictures();
         startPlay();
     }
-    /// The core's square at (row, col), and under a cell.
-    rules::Square& square(int row, int col) { return *core().board_.at(row, col); }
-    rules::Square& sq(const Cell* c) { return square(c->row, c->col); }
-    /// Hands what the core has done so far (a rule step called directly) to the view, which
-    /// plays it on the clock from now; later steps run as the clock advances.
-    void showNow() {
-        const double start = core().now();
-        game().playEvents(core().advance(0), start);
-    }
-    // The core's rule steps called directly, their events then handed to the view.
-    bool checkMatches(const Cell* a, const Cell* b) {
-        const bool found = core().checkMatches(at(a), at(b));
-        showNow();
-        return found;
-    }
-    bool checkMatchAt(const Cell* c) {
-        const bool found = core().checkMatchAt(at(c));
-        showNow();
-        return found;
-    }
-    bool fireCombination(const Cell* a, const Cell* b) {
-        const bool fired = core().fireCombination(at(a), at(b));
-        showNow();
-        return fired;
-    }
-    bool checkMatchesOnBoard() {
-        const bool found = core().checkMatchesOnBoard();
-        showNow();
-        return found;
-    }
-    void hitCell(const Cell* c, float delay, int points, bool near) {
-        core().hitCell(at(c), delay, points, near);
-        showNow();
-    }
-    void hitSquare(const Cell* c, float delay, int points) {
-        core().hitSquare(at(c), delay, points);
-        showNow();
-    }
-    void fixJewelBoard() {
-        core().fixJewelBoard();
-        showNow();
-    }
-    /// Runs the core's pending steps and hands what they did to the view, which plays it on
-    /// the clock from now.
-    void settle() {
-        const double start = core().now();
-        game().playEvents(core().settle(), start);
-    }
+    /// The core's square at (row, col).
+    const rules::Square& square(int row, int col) { return *core().board().at(row, col); }
 
     /// Rebuilds every cell's picture; cells whose picture code gives none still get a sprite so
     /// touches, swaps and paths can be followed.

@@ -1,5 +1,5 @@
-// Board set-up: the centring of the used squares, the frame pieces around them, the stones and
-// ice bombs the level's game counts, and the view's clock driving the core's time limit.
+// Board set-up: the centring of the used squares, the frame pieces around them, the stones count
+// shown and the cells' layering, and the view's clock driving the core's time limit.
 #include "BoardFixture.h"
 
 namespace boardtest {
@@ -55,14 +55,13 @@ TEST_F(BoardTest, FrameTurnsRoundADiagonalNeighbour) {
     EXPECT_EQ(game().borderLayer->childCount(), 2 * alone + 2);
 }
 
-TEST_F(BoardTest, ShowingTheBoardCountsStonesAndPlacedIceBombs) {
+TEST_F(BoardTest, ShowingTheBoardShowsTheStonesCountAndLayersItsCells) {
     std::vector<lumora_test::CellEntry> entries = lumora_test::cellsFromPicture({"0b00", "0000"});
     entries[0].bgType = 1;
     entries[2].bgType = 2;
     entries[5].bgType = 1;
-    buildFromEntries(entries, {}, {{"moves", 20}, {"numOfColors", 4}, {"mode", 1}, {"iceBomb", 3}});
+    buildFromEntries(entries, {}, {{"moves", 20}, {"numOfColors", 4}, {"mode", 1}});
     EXPECT_EQ(game().shown.stonesTotal, 3);
-    EXPECT_EQ(core().iceBombsLeft_, 2) << "the placed bomb is one of the level's three";
     EXPECT_EQ(cell(1, 0)->parent(), game().jewelLayer.get());
     EXPECT_EQ(cell(1, 0)->zOrder(), 9);
     EXPECT_EQ(cell(0, 0)->zOrder(), 10);

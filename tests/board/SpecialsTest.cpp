@@ -1,6 +1,8 @@
-// Special powers as played and shown: a thunder's line showing outwards, a bomb it sets off
-// going off when the line reaches it, and a clock's seconds under ice with its one "+5".
+// Special powers as the level scene shows them, played through its input: a thunder's line
+// showing outwards, a bomb it sets off sounding when the line reaches it, and a cleared clock's
+// seconds and its one "+5" when the blow shows.
 #include "BoardFixture.h"
+#include "engine/ui/Label.h"
 
 namespace boardtest {
 namespace {
@@ -14,72 +16,64 @@ bool breakShown(GameScene& g, const Cell* c) {
     return false;
 }
 
-TEST_F(BoardTest, ThunderClearsItsRowAtOnceAndShowsItOutwards) {
-    build(fullBoard(), checker());
-    Cell* thunder = cell(0, 3);
-    sq(thunder).special = SPECIAL_THUNDER_HORIZONTAL;
-    hitCell(thunder, 0.5f, 50, false);
+/// A checker board whose bottom row lines up three yellows when (0, 3) is swapped with (0, 2).
+class SpecialsView : public BoardTest {
+  protected:
+    void buildWithRun(const std::vector<std::pair<std::string, int>>& setting = defaultSetting()) {
+        build(fullBoard(), checker(), setting);
+        paint({"YYBY"});
+    }
+};
 
-    EXPECT_EQ(rowLetters(0), "eeeeeeee") << "the data is final at once";
-    EXPECT_EQ(game().shown.score, 8 * 50);
-    EXPECT_GE(core().maxHitDelay_, 0.82f - 1e-5f);
+TEST_F(SpecialsView, ThunderShowsItsLineOutwards) {
+    buildWithRun();
+    setSquare(0, 0, [](rules::Square& s) { s.special = SPECIAL_THUNDER_HORIZONTAL; });
+    game().playMove(cell(0, 3), cell(0, 2));
 
-    // Each cleared jewel's break starts when the line reaches it: 0.08 s per column.
+    // The run shows after the swap (0.25 s); the thunder's line then reaches a column every
+    // 0.08 s, and each cleared jewel's break starts when it does.
     struct Reach {
-        std::vector<int> cols;
+        int col;
         double at;
     };
-    for (const Reach& reach : {Reach{{2, 4}, 0.58}, Reach{{0}, 0.74}, Reach{{7}, 0.82}}) {
+    for (const Reach& reach : {Reach{3, 0.49}, Reach{4, 0.57}, Reach{7, 0.81}}) {
         advance(reach.at - 0.005 - eng::Director::instance().clock(), 0.005);
-        for (int col : reach.cols)
-            EXPECT_FALSE(breakShown(game(), cell(0, col))) << "column " << col;
+        EXPECT_FALSE(breakShown(game(), cell(0, reach.col))) << "column " << reach.col;
         advance(0.01, 0.005);
-        for (int col : reach.cols)
-            EXPECT_TRUE(breakShown(game(), cell(0, col))) << "column " << col;
+        EXPECT_TRUE(breakShown(game(), cell(0, reach.col))) << "column " << reach.col;
     }
-}
-
-TEST_F(BoardTest, ThunderSetsOffABombFurtherAlongItsLine) {
-    build(fullBoard(), checker());
-    sq(cell(1, 3)).special = SPECIAL_THUNDER_HORIZONTAL;
-    sq(cell(1, 5)).special = SPECIAL_BOMB;
-    hitCell(cell(1, 3), 0.0f, 50, false);
-
-    EXPECT_EQ(rowLetters(1), "eeeeeeee");
-    EXPECT_EQ(rowLetters(0).substr(4, 3), "eee");
-    EXPECT_EQ(rowLetters(2).substr(4, 3), "eee");
-    EXPECT_EQ(sq(cell(2, 3)).jewel, JEWEL_GREEN) << "outside the blast";
-    advance(0.15, 0.01);
-    EXPECT_EQ(countEffect("bomb.mp3"), 0u);
-    advance(0.02, 0.01);
-    EXPECT_EQ(countEffect("bomb.mp3"), 1u);
     EXPECT_EQ(countEffect("thunder1.mp3"), 1u);
 }
 
-TEST_F(BoardTest, IcedClockKeepsItsSecondsUntilItsJewelIsCleared) {
-    build(fullBoard(), checker(), {{"time", 60}, {"numOfColors", 6}});
-    Cell* clock = cell(2, 1);
-    sq(clock).fg = FG_ICE2;
-    sq(clock).bonusTime = 5;
-    hitCell(cell(1, 1), 0, 10, true); // a cleared neighbour chips the ice
-    hitCell(clock, 0, 50, false);     // a sweep breaks the rest of it
-    advance(0.1);
-    EXPECT_EQ(sq(clock).fg, FG_NONE);
-    EXPECT_EQ(sq(clock).bonusTime, 5);
-    EXPECT_EQ(game().shown.timeLeft, 60);
+TEST_F(SpecialsView, BombSoundsWhenTheThundersLineReachesIt) {
+    buildWithRun();
+    setSquare(0, 0, [](rules::Square& s) { s.special = SPECIAL_THUNDER_HORIZONTAL; });
+    setSquare(0, 5, [](rules::Square& s) { s.special = SPECIAL_BOMB; });
+    game().playMove(cell(0, 3), cell(0, 2));
+    advance(0.25 + 5 * 0.08 - 0.01, 0.005);
+    EXPECT_EQ(countEffect("bomb.mp3"), 0u);
+    advance(0.02, 0.005);
+    EXPECT_EQ(countEffect("bomb.mp3"), 1u);
+}
 
-    // Cleared, then its emptied square hit again for the stone under it: five seconds, one "+5".
-    sq(clock).bg = BG_STONE2;
-    hitCell(clock, 0, 50, false);
-    hitCell(clock, 0, 50, false);
+TEST_F(SpecialsView, AClearedClockShowsOnePlusFive) {
+    buildWithRun({{"time", 60}, {"numOfColors", 6}});
+    setSquare(0, 1, [](rules::Square& s) { s.bonusTime = 5; });
+    auto plusFives = [this] {
+        size_t shown = 0;
+        for (const auto& child : game().animationLayer->children()) {
+            auto* label = dynamic_cast<eng::BitmapLabel*>(child.get());
+            shown += label != nullptr && label->string() == "+5";
+        }
+        return shown;
+    };
+    game().playMove(cell(0, 3), cell(0, 2));
+    advance(0.2);
+    EXPECT_EQ(game().shown.timeLeft, 60) << "the time comes when the blow shows";
+    EXPECT_EQ(plusFives(), 0u);
     advance(0.1);
     EXPECT_EQ(game().shown.timeLeft, 65);
-    size_t shown = 0;
-    for (const auto& child : game().animationLayer->children()) {
-        auto* label = dynamic_cast<eng::BitmapLabel*>(child.get());
-        shown += label != nullptr && label->string() == "+5";
-    }
-    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(plusFives(), 1u);
 }
 
 } // namespace

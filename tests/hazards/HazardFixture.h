@@ -1,5 +1,5 @@
 // Combination and hazard tests' fixture: the board fixture, plus the effect frames these tests
-// look for by name, and helpers to find effect sprites and play a whole turn.
+// look for by name, and helpers to find effect sprites and play a whole turn through the input.
 #pragma once
 
 #include <string>
@@ -38,31 +38,12 @@ class HazardTest : public boardtest::BoardTest {
         return found;
     }
 
-    /// Labels on the animation layer reading `text`.
-    size_t labelsReading(const std::string& text) {
-        size_t n = 0;
-        for (const auto& child : game().animationLayer->children()) {
-            auto* label = dynamic_cast<eng::BitmapLabel*>(child.get());
-            n += label != nullptr && label->string() == text;
-        }
-        return n;
-    }
-
     /// Swaps two cells as the player would and lets the turn run to its end.
     void playTurn(Cell* first, Cell* second) {
         GameScene& g = game();
         g.playMove(first, second);
         for (int i = 0; i < 600 && g.shown.processing; ++i)
             advance(0.05);
-    }
-
-    /// Squares holding `type`, anywhere on the board.
-    int countOnBoard(JEWEL_TYPE type) {
-        int n = 0;
-        for (int row = 0; row < kBoardRows; ++row)
-            for (int col = 0; col < kBoardCols; ++col)
-                n += cell(row, col) && sq(cell(row, col)).jewel == type;
-        return n;
     }
 };
 

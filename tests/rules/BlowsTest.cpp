@@ -1,6 +1,6 @@
 // Blows on painted boards: a corner bomb's three neighbours, the near hits of a cleared jewel
-// (stones and ice chipped, locks spared, none from a jewel under ice), and a colours jewel's
-// sweep of one colour.
+// (stones and ice chipped, locks spared, none from a jewel under ice), a colours jewel's
+// sweep of one colour, and a clock's seconds kept under ice and given back once.
 #include "PaintedGame.h"
 
 namespace rulestest {
@@ -52,6 +52,30 @@ TEST_F(PaintedGameTest, ColoursJewelHitClearsOneColourEverywhere) {
     EXPECT_EQ(blue, 0);
     EXPECT_EQ(green, 40);
     EXPECT_EQ(game->maxHitDelay_, 0.0f);
+}
+
+TEST_F(PaintedGameTest, IcedClockKeepsItsSecondsUntilItsJewelIsCleared) {
+    rules::LevelSettings timed = movesLevel(0);
+    timed.time = 60;
+    build(fullShape(), {}, timed);
+    sq(2, 1).fg = FG_ICE2;
+    sq(2, 1).bonusTime = 5;
+    game->hitCell({1, 1}, 0, 10, true);  // a cleared neighbour chips the ice
+    game->hitCell({2, 1}, 0, 50, false); // a sweep breaks the rest of it
+    runNow();
+    EXPECT_EQ(sq(2, 1).fg, FG_NONE);
+    EXPECT_EQ(sq(2, 1).bonusTime, 5);
+    EXPECT_EQ(game->status().timeLeft, 60);
+
+    // Cleared, then its emptied square hit again for the stone under it: five seconds, once.
+    sq(2, 1).bg = BG_STONE2;
+    game->hitCell({2, 1}, 0, 50, false);
+    game->hitCell({2, 1}, 0, 50, false);
+    runNow();
+    EXPECT_EQ(sq(2, 1).bg, BG_NONE);
+    EXPECT_EQ(game->status().timeLeft, 65);
+    ASSERT_EQ(count(events, EventKind::TimeAdded), 1u);
+    EXPECT_EQ(first(events, EventKind::TimeAdded)->value, 5);
 }
 
 } // namespace

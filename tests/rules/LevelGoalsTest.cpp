@@ -1,5 +1,6 @@
 // A level's goal and its ending on painted boards: a treasure goal wants exactly the required
-// items, and a bonus on a board without a plain jewel still pays every move and ends.
+// items, a bonus on a board without a plain jewel still pays every move and ends, and a
+// time-limited level's bonus pays its seconds five at a time.
 #include "PaintedGame.h"
 
 namespace rulestest {
@@ -37,6 +38,33 @@ TEST_F(PaintedGameTest, BonusOnABoardWithoutPlainJewelsStillPaysAndEnds) {
     const Event* ended = first(events, EventKind::LevelEnded);
     ASSERT_NE(ended, nullptr);
     EXPECT_EQ(ended->value, 1) << "the score reached the first star";
+}
+
+TEST_F(PaintedGameTest, TimeBonusTakesFiveSecondsPerSpecialEveryFifthOfASecond) {
+    rules::LevelSettings settings = movesLevel(0);
+    settings.time = 60;
+    settings.mode = 2;
+    settings.ring = 1;
+    settings.star1 = 100;
+    build(fullShape(), {}, settings);
+    game->status_.ringsCollected = 1;
+    game->status_.timeLeft = 23;
+    game->status_.state = GameState::FinalTry;
+    game->finalTry();
+    run(0.7);
+    // 23 seconds make four specials; the last takes the seconds that no longer make five.
+    std::vector<int> left;
+    std::vector<float> at;
+    for (const Event& e : events) {
+        if (e.kind != EventKind::BonusPaid) continue;
+        left.push_back(e.value);
+        at.push_back(e.delay);
+    }
+    EXPECT_EQ(left, (std::vector<int>{18, 13, 8, 0}));
+    ASSERT_EQ(at.size(), 4u);
+    for (size_t i = 0; i < at.size(); ++i)
+        EXPECT_NEAR(at[i], 0.2f * static_cast<float>(i), 1e-5) << i;
+    EXPECT_EQ(score(), 4 * 500) << "before the first bonus special fires";
 }
 
 } // namespace

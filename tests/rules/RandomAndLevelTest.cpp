@@ -1,5 +1,6 @@
 // The random source against the C library's generator, and a level's data dealt into a board:
-// no line of three, the occupant codes, and every bad entry reported with its safe default.
+// no line of three, the occupant codes, the stones and ice bombs it counts, and every bad entry
+// reported with its safe default.
 #include <cstdlib>
 
 #include "RulesFixture.h"
@@ -92,6 +93,17 @@ TEST(LevelDealTest, OccupantCodesPlaceTheirPieces) {
         EXPECT_EQ(s.special, cases[i].special) << "code " << cases[i].code;
     }
     EXPECT_EQ(game.board().at(0, 6)->iceBombCounter, 5);
+}
+
+TEST(LevelDealTest, TheDealCountsStonesAndTheIceBombsAlreadyPlaced) {
+    rules::LevelData level;
+    level.settings.numOfColors = 4;
+    level.settings.mode = 1;
+    level.settings.iceBomb = 3;
+    level.cells = {{"a", 0, 0, 0, 1, 0}, {"b", 0, 1, 11, 0, 0}, {"c", 0, 2, 0, 2, 0}, {"d", 1, 1, 0, 1, 0}};
+    const rules::Game game(level, rules::RandomSource(5));
+    EXPECT_EQ(game.status().stonesTotal, 3);
+    EXPECT_EQ(game.iceBombsLeft_, 2) << "the placed bomb is one of the level's three";
 }
 
 TEST(LevelDealTest, BadEntriesAreReportedAndGetSafeValues) {

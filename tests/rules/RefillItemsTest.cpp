@@ -1,6 +1,7 @@
-// What refills place: a large refill may take a second ice bomb, treasure items only while they
-// are still due and by their pacing, and an item that reached the bottom on a covered square or
-// a background stone counted once, when it leaves.
+// What refills place: ice bombs after their interval (a large refill may take a second), the
+// first clock after half the time, treasure items only while they are still due and by their
+// pacing, and an item that reached the bottom on a covered square or a background stone counted
+// once, when it leaves.
 #include "PaintedGame.h"
 
 namespace rulestest {
@@ -37,6 +38,87 @@ TEST_F(RefillTest, ALargeRefillMayTakeASecondIceBomb) {
     }
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[2], 0);
+}
+
+TEST_F(RefillTest, IceBombsArriveAfterTheirIntervalAndTheIntervalFollowsTheMovesLeft) {
+    rules::LevelSettings settings = movesLevel(30);
+    settings.iceBomb = 3;
+    build(fullShape(), {}, settings);
+    game->startHazardPacing();
+    ASSERT_EQ(game->iceBombInterval_, 11) << "(30 - 10) / 3 + 5";
+    game->clockTimer_ = 1000; // clocks belong to timed levels only
+
+    game->movesSinceIceBomb_ = 10;
+    std::vector<Pos> cells = newCells(4);
+    game->placeHazardsInRefill(cells);
+    EXPECT_EQ(countSpecial(SPECIAL_ICE_BOMB), 0);
+
+    // The refill of the 11th valid move, with 19 moves left.
+    game->movesSinceIceBomb_ = 11;
+    game->status_.movesLeft = 19;
+    game->placeHazardsInRefill(cells);
+    ASSERT_EQ(countSpecial(SPECIAL_ICE_BOMB), 1) << "a small refill takes one bomb";
+    EXPECT_EQ(cells.size(), 3u) << "the bomb's square leaves the list";
+    EXPECT_EQ(game->iceBombsLeft_, 2);
+    EXPECT_EQ(game->movesSinceIceBomb_, 0);
+    EXPECT_EQ(game->iceBombInterval_, 7) << "(19 - 5) / 2";
+    EXPECT_EQ(countWhere([](const rules::Square& s) { return s.bonusTime > 0; }), 0);
+
+    Pos bomb{-1, -1};
+    for (int col = 0; col < 4; ++col)
+        if (sq(9, col).special == SPECIAL_ICE_BOMB) bomb = {9, col};
+    ASSERT_GE(bomb.row, 0);
+    EXPECT_EQ(sq(bomb.row, bomb.col).iceBombCounter, 6);
+
+    // The same turn's end counts it to 5; it explodes at the end of the fifth turn after that.
+    game->explodeIceBombs();
+    EXPECT_EQ(sq(bomb.row, bomb.col).iceBombCounter, 5);
+    for (int turn = 1; turn <= 4; ++turn)
+        game->explodeIceBombs();
+    EXPECT_EQ(sq(bomb.row, bomb.col).iceBombCounter, 1);
+    EXPECT_EQ(sq(bomb.row, bomb.col).special, SPECIAL_ICE_BOMB);
+    game->explodeIceBombs();
+    EXPECT_EQ(sq(bomb.row, bomb.col).special, SPECIAL_NONE);
+    EXPECT_EQ(sq(bomb.row, bomb.col).fg, FG_ICE1);
+}
+
+TEST_F(RefillTest, TheFirstClockComesAfterHalfTheTimeAndGivesFiveSeconds) {
+    rules::LevelSettings settings = movesLevel(0);
+    settings.time = 60;
+    settings.iceBomb = 2;
+    build(fullShape(), {}, settings);
+    game->startHazardPacing();
+    game->movesSinceIceBomb_ = 100; // ice bombs belong to move-limited levels only
+    std::vector<Pos> cells = newCells(8);
+
+    run(29.9);
+    game->placeHazardsInRefill(cells);
+    EXPECT_EQ(countWhere([](const rules::Square& s) { return s.bonusTime > 0; }), 0);
+    run(0.2);
+    game->placeHazardsInRefill(cells);
+    ASSERT_EQ(countWhere([](const rules::Square& s) { return s.bonusTime > 0; }), 1)
+        << "half of the 60 seconds have been played";
+    EXPECT_EQ(cells.size(), 8u) << "the clock's jewel stays a new jewel";
+    EXPECT_EQ(countSpecial(SPECIAL_ICE_BOMB), 0);
+    EXPECT_EQ(game->clockTimer_, 0);
+    EXPECT_GE(game->clockInterval_, 8);
+    EXPECT_LT(game->clockInterval_, 15);
+
+    Pos clock{-1, -1};
+    for (Pos p : cells)
+        if (sq(p.row, p.col).bonusTime == 5) clock = p;
+    ASSERT_GE(clock.row, 0);
+    const int before = game->status().timeLeft;
+    events.clear();
+    game->hitCell(clock, 0.1f, 50, false);
+    run(0.05);
+    EXPECT_EQ(game->status().timeLeft, before) << "the time comes when the blow shows";
+    run(0.1);
+    EXPECT_EQ(game->status().timeLeft, before + 5);
+    EXPECT_EQ(sq(clock.row, clock.col).bonusTime, 0);
+    const Event* added = first(events, EventKind::TimeAdded);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->value, 5);
 }
 
 // Treasure items in a level that wants 2 rings and 1 crown.

@@ -1,4 +1,5 @@
-// The idle hint as shown and the shuffle of a board without a move, played by the level scene.
+// The idle hint as shown, and the shuffle of a board without a move when play begins (the end of
+// the board's slide-in), played by the level scene.
 #include "rules/MoveSearch.h"
 #include "TurnFixture.h"
 
@@ -28,10 +29,9 @@ TEST_F(MoveSearchTest, HintWobblesAMoveUntilReset) {
 
 TEST_F(MoveSearchTest, BoardThatCanNeverMoveIsShuffledFiveTimesThenEndsByItsGoal) {
     build({"RG"}, {}, {{"moves", 20}, {"star1", 100}});
+    beforeSlideIn();
     GameScene& g = game();
-    core().status_.processing = true;
-    core().onTurnSettled();
-    showNow();
+    g.gameBoardAnimateCompleted();
     EXPECT_EQ(g.shown.shuffleCount, 1);
     EXPECT_EQ(countEffect("no_more_match.mp3"), 1u);
     advance(5 * 1.8 + 0.1);
@@ -43,12 +43,12 @@ TEST_F(MoveSearchTest, BoardThatCanNeverMoveIsShuffledFiveTimesThenEndsByItsGoal
 TEST_F(MoveSearchTest, ShuffleThatMakesAMoveResumesPlay) {
     std::vector<std::string> board = noMoveBoard();
     buildFull({{"moves", 20}}, board);
+    beforeSlideIn();
     GameScene& g = game();
-    core().status_.processing = true;
-    core().status_.shuffleCount = 0;
-    core().shuffleJewelBoard();
-    showNow();
+    g.gameBoardAnimateCompleted();
+    EXPECT_EQ(countEffect("no_more_match.mp3"), 1u);
     advance(1.2 + 0.6 + 0.05);
+    EXPECT_EQ(countEffect("shuffle_board.mp3"), 1u);
     advance(10); // any runs the shuffle made are cleared and refilled
     EXPECT_TRUE(anyMoveLeft());
     EXPECT_FALSE(g.shown.processing);

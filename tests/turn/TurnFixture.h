@@ -31,12 +31,11 @@ class TurnTest : public boardtest::BoardTest {
         build(boardtest::fullBoard(), paint, setting);
     }
 
-    int countSpecials() {
-        int n = 0;
-        for (int row = 0; row < kBoardRows; ++row)
-            for (int col = 0; col < kBoardCols; ++col)
-                if (Cell* c = cell(row, col); c && sq(c).special != SPECIAL_NONE) ++n;
-        return n;
+    /// The level as it stands before its board has slid in (the introduction), so that the
+    /// end of the slide-in, `gameBoardAnimateCompleted`, begins play as in the game.
+    void beforeSlideIn() {
+        core().status_.state = GameState::Starting;
+        game().shown = core().status();
     }
 };
 

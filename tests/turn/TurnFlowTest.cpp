@@ -1,5 +1,5 @@
-// The end of a level as played and shown: praise pictures, the bonus's seconds as the time display
-// shows them, and the sped-up ending.
+// The end of a level as played through the scene's input and shown: praise pictures, the bonus's
+// seconds as the time display counts them down, and the sped-up ending.
 #include "TurnFixture.h"
 
 namespace turntest {
@@ -37,24 +37,25 @@ TEST_F(TurnTest, ATapDuringTheEndingSpeedsItUpToTheSameResult) {
     };
     auto play = [this](bool tap) {
         lumora_test::seedRandom(21);
-        buildFull({{"moves", 20}, {"star1", 100}});
+        // A stones level whose one stone lies under the bottom row's run: the swap wins it with
+        // six moves left, and the ending follows.
+        buildFull({{"moves", 7}, {"star1", 100}, {"mode", 1}}, oneMoveBoard());
+        setSquare(0, 1, [](rules::Square& s) { s.bg = BG_STONE1; });
         GameScene& g = game();
         EXPECT_FALSE(g.speedUpEnding()) << "only the ending is quickened";
-        core().status_.goalKind = GoalKind::Stones; // no background stone is left on this board
-        core().status_.movesLeft = 6;
-        core().status_.score = 0;
-        core().status_.processing = true;
-        core().onTurnSettled();
-        showNow();
+        g.playMove(cell(2, 0), cell(2, 1));
         Outcome out;
+        bool tapped = false;
         // The ending is over when its popup opens.
         while (out.frames < 60 * 60 && g.popupName.empty()) {
-            if (tap && out.frames == 70) {
+            if (tap && !tapped && g.shown.state == GameState::Bonus) {
                 EXPECT_TRUE(g.speedUpEnding()) << "during the bonus";
+                tapped = true;
             }
             eng::Director::instance().tick(1.0 / 60);
             ++out.frames;
         }
+        EXPECT_TRUE(!tap || tapped);
         g.endSpeedUp();
         out.score = g.shown.score;
         out.gameState = g.shown.state;
@@ -76,21 +77,32 @@ TEST_F(TurnTest, ATapDuringTheEndingSpeedsItUpToTheSameResult) {
         << "quick " << quick.frames << " frames, plain " << plain.frames;
 }
 
-TEST_F(TurnTest, TimeBonusTakesFiveSecondsPerSpecial) {
-    buildFull({{"time", 60}, {"mode", 2}, {"star1", 100}, {"ring", 1}});
+TEST_F(TurnTest, TheTimeDisplayCountsTheBonusDownAsItsSpecialsLand) {
+    // A ring above the bottom row's run: it reaches the bottom and the level is won.
+    buildFull({{"time", 60}, {"mode", 2}, {"star1", 100}, {"ring", 1}}, oneMoveBoard());
+    setSquare(3, 1, [](rules::Square& s) { s.jewel = JEWEL_RING; });
     GameScene& g = game();
-    core().status_.ringsCollected = 1;
-    core().status_.timeLeft = 23;
-    core().status_.state = GameState::FinalTry;
-    core().finalTry();
-    showNow();
-    std::vector<int> shown;
-    for (int i = 0; i < 4; ++i) {
-        advance(i == 0 ? 0.1 : 0.2); // halfway between the specials, which land every 0.2 s
+    g.playMove(cell(2, 0), cell(2, 1));
+    for (int i = 0; i < 60 * 10 && g.shown.state != GameState::Bonus; ++i)
+        advance(1.0 / 60);
+    ASSERT_EQ(g.shown.state, GameState::Bonus);
+    // Each special the bonus places takes five seconds off the display, one every 0.2 s; the
+    // last takes what no longer makes five.
+    std::vector<int> shown{g.shown.timeLeft};
+    std::vector<double> changedAt{eng::Director::instance().clock()};
+    for (int i = 0; i < 60 * 10 && shown.back() > 0; ++i) {
+        advance(1.0 / 60);
+        if (g.shown.timeLeft == shown.back()) continue;
         shown.push_back(g.shown.timeLeft);
+        changedAt.push_back(eng::Director::instance().clock());
     }
-    EXPECT_EQ(shown, (std::vector<int>{18, 13, 8, 0}));
-    EXPECT_EQ(g.shown.score, 4 * 500) << "before the first bonus special fires";
+    ASSERT_GE(shown.size(), 3u);
+    for (size_t i = 1; i + 1 < shown.size(); ++i)
+        EXPECT_EQ(shown[i], shown[i - 1] - 5) << i;
+    EXPECT_EQ(shown.back(), 0);
+    EXPECT_LT(shown[shown.size() - 2], 10);
+    for (size_t i = 2; i < changedAt.size(); ++i)
+        EXPECT_NEAR(changedAt[i] - changedAt[i - 1], 0.2, 1.5 / 60) << i;
 }
 
 } // namespace
