@@ -17,24 +17,6 @@
 #include "engine/io/Plist.h"
 #include "rules/Level.h"
 
-namespace {
-
-void readLevelSetting(const eng::Value& setting, rules::LevelSettings& out) {
-    out.mode = levelInt(setting, "mode");
-    out.moves = levelInt(setting, "moves");
-    out.time = levelInt(setting, "time");
-    out.numOfColors = levelInt(setting, "numOfColors");
-    out.star1 = levelInt(setting, "star1");
-    out.star2 = levelInt(setting, "star2");
-    out.star3 = levelInt(setting, "star3");
-    out.ring = levelInt(setting, "ring");
-    out.crown = levelInt(setting, "crown");
-    out.cup = levelInt(setting, "cup");
-    out.iceBomb = levelInt(setting, "iceBomb");
-}
-
-} // namespace
-
 std::string GameScene::levelFileName(int levelIndex) {
     char name[32];
     std::snprintf(name, sizeof name, "level_%d.plist", levelIndex + 1);
@@ -68,7 +50,8 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
     rules::LevelData data;
     if (const eng::Value* setting = level.find("setting")) {
         if (setting->isDictionary()) {
-            readLevelSetting(*setting, data.settings);
+            data.settings =
+                rules::readLevelSettings([&](const char* key) { return levelInt(*setting, key); });
         } else {
             eng::log("%s: \"setting\" is not a dictionary; the level keeps no settings", nameForLog.c_str());
         }
@@ -79,9 +62,8 @@ void GameScene::parseLevelData(const eng::Value& level, const std::string& nameF
             eng::log("%s: entry \"%s\" is not a cell dictionary; skipped", nameForLog.c_str(), key.c_str());
             continue;
         }
-        data.cells.push_back({key, levelInt(entry, "row"), levelInt(entry, "col"),
-                              levelInt(entry, "jewelType"), levelInt(entry, "bgType"),
-                              levelInt(entry, "fgType")});
+        data.cells.push_back(
+            rules::readLevelCell(key, [&cell = entry](const char* name) { return levelInt(cell, name); }));
     }
 
     // The game deals the level from the rules' stream and keeps drawing from its own copy; the

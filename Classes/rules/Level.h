@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Board.h"
@@ -42,6 +43,30 @@ struct LevelData {
     LevelSettings settings;
     std::vector<LevelCell> cells;
 };
+
+/// The "setting" values of a level file, each read by `number(key)` (0 for a key it lacks);
+/// the file's format is the caller's.
+template <class NumberOf> LevelSettings readLevelSettings(NumberOf&& number) {
+    LevelSettings s;
+    s.mode = number("mode");
+    s.moves = number("moves");
+    s.time = number("time");
+    s.numOfColors = number("numOfColors");
+    s.star1 = number("star1");
+    s.star2 = number("star2");
+    s.star3 = number("star3");
+    s.ring = number("ring");
+    s.crown = number("crown");
+    s.cup = number("cup");
+    s.iceBomb = number("iceBomb");
+    return s;
+}
+
+/// One cell entry of a level file under `key`, its numbers read by `number(key)`.
+template <class NumberOf> LevelCell readLevelCell(std::string key, NumberOf&& number) {
+    return {std::move(key),      number("row"),    number("col"),
+            number("jewelType"), number("bgType"), number("fgType")};
+}
 
 /// Fewest colours a level deals: with two, one move's cascades run for minutes of game time.
 constexpr int kMinLevelColors = 3;

@@ -48,20 +48,6 @@ int intOf(pugi::xml_node dict, const char* key) {
     return 0;
 }
 
-void readSettings(pugi::xml_node setting, rules::LevelSettings& out) {
-    out.mode = intOf(setting, "mode");
-    out.moves = intOf(setting, "moves");
-    out.time = intOf(setting, "time");
-    out.numOfColors = intOf(setting, "numOfColors");
-    out.star1 = intOf(setting, "star1");
-    out.star2 = intOf(setting, "star2");
-    out.star3 = intOf(setting, "star3");
-    out.ring = intOf(setting, "ring");
-    out.crown = intOf(setting, "crown");
-    out.cup = intOf(setting, "cup");
-    out.iceBomb = intOf(setting, "iceBomb");
-}
-
 } // namespace
 
 std::optional<rules::LevelData> parseLevel(const std::string& text, std::string& error) {
@@ -82,11 +68,11 @@ std::optional<rules::LevelData> parseLevel(const std::string& text, std::string&
         if (std::string_view(value.name()) != "dict") continue;
         if (std::strcmp(key.text().get(), "setting") == 0) {
             hasSetting = true;
-            readSettings(value, level.settings);
+            level.settings = rules::readLevelSettings([&](const char* name) { return intOf(value, name); });
             continue;
         }
-        level.cells.push_back({key.text().get(), intOf(value, "row"), intOf(value, "col"),
-                               intOf(value, "jewelType"), intOf(value, "bgType"), intOf(value, "fgType")});
+        level.cells.push_back(
+            rules::readLevelCell(key.text().get(), [&](const char* name) { return intOf(value, name); }));
     }
     const rules::LevelSettings& s = level.settings;
     const bool anySquare = std::any_of(level.cells.begin(), level.cells.end(), [](const rules::LevelCell& c) {
