@@ -21,17 +21,12 @@ class PaintedGameTest : public ::testing::Test {
     void build(const std::vector<std::string>& shape, const std::vector<std::string>& letters = {},
                const rules::LevelSettings& settings = movesLevel(), long seed = 1) {
         rules::DealtLevel dealt;
-        const int rows = static_cast<int>(shape.size());
-        for (int i = 0; i < rows; ++i) {
-            const int row = rows - 1 - i;
-            const std::string& line = shape[static_cast<size_t>(i)];
-            for (int col = 0; col < kBoardCols && col < static_cast<int>(line.size()); ++col) {
-                if (line[static_cast<size_t>(col)] != '0') continue;
-                rules::Square& s = dealt.board.slot(row, col);
-                s.exists = true;
-                s.jewel = (kBoardRows - 1 - row + col) % 2 == 0 ? JEWEL_GREEN : JEWEL_BLUE;
-            }
-        }
+        forEachLetter(shape, [&](int row, int col, char letter) {
+            if (letter != '0') return;
+            rules::Square& s = dealt.board.slot(row, col);
+            s.exists = true;
+            s.jewel = (kBoardRows - 1 - row + col) % 2 == 0 ? JEWEL_GREEN : JEWEL_BLUE;
+        });
         dealt.colorList = {JEWEL_RED, JEWEL_GREEN, JEWEL_BLUE, JEWEL_YELLOW, JEWEL_VIOLET, JEWEL_AQUA};
         dealt.colorCount = settings.numOfColors >= 1 && settings.numOfColors <= 6 ? settings.numOfColors : 6;
         game.emplace(settings, dealt, rules::RandomSource(seed));
@@ -43,17 +38,11 @@ class PaintedGameTest : public ::testing::Test {
     /// A colours, C a colours jewel's occupant, g glue, s and S stones, r c u items, e empty; any
     /// other letter ('-') keeps the square. Specials and layers stay.
     void paint(const std::vector<std::string>& rowsTopFirst) {
-        const int rows = static_cast<int>(rowsTopFirst.size());
-        for (int i = 0; i < rows; ++i) {
-            const int row = rows - 1 - i;
-            const std::string& line = rowsTopFirst[static_cast<size_t>(i)];
-            for (int col = 0; col < kBoardCols && col < static_cast<int>(line.size()); ++col) {
-                const char letter = line[static_cast<size_t>(col)];
-                const char* at = std::strchr(kLetters, letter);
-                rules::Square* s = game->board_.at(row, col);
-                if (s && at && letter != '\0') s->jewel = static_cast<JEWEL_TYPE>(at - kLetters);
-            }
-        }
+        forEachLetter(rowsTopFirst, [&](int row, int col, char letter) {
+            const char* at = std::strchr(kLetters, letter);
+            rules::Square* s = game->board_.at(row, col);
+            if (s && at && letter != '\0') s->jewel = static_cast<JEWEL_TYPE>(at - kLetters);
+        });
     }
 
     rules::Square& sq(int row, int col) { return *game->board_.at(row, col); }

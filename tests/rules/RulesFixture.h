@@ -21,22 +21,28 @@ using rules::Pos;
 /// S and s the two stone levels, r c u ring crown cup, e empty; '.' is a hole.
 inline constexpr const char* kLetters = "RGBYVAgCSsrcue";
 
+/// Calls `fn(row, col, letter)` for every letter of rows given top row first (the last row given
+/// is row 0), within the board's columns.
+template <class Fn> void forEachLetter(const std::vector<std::string>& rowsTopFirst, Fn&& fn) {
+    const int rows = static_cast<int>(rowsTopFirst.size());
+    for (int i = 0; i < rows; ++i) {
+        const std::string& line = rowsTopFirst[static_cast<size_t>(i)];
+        for (int col = 0; col < kBoardCols && col < static_cast<int>(line.size()); ++col)
+            fn(rows - 1 - i, col, line[static_cast<size_t>(col)]);
+    }
+}
+
 /// A board from rows of letters, the top row first (row 9 when ten rows are given).
 inline rules::Board paint(const std::vector<std::string>& rowsTopFirst) {
     rules::Board board;
-    const int rows = static_cast<int>(rowsTopFirst.size());
-    for (int i = 0; i < rows; ++i) {
-        const int row = rows - 1 - i;
-        const std::string& line = rowsTopFirst[static_cast<size_t>(i)];
-        for (int col = 0; col < kBoardCols && col < static_cast<int>(line.size()); ++col) {
-            const char* at = std::strchr(kLetters, line[static_cast<size_t>(col)]);
-            if (line[static_cast<size_t>(col)] == '.' || at == nullptr) continue;
-            rules::Square& s = board.slot(row, col);
-            s.exists = true;
-            s.jewel = static_cast<JEWEL_TYPE>(at - kLetters);
-            if (s.jewel == JEWEL_COLORS) s.special = SPECIAL_COLORS;
-        }
-    }
+    forEachLetter(rowsTopFirst, [&](int row, int col, char letter) {
+        const char* at = std::strchr(kLetters, letter);
+        if (letter == '.' || at == nullptr) return;
+        rules::Square& s = board.slot(row, col);
+        s.exists = true;
+        s.jewel = static_cast<JEWEL_TYPE>(at - kLetters);
+        if (s.jewel == JEWEL_COLORS) s.special = SPECIAL_COLORS;
+    });
     return board;
 }
 
