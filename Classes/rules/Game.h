@@ -204,6 +204,14 @@ class Game {
         return identity;
     }();
     static size_t squareIndex(Pos p) { return static_cast<size_t>(p.row * kBoardCols + p.col); }
+    /// The squares whose occupant has a path in this wave, one bit each by squareIndex: the end
+    /// of a wave visits only those.
+    std::array<uint64_t, 2> moving_{};
+    void setMoving(size_t square, bool on) {
+        const uint64_t bit = uint64_t{1} << (square % 64);
+        moving_[square / 64] = on ? moving_[square / 64] | bit : moving_[square / 64] & ~bit;
+    }
+    bool isMoving(size_t square) const { return (moving_[square / 64] >> (square % 64)) & 1u; }
     std::array<float, kBoardCols> spawnHeights_{};
     std::vector<Pos> refill_; ///< the squares a fill dealt new jewels to (kept for its buffer)
     Track& trackOf(Pos p) { return tracks_[trackIndex_[squareIndex(p)]]; }

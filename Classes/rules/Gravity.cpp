@@ -4,6 +4,7 @@
 // and Spawn events), items that reached the bottom are collected, and the board is searched
 // for the next wave's runs once the longest path has ended.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Game.h"
@@ -52,12 +53,18 @@ void Game::moveWithPath(Pos a, Pos b) {
     Square& sa = board_.slot(a.row, a.col);
     Square& sb = board_.slot(b.row, b.col);
     exchangeOccupants(sa, sb);
-    std::swap(trackIndex_[squareIndex(a)], trackIndex_[squareIndex(b)]);
+    const size_t ia = squareIndex(a);
+    const size_t ib = squareIndex(b);
+    std::swap(trackIndex_[ia], trackIndex_[ib]);
+    const bool aMoving = isMoving(ia);
+    setMoving(ia, isMoving(ib));
+    setMoving(ib, aMoving);
     // An empty path stands for the square the occupant started the wave on.
     auto arrive = [this](Pos from, Pos to) {
         Track& path = trackOf(to);
         if (path.empty()) path.push_back({from.row, from.col});
         path.push_back({to.row, to.col});
+        setMoving(squareIndex(to), true);
     };
     if (!sa.empty()) arrive(b, a);
     if (!sb.empty()) arrive(a, b);
@@ -100,6 +107,7 @@ void Game::fixJewelBoard() {
                 t.push_back(kSpawnPoint);
                 t.push_back({row, col});
                 t.startY = static_cast<int>(spawnHeights_[static_cast<size_t>(col)]);
+                setMoving(squareIndex({row, col}), true);
                 spawnHeights_[static_cast<size_t>(col)] += kSquareSize;
                 newCells.push_back({row, col});
             }
@@ -189,12 +197,17 @@ bool Game::shiftFrom(Pos start) {
 void Game::onFillLoopCompleted() {
     float longest = 0;
     std::array<float, kBoardRows * kBoardCols> landed{};
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (int col = 0; col < kBoardCols; ++col) {
+    // Row by row, as the squares' indices go; an occupant that stayed where it was has no path,
+    // takes no time and makes no event.
+    for (size_t word = 0; word < moving_.size(); ++word) {
+        for (uint64_t bits = moving_[word]; bits != 0; bits &= bits - 1) {
+            const size_t square = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            const int row = static_cast<int>(square) / kBoardCols;
+            const int col = static_cast<int>(square) % kBoardCols;
             const Square* s = board_.at(row, col);
             if (s == nullptr || s->empty()) continue;
             Track& t = trackOf({row, col});
-            if (t.empty()) continue; // it stayed where it was: no time, no event
+            if (t.empty()) continue;
             const float seconds = pathSeconds(t, t.startY);
             landed[static_cast<size_t>(row * kBoardCols + col)] = seconds;
             longest = std::max(longest, seconds);
@@ -207,6 +220,7 @@ void Game::onFillLoopCompleted() {
                 if (spawned) e.startHeight = static_cast<float>(t.startY);
             }
             t.clear();
+            setMoving(square, false);
         }
     }
     bool collected = false;
