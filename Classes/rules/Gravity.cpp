@@ -121,7 +121,43 @@ void Game::fixJewelBoard() {
     onFillLoopCompleted();
 }
 
+bool Game::fallStraightWhenNothingSlides() {
+    // A piece slides only into an empty square with nothing but empty squares between it and a
+    // lock or a blocker above. While every empty square stands above every lock and blocker of
+    // its column there is none, and straight falls keep it so (they move empty squares up only):
+    // each column then settles on its own, its pieces from the bottom up falling as far as they
+    // go, one square at a time, exactly as the passes below would move them.
+    std::array<int, kBoardCols> highestStop;
+    for (int col = 0; col < kBoardCols; ++col) {
+        int stop = -1;
+        for (int row = 0; row < kBoardRows; ++row) {
+            const Square& s = board_.slot(row, col);
+            if (!s.exists) continue;
+            if (s.locked() || isBlocker(s.jewel)) stop = row;
+        }
+        // (An empty locked square counts: a piece may fall into it.)
+        for (int row = 0; row <= stop; ++row)
+            if (const Square& s = board_.slot(row, col); s.exists && s.empty()) return false;
+        highestStop[static_cast<size_t>(col)] = stop;
+    }
+    for (int col = 0; col < kBoardCols; ++col) {
+        std::array<int, kBoardRows> rows{}; // the squares above the highest stop, bottom first
+        int count = 0;
+        for (int row = highestStop[static_cast<size_t>(col)] + 1; row < kBoardRows; ++row)
+            if (board_.slot(row, col).exists) rows[static_cast<size_t>(count++)] = row;
+        int settled = 0; // rows[0 .. settled) hold pieces that have come to rest
+        for (int i = 0; i < count; ++i) {
+            if (board_.slot(rows[static_cast<size_t>(i)], col).empty()) continue;
+            for (int at = i; at > settled; --at)
+                moveWithPath({rows[static_cast<size_t>(at)], col}, {rows[static_cast<size_t>(at - 1)], col});
+            ++settled;
+        }
+    }
+    return true;
+}
+
 void Game::shiftLoop() {
+    if (fallStraightWhenNothingSlides()) return;
     bool moved = true;
     while (moved) {
         moved = false;
