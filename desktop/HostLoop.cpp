@@ -9,6 +9,7 @@
 #include "desktop/HostActivity.h"
 #include "desktop/InputMapper.h"
 #include "desktop/Lifecycle.h"
+#include "desktop/MemoryReport.h"
 #include "desktop/Paths.h"
 #include "desktop/Script.h"
 #include "desktop/UrlOpener.h"
@@ -16,9 +17,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlMixerAudio.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Texture.h"
 #include "engine/host/NativeBridge.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FreedMemory.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"
 #include "engine/io/Settings.h"
@@ -212,6 +215,7 @@ int Host::run(std::optional<std::vector<ScriptCommand>> script) {
         // The jump replaces the splash before its preloads are in: the menu's and the map's
         // pictures would only sit in memory beside the level (which loads what it draws).
         eng::TextureCache::instance().cancelPendingLoads();
+        eng::TextureCache::instance().remove("splash.png"); // goes with the splash, never shown again
         openLevel(*options_.level);
     }
     if (script) player_ = std::make_unique<ScriptPlayer>(std::move(*script), driver_);
@@ -251,6 +255,11 @@ int Host::windowLoop() {
     Uint64 last = SDL_GetPerformanceCounter();
     double hostClock = 0;
     bool firstFrame = true;
+    MemoryReport memory;
+    // Pictures freed after their upload, or with the scene that drew them, go back to the system.
+    eng::FreedMemory freed;
+    const eng::Node* sampledScene = nullptr;
+    std::string sceneName;
     while (!quit_) {
         SDL_Event event;
         if (!director.isAnimating() && SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
@@ -272,6 +281,13 @@ int Host::windowLoop() {
             setUpSocial();
         }
         hostClock += dt;
+        const bool sceneChanged = director.runningScene() != sampledScene;
+        if (sceneChanged) {
+            sampledScene = director.runningScene();
+            if (memory.active()) sceneName = describeScene(sampledScene, 0, {}).find("scene")->asString();
+        }
+        freed.afterFrame(sceneChanged);
+        memory.sample(sceneName);
         opener_->reapFinished();
         // Vsync normally paces the loop; this keeps it near the frame rate where there is none.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

@@ -95,8 +95,10 @@ void SplashScene::update(float dt) {
     elapsed_ = static_cast<float>(eng::Director::instance().clock() - handOverStart_);
     if (elapsed_ > kHandOverDelay) {
         unscheduleUpdate();
-        // The picture is never shown again: the cache lets it go with this scene.
+        // The picture is never shown again: the cache lets it go with this scene. The dimming
+        // picture was loaded for the count only; popups draw a rectangle of its colour.
         eng::TextureCache::instance().remove("splash.png");
+        eng::TextureCache::instance().remove("semi_trans_bg.png");
         goToMenuScene();
     }
 }

@@ -79,8 +79,8 @@ const std::array<const char*, 17> kPlayImages = {
     "tutor5.png",
 };
 
-const std::array<const char*, 4> kMapImages = {"map_popup_level_bg.png", "semi_trans_bg.png",
-                                               "level_title.png", "target_score.png"};
+const std::array<const char*, 3> kMapImages = {"map_popup_level_bg.png", "level_title.png",
+                                               "target_score.png"};
 
 const std::array<const char*, 12> kPlayFonts = {
     "akashi.fnt",          "game_level.fnt",        "game_num.fnt",          "game_text.fnt",
@@ -104,9 +104,9 @@ const std::array<TextFace, 4> kPlayTextFaces = {{
 
 namespace {
 // The level scene's popups among pImageResources, for the runs that skip the splash.
-constexpr const char* kLevelPopupImages[] = {"semi_trans_bg.png", "game_popup_paused.png",
-                                             "game_popup.png",    "game_popup_highscores.png",
-                                             "tutor_bg.png",      "game_popup_rating.png"};
+constexpr const char* kLevelPopupImages[] = {"game_popup_paused.png", "game_popup.png",
+                                             "game_popup_highscores.png", "tutor_bg.png",
+                                             "game_popup_rating.png"};
 } // namespace
 
 void preloadPlayResources() {

@@ -30,9 +30,9 @@ extern const std::array<const char*, 40> pImageResources;
 /// fonts' pages and the tutorial pages. The splash loads them too, so that no frame of play
 /// decodes a picture.
 extern const std::array<const char*, 17> kPlayImages;
-/// Pictures the map's level popup draws (its panel, the shade behind it, its fonts' pages): the
-/// splash loads them with the others, and preloadMapResources() what is not cached.
-extern const std::array<const char*, 4> kMapImages;
+/// Pictures the map's level popup draws (its panel, its fonts' pages): the splash loads them with
+/// the others, and preloadMapResources() what is not cached.
+extern const std::array<const char*, 3> kMapImages;
 /// Loads every picture of kMapImages not cached yet and reads the level popup's fonts (at once, on
 /// this thread): the map's set-up calls it, so that a tap on a level decodes nothing, also after a
 /// level jump skipped the splash.

@@ -25,6 +25,6 @@ eng::Ptr<eng::Menu> buttonMenu(const std::string& normal, const std::string& pre
 eng::MenuItem* onlyItem(eng::Menu* menu);
 /// "connect_indicator_1.png" at (60, 55), scale 0.8, cycling through its eight frames forever.
 eng::Ptr<eng::Sprite> makeConnectIndicator();
-/// The connecting overlay: "semi_trans_bg.png" and the frame "menu_popup_fb_connecting.png",
+/// The connecting overlay: the dimming sheet and the frame "menu_popup_fb_connecting.png",
 /// both at (320, `y`).
 eng::Ptr<eng::Layer> makeConnectingOverlay(float y);

@@ -94,8 +94,7 @@ void Game::keepOnlyEvents(std::initializer_list<EventKind> kinds) {
         keptKinds_ |= 1ull << static_cast<unsigned>(kind);
 }
 
-Event& Game::emit(EventKind kind, float delay, Pos pos, int value) {
-    if (!keeps(kind)) return dropped_;
+Event& Game::record(EventKind kind, float delay, Pos pos, int value) {
     Event& e = events_.emplace_back();
     e.kind = kind;
     e.sequence = ++sequence_;

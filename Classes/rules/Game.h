@@ -110,7 +110,10 @@ class Game {
     using Step = std::function<void()>;
     /// Runs `step` `delay` seconds from now on the game's clock, after those already due then.
     void after(float delay, Step step);
-    Event& emit(EventKind kind, float delay, Pos pos = {}, int value = 0);
+    /// Records an event of a kept kind; one of another kind is written to a scratch event.
+    Event& emit(EventKind kind, float delay, Pos pos = {}, int value = 0) {
+        return keeps(kind) ? record(kind, delay, pos, value) : dropped_;
+    }
 
     // Matching.cpp
     bool checkMatches(Pos first, Pos second);
@@ -175,13 +178,43 @@ class Game {
     float itemTimer_ = 0;  ///< seconds of play since the treasure pacing restarted (time-limited levels)
     /// The path the occupant of a square has taken in this gravity wave (it travels with the
     /// occupant; empty while it has not moved), and for a new jewel the height it was dealt at.
+    /// Every step of a wave takes the occupant at least a row lower, so a path holds at most its
+    /// starting point (or the spot above the column) and one square a row: it is kept inline,
+    /// and a wave's moves allocate nothing.
     struct Track {
-        std::vector<PathPoint> path;
+        std::array<PathPoint, kBoardRows + 1> points{};
+        int size = 0;
         int startY = 0;
+        bool empty() const { return size == 0; }
+        const PathPoint* begin() const { return points.data(); }
+        const PathPoint* end() const { return points.data() + size; }
+        const PathPoint& front() const { return points[0]; }
+        const PathPoint& back() const { return points[static_cast<size_t>(size - 1)]; }
+        void push_back(PathPoint p) {
+            if (size < static_cast<int>(points.size())) points[static_cast<size_t>(size++)] = p;
+        }
+        void clear() { size = 0; }
     };
     std::array<Track, kBoardRows * kBoardCols> tracks_{};
+    /// Which of the tracks each square's occupant has: a move exchanges two numbers, not two paths.
+    std::array<uint8_t, kBoardRows* kBoardCols> trackIndex_ = [] {
+        std::array<uint8_t, kBoardRows * kBoardCols> identity{};
+        for (size_t i = 0; i < identity.size(); ++i)
+            identity[i] = static_cast<uint8_t>(i);
+        return identity;
+    }();
+    static size_t squareIndex(Pos p) { return static_cast<size_t>(p.row * kBoardCols + p.col); }
+    /// The squares whose occupant has a path in this wave, one bit each by squareIndex: the end
+    /// of a wave visits only those.
+    std::array<uint64_t, 2> moving_{};
+    void setMoving(size_t square, bool on) {
+        const uint64_t bit = uint64_t{1} << (square % 64);
+        moving_[square / 64] = on ? moving_[square / 64] | bit : moving_[square / 64] & ~bit;
+    }
+    bool isMoving(size_t square) const { return (moving_[square / 64] >> (square % 64)) & 1u; }
     std::array<float, kBoardCols> spawnHeights_{};
-    Track& trackOf(Pos p) { return tracks_[static_cast<size_t>(p.row * kBoardCols + p.col)]; }
+    std::vector<Pos> refill_; ///< the squares a fill dealt new jewels to (kept for its buffer)
+    Track& trackOf(Pos p) { return tracks_[trackIndex_[squareIndex(p)]]; }
     void shiftLoop();
     bool shiftFrom(Pos p);
     bool settledOnItsNeighbours(Pos p) const;
@@ -203,6 +236,7 @@ class Game {
     void showHint();
     std::vector<Event> takeEvents(double since);
     void snapshot();
+    Event& record(EventKind kind, float delay, Pos pos, int value);
     bool keeps(EventKind kind) const { return (keptKinds_ & (1ull << static_cast<unsigned>(kind))) != 0; }
 
     double now_ = 0;

@@ -4,6 +4,7 @@
 // and Spawn events), items that reached the bottom are collected, and the board is searched
 // for the next wave's runs once the longest path has ended.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Game.h"
@@ -26,13 +27,13 @@ float squareY(int row) {
 
 // The seconds a recorded path takes: a new jewel's drop from where it was dealt to the first
 // square it filled, then a row's fall or a diagonal slide per step.
-float pathSeconds(const std::vector<PathPoint>& path, int startY) {
-    if (path.size() <= 1) return 0;
+float pathSeconds(const Game::Track& path, int startY) {
+    if (path.size <= 1) return 0;
     const PathPoint last = path.back();
     float total = 0;
-    for (size_t i = 1; i < path.size(); ++i) {
-        const PathPoint prev = path[i - 1];
-        const PathPoint cur = path[i];
+    for (const PathPoint* at = path.begin() + 1; at != path.end(); ++at) {
+        const PathPoint prev = at[-1];
+        const PathPoint cur = *at;
         if (prev == kSpawnPoint) {
             float drop = static_cast<float>(startY) - squareY(last.row);
             if (cur.row != last.row) drop -= static_cast<float>(cur.row - last.row) * kSquareSize;
@@ -49,15 +50,21 @@ float pathSeconds(const std::vector<PathPoint>& path, int startY) {
 } // namespace
 
 void Game::moveWithPath(Pos a, Pos b) {
-    Square& sa = *board_.at(a);
-    Square& sb = *board_.at(b);
+    Square& sa = board_.slot(a.row, a.col);
+    Square& sb = board_.slot(b.row, b.col);
     exchangeOccupants(sa, sb);
-    std::swap(trackOf(a), trackOf(b));
+    const size_t ia = squareIndex(a);
+    const size_t ib = squareIndex(b);
+    std::swap(trackIndex_[ia], trackIndex_[ib]);
+    const bool aMoving = isMoving(ia);
+    setMoving(ia, isMoving(ib));
+    setMoving(ib, aMoving);
     // An empty path stands for the square the occupant started the wave on.
     auto arrive = [this](Pos from, Pos to) {
-        std::vector<PathPoint>& path = trackOf(to).path;
+        Track& path = trackOf(to);
         if (path.empty()) path.push_back({from.row, from.col});
         path.push_back({to.row, to.col});
+        setMoving(squareIndex(to), true);
     };
     if (!sa.empty()) arrive(b, a);
     if (!sb.empty()) arrive(a, b);
@@ -69,26 +76,38 @@ void Game::fixJewelBoard() {
     spawnHeights_.fill(kSpawnHeight);
     for (;;) {
         shiftLoop();
-        std::vector<Pos> newCells;
+        std::vector<Pos>& newCells = refill_;
+        newCells.clear();
         bool leftEmpty = false;
+        // A square is open to the top when every square above it is empty and unlocked. The fill
+        // below goes up from the bottom row, so no square it fills stands above one it has yet
+        // to look at: the board before the fill decides them all.
+        std::array<std::array<bool, kBoardCols>, kBoardRows> openToTop{};
+        for (int col = 0; col < kBoardCols; ++col) {
+            bool open = true;
+            for (int row = kBoardRows - 1; row >= 0; --row) {
+                const Square* s = board_.at(row, col);
+                if (s == nullptr) continue;
+                openToTop[row][col] = open;
+                open = open && s->empty() && !s->locked();
+            }
+        }
         for (int row = 0; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
                 Square* s = board_.at(row, col);
                 if (s == nullptr || !s->empty()) continue;
-                bool openToTop = true;
-                for (int above = row + 1; above < kBoardRows && openToTop; ++above) {
-                    const Square* upper = board_.at(above, col);
-                    if (upper != nullptr && (!upper->empty() || upper->locked())) openToTop = false;
-                }
-                if (!openToTop) {
+                if (!openToTop[row][col]) {
                     leftEmpty = true;
                     continue;
                 }
                 s->jewel = colorList_[static_cast<size_t>(random_.next() % colorCount_)];
                 s->special = SPECIAL_NONE;
                 Track& t = trackOf({row, col});
-                t.path.assign({kSpawnPoint, PathPoint{row, col}});
+                t.clear();
+                t.push_back(kSpawnPoint);
+                t.push_back({row, col});
                 t.startY = static_cast<int>(spawnHeights_[static_cast<size_t>(col)]);
+                setMoving(squareIndex({row, col}), true);
                 spawnHeights_[static_cast<size_t>(col)] += kSquareSize;
                 newCells.push_back({row, col});
             }
@@ -111,12 +130,11 @@ void Game::shiftLoop() {
         int lowestEmpty = kBoardRows;
         for (int row = 0; row < kBoardRows && lowestEmpty == kBoardRows; ++row)
             for (int col = 0; col < kBoardCols; ++col)
-                if (const Square* s = board_.at(row, col); s != nullptr && s->empty()) lowestEmpty = row;
+                if (const Square& s = board_.slot(row, col); s.exists && s.empty()) lowestEmpty = row;
         for (int row = lowestEmpty + 1; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
-                const Square* s = board_.at(row, col);
-                if (s != nullptr && s->canShift() && !settledOnItsNeighbours({row, col}) &&
-                    shiftFrom({row, col}))
+                const Square& s = board_.slot(row, col);
+                if (s.exists && s.canShift() && !settledOnItsNeighbours({row, col}) && shiftFrom({row, col}))
                     moved = true;
             }
         }
@@ -140,27 +158,29 @@ bool Game::settledOnItsNeighbours(Pos p) const {
 bool Game::shiftFrom(Pos start) {
     bool movedAtAll = false;
     Pos c = start;
-    while (board_.at(c)->canShift()) {
+    // The occupant only ever stands on a square (it falls or slides onto squares only).
+    while (board_.slot(c.row, c.col).canShift()) {
         // Straight down, through any holes, to the next square.
-        std::optional<Pos> below;
-        for (int row = c.row - 1; row >= 0 && !below; --row)
-            if (board_.at(row, c.col)) below = Pos{row, c.col};
-        if (below && board_.at(*below)->empty()) {
-            moveWithPath(c, *below);
-            c = *below;
+        int below = c.row - 1;
+        while (below >= 0 && !board_.slot(below, c.col).exists)
+            --below;
+        if (below >= 0 && board_.slot(below, c.col).empty()) {
+            moveWithPath(c, {below, c.col});
+            c = {below, c.col};
             movedAtAll = true;
             continue;
         }
-        // Diagonally, only into a square that nothing can ever reach from above.
+        // Diagonally, only into a square that nothing can ever reach from above: the first
+        // filled square above it (from the occupant's row up) cannot move.
         std::optional<Pos> target;
         for (int side : {-1, 1}) {
             const int col = c.col + side;
             if (c.row - 1 < 0 || col < 0 || col >= kBoardCols) continue;
-            const Square* diagonal = board_.at(c.row - 1, col);
-            if (diagonal == nullptr || !diagonal->empty()) continue;
+            const Square& diagonal = board_.slot(c.row - 1, col);
+            if (!diagonal.exists || !diagonal.empty()) continue;
             const Square* blocker = nullptr;
             for (int row = c.row; row < kBoardRows && blocker == nullptr; ++row)
-                if (const Square* s = board_.at(row, col); s && !s->empty()) blocker = s;
+                if (const Square& s = board_.slot(row, col); s.exists && !s.empty()) blocker = &s;
             if (blocker != nullptr && !blocker->canShift()) {
                 target = Pos{c.row - 1, col};
                 break;
@@ -177,24 +197,30 @@ bool Game::shiftFrom(Pos start) {
 void Game::onFillLoopCompleted() {
     float longest = 0;
     std::array<float, kBoardRows * kBoardCols> landed{};
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (int col = 0; col < kBoardCols; ++col) {
+    // Row by row, as the squares' indices go; an occupant that stayed where it was has no path,
+    // takes no time and makes no event.
+    for (size_t word = 0; word < moving_.size(); ++word) {
+        for (uint64_t bits = moving_[word]; bits != 0; bits &= bits - 1) {
+            const size_t square = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            const int row = static_cast<int>(square) / kBoardCols;
+            const int col = static_cast<int>(square) % kBoardCols;
             const Square* s = board_.at(row, col);
             if (s == nullptr || s->empty()) continue;
             Track& t = trackOf({row, col});
-            if (t.path.empty()) continue; // it stayed where it was: no time, no event
-            const float seconds = pathSeconds(t.path, t.startY);
+            if (t.empty()) continue;
+            const float seconds = pathSeconds(t, t.startY);
             landed[static_cast<size_t>(row * kBoardCols + col)] = seconds;
             longest = std::max(longest, seconds);
-            const bool spawned = t.path.size() > 1 && t.path.front() == kSpawnPoint;
+            const bool spawned = t.size > 1 && t.front() == kSpawnPoint;
             const EventKind kind = spawned ? EventKind::Spawn : EventKind::Fall;
-            if (t.path.size() > 1 && keeps(kind)) {
+            if (t.size > 1 && keeps(kind)) {
                 Event& e = emit(kind, 0, {row, col});
                 e.seconds = seconds;
-                e.path = t.path;
+                e.path.assign(t.begin(), t.end());
                 if (spawned) e.startHeight = static_cast<float>(t.startY);
             }
-            t.path.clear();
+            t.clear();
+            setMoving(square, false);
         }
     }
     bool collected = false;

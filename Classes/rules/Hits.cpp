@@ -134,22 +134,17 @@ void Game::hitCell(Pos p, float delay, int points, bool near) {
 void Game::hitNear(Pos p, float delay) {
     const Square& s = *board_.at(p);
     if (s.jewel == JEWEL_EMPTY || isBlocker(s.jewel) || s.iced()) return;
-    auto [firstRow, lastRow] = board_.rowSpan(p.col);
-    auto [firstCol, lastCol] = board_.columnSpan(p.row);
-    const std::optional<Pos> neighbours[4] = {
-        p.row < lastRow ? std::optional<Pos>{{p.row + 1, p.col}} : std::nullopt,
-        p.row > firstRow ? std::optional<Pos>{{p.row - 1, p.col}} : std::nullopt,
-        p.col > firstCol ? std::optional<Pos>{{p.row, p.col - 1}} : std::nullopt,
-        p.col < lastCol ? std::optional<Pos>{{p.row, p.col + 1}} : std::nullopt,
-    };
-    for (const std::optional<Pos>& n : neighbours) {
-        const Square* ns = n ? board_.at(*n) : nullptr;
+    // Above, below, left, right: a neighbour that is a hole or off the grid takes nothing.
+    const Pos neighbours[4] = {
+        {p.row + 1, p.col}, {p.row - 1, p.col}, {p.row, p.col - 1}, {p.row, p.col + 1}};
+    for (const Pos n : neighbours) {
+        const Square* ns = board_.at(n);
         if (ns == nullptr || !(isBlocker(ns->jewel) || ns->iced())) continue;
         if (ns->jewel == JEWEL_GLUE) glueHitThisTurn_ = true;
         // The first of two hits on a stone or on thick ice scores nothing.
         const int points = (ns->jewel == JEWEL_STONE_LVL1 || ns->fg == FG_ICE2) ? 0 : kEffectPoints;
         status_.score += points;
-        hitSquare(*n, delay, points);
+        hitSquare(n, delay, points);
     }
 }
 

@@ -2,6 +2,7 @@
 // crossings leave behind. Clearing goes through hitCell, so each check sees the board as the
 // runs found before it left it.
 #include <array>
+#include <cstdint>
 
 #include "Game.h"
 
@@ -13,60 +14,68 @@ constexpr int kPointsFour = 20;
 constexpr int kPointsCrossing = 30;
 constexpr int kPointsFive = 40;
 
-// The board as the whole-board search reads it: each square's jewel where a run may continue
-// through it (none for a hole, an iced square or a colours jewel, as in the run lists), inside a
-// border of two squares, so that the many squares in no line of three are passed over at the
-// cost of a few comparisons; checkMatchAt, which reads the board itself, decides each square it passes.
+// The squares the whole-board search stops at: those whose jewel may start a run (a colour, or a
+// colours jewel's occupant) standing in three in a line of its own type, where a run continues
+// only through squares that hold the type and are no hole, not iced and no colours special (as
+// in the run lists). They are found for every line at once, one bit a square in a row's byte,
+// so the many squares in no line of three cost a bit test; checkMatchAt, which reads the board
+// itself, decides each square marked.
 class RunGrid {
   public:
     explicit RunGrid(const Board& board) { take(board); }
 
     void take(const Board& board) {
         iced_ = false;
+        // One row byte per type that may start a run (the six colours and the colours jewel).
+        std::array<std::array<uint8_t, kBoardRows>, JEWEL_COLORS + 1> ofType{};
+        unsigned typesPresent = 0;
+        // Read without branches (& on truth values): most squares take part, and which do is
+        // anybody's guess.
         for (int row = 0; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
                 const Square& s = board.slot(row, col);
-                const bool continues = s.exists && !s.iced() && s.special != SPECIAL_COLORS;
-                cell(row, col) = continues ? static_cast<int>(s.jewel) : kNone;
-                iced_ = iced_ || (s.exists && s.iced());
+                const bool iced = s.iced();
+                iced_ = iced_ | (s.exists & iced);
+                const bool mayStart = isColorJewel(s.jewel) | (s.jewel == JEWEL_COLORS);
+                const bool starts = s.exists & !iced & (s.special != SPECIAL_COLORS) & mayStart;
+                // A square that starts nothing adds no bit (to the glue's byte, never read).
+                const size_t type = starts ? static_cast<size_t>(s.jewel) : size_t{JEWEL_GLUE};
+                ofType[type][static_cast<size_t>(row)] |= static_cast<uint8_t>(unsigned{starts} << col);
+                typesPresent |= unsigned{starts} << type;
+            }
+        }
+        marked_ = {};
+        for (size_t type = 0; type < ofType.size(); ++type) {
+            if (!(typesPresent & (1u << type))) continue;
+            const std::array<uint8_t, kBoardRows>& rows = ofType[type];
+            for (size_t row = 0; row < rows.size(); ++row) {
+                const unsigned m = rows[row];
+                const unsigned three = m & (m >> 1) & (m >> 2); // bit c: columns c, c+1 and c+2
+                marked_[row] |= static_cast<uint8_t>(three | (three << 1) | (three << 2));
+                if (row + 2 >= rows.size()) continue;
+                const uint8_t column = rows[row] & rows[row + 1] & rows[row + 2]; // rows row to row+2
+                marked_[row] |= column;
+                marked_[row + 1] |= column;
+                marked_[row + 2] |= column;
             }
         }
     }
 
     /// After a run has cleared its squares: only a blow that breaks ice lets a square join a
     /// run it could not join before (clearing, a new special in the run's own colour or a
-    /// colours jewel only take squares out). So a board without ice keeps its grid, which then
-    /// errs only on the safe side: the run test on the board itself has the last word.
+    /// colours jewel only take squares out). So a board without ice keeps its marks, which then
+    /// err only on the safe side: the run test on the board itself has the last word.
     void afterRun(const Board& board) {
         if (iced_) take(board);
     }
 
-    bool mayStartRun(Pos p) const {
-        const int type = cell(p.row, p.col);
-        return type != kNone && (isColorJewel(type) || type == JEWEL_COLORS);
-    }
-
-    /// inLineOfThree for a square that may start a run.
-    bool inLineOfThree(Pos p) const {
-        const int type = cell(p.row, p.col);
-        return lineOfThreeAround(
-            [&](int dRow, int dCol) { return cell(p.row + dRow, p.col + dCol) == type; });
-    }
+    bool anyInRow(int row) const { return marked_[static_cast<size_t>(row)] != 0; }
+    /// The square may start a run and stands in a line of three or more.
+    bool startsRun(Pos p) const { return (marked_[static_cast<size_t>(p.row)] >> p.col) & 1u; }
 
   private:
-    static constexpr int kNone = -1;
-    static constexpr int kBorder = 2;
-    int& cell(int row, int col) {
-        return cells_[static_cast<size_t>(row + kBorder)][static_cast<size_t>(col + kBorder)];
-    }
-    int cell(int row, int col) const { return const_cast<RunGrid*>(this)->cell(row, col); }
     bool iced_ = false;
-    std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> cells_ = [] {
-        std::array<std::array<int, kBoardCols + 2 * kBorder>, kBoardRows + 2 * kBorder> border{};
-        for (auto& line : border)
-            line.fill(kNone);
-        return border;
-    }();
+    std::array<uint8_t, kBoardRows> marked_{};
 };
 
 } // namespace
@@ -168,10 +177,11 @@ bool Game::checkMatchesOnBoard() {
     bool found = false;
     RunGrid grid(board_);
     for (int row = 0; row < kBoardRows; ++row) {
+        if (!grid.anyInRow(row)) continue;
         for (int col = 0; col < kBoardCols; ++col) {
             // A colour jewel or a colours jewel starts a run; not a hole, an empty square, an
             // item, a blocker, a colours special or a jewel under ice.
-            if (!grid.mayStartRun({row, col}) || !grid.inLineOfThree({row, col})) continue;
+            if (!grid.startsRun({row, col})) continue;
             if (checkMatchAt({row, col})) {
                 found = true;
                 grid.afterRun(board_);

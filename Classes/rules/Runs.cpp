@@ -1,8 +1,6 @@
 // Runs through a square and the combination table.
 #include "Runs.h"
 
-#include <utility>
-
 namespace rules {
 namespace {
 
@@ -39,13 +37,6 @@ template <typename Visit> void walkRun(const Board& board, Pos p, bool alongRow,
 }
 
 } // namespace
-
-void exchangeOccupants(Square& a, Square& b) {
-    std::swap(a.jewel, b.jewel);
-    std::swap(a.special, b.special);
-    std::swap(a.iceBombCounter, b.iceBombCounter);
-    std::swap(a.bonusTime, b.bonusTime);
-}
 
 Run runOnRow(const Board& board, Pos p) {
     Run run(p);

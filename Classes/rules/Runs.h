@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "Board.h"
 
@@ -27,7 +28,12 @@ class Run {
 };
 
 /// Exchanges the occupant fields of two squares (background and cover stay).
-void exchangeOccupants(Square& a, Square& b);
+inline void exchangeOccupants(Square& a, Square& b) {
+    std::swap(a.jewel, b.jewel);
+    std::swap(a.special, b.special);
+    std::swap(a.iceBombCounter, b.iceBombCounter);
+    std::swap(a.bonusTime, b.bonusTime);
+}
 
 /// The run list of the square's row: the square, its left neighbours, then its right neighbours.
 Run runOnRow(const Board& board, Pos p);

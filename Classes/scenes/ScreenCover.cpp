@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
+#include "engine/core/FilledRect.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 
@@ -33,11 +34,11 @@ void coverVisibleArea(eng::Node& node) {
     coverArea(node, visibleArea());
 }
 
-eng::Ptr<eng::Sprite> makeDimmingSheet() {
-    auto sheet = eng::Sprite::createFromFile("semi_trans_bg.png");
-    if (!sheet) return sheet;
+eng::Ptr<eng::Node> makeDimmingSheet() {
+    // The picture is one colour all over: a filled rectangle draws the same without its
+    // 640 x 1400 texture in the renderer.
     const eng::Rect area = visibleArea();
+    auto sheet = eng::FilledRect::create(area.size, kDimmingColour);
     sheet->setPosition(area.midX(), area.midY());
-    coverArea(*sheet, area);
     return sheet;
 }

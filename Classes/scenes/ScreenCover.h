@@ -16,6 +16,9 @@ void coverArea(eng::Node& node, const eng::Rect& area);
 /// `coverArea` over the visible area.
 void coverVisibleArea(eng::Node& node);
 
-/// The dimming sheet behind a popup ("semi_trans_bg.png"), centred on the visible area and
-/// covering all of it.
-eng::Ptr<eng::Sprite> makeDimmingSheet();
+/// The colour all over "semi_trans_bg.png" (painted by tools/assets), alpha included.
+inline constexpr eng::Color4 kDimmingColour{8, 4, 24, 165};
+
+/// The dimming sheet behind a popup: what "semi_trans_bg.png" draws, as a rectangle of its
+/// colour centred on the visible area and covering all of it.
+eng::Ptr<eng::Node> makeDimmingSheet();

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstdarg>
@@ -408,13 +409,20 @@ size_t Image::pixelCount() const {
 }
 
 const uint8_t* Image::rgba(std::vector<uint8_t>& scratch) const {
+    return rgbaRows(0, height_, scratch);
+}
+
+const uint8_t* Image::rgbaRows(int first, int count, std::vector<uint8_t>& scratch) const {
+    first = std::clamp(first, 0, height_);
+    count = std::clamp(count, 0, height_ - first);
+    const size_t start = static_cast<size_t>(first) * static_cast<size_t>(width_);
     if (!isIndexed()) {
-        return pixels_.data();
+        return pixels_.data() + start * 4;
     }
-    const size_t count = pixelCount();
-    scratch.resize(count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t colour = palette_[pixels_[i]];
+    const size_t pixels = static_cast<size_t>(count) * static_cast<size_t>(width_);
+    scratch.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint32_t colour = palette_[pixels_[start + i]];
         scratch[i * 4] = static_cast<uint8_t>(colour >> 24);
         scratch[i * 4 + 1] = static_cast<uint8_t>(colour >> 16);
         scratch[i * 4 + 2] = static_cast<uint8_t>(colour >> 8);

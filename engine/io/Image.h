@@ -95,6 +95,9 @@ class Image {
     /// RGBA samples of the whole picture, as pixels() lays them out for an RGBA one: the stored
     /// ones, or an indexed picture expanded into `scratch`, which the caller frees when done.
     const uint8_t* rgba(std::vector<uint8_t>& scratch) const;
+    /// The same for `count` rows from row `first` (clamped to the picture), so that an indexed
+    /// picture can be handed on in strips without a whole RGBA copy at once.
+    const uint8_t* rgbaRows(int first, int count, std::vector<uint8_t>& scratch) const;
     /// Turns an indexed picture into RGBA in place (nothing for an RGBA one).
     void expandToRgba();
     /// The pixel at (x, y) from the top-left as 0xRRGGBBAA; 0 outside the picture.

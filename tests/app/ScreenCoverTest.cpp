@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/core/FilledRect.h"
 #include "engine/core/Node.h"
+#include "engine/io/Image.h"
 #include "scenes/ScreenCover.h"
 
 namespace {
@@ -55,6 +57,32 @@ TEST(ScreenCover, EveryScreenShapeIsCoveredWhateverTheAnchor) {
                 EXPECT_FLOAT_EQ(sheet->scale(), 1.0f);
             }
         }
+    }
+    director().reset();
+}
+
+TEST(ScreenCover, TheDimmingSheetIsThePicturesOneColourOverTheWholeVisibleArea) {
+    // The rectangle stands for the bundled picture: a repainted picture must be one colour still,
+    // and that colour.
+    eng::Image picture;
+    ASSERT_TRUE(picture.decodeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/semi_trans_bg.png"));
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 5)
+            ASSERT_EQ(picture.pixel(x, y), (uint32_t{kDimmingColour.r} << 24) |
+                                               (uint32_t{kDimmingColour.g} << 16) |
+                                               (uint32_t{kDimmingColour.b} << 8) | kDimmingColour.a)
+                << x << ", " << y;
+    for (eng::Size frame : {eng::Size{640, 1136}, eng::Size{768, 1024}, eng::Size{1080, 2520}}) {
+        director().reset();
+        director().setFrameSize(frame);
+        director().setDesignResolution(640, 960, eng::ResolutionPolicy::FixedWidth);
+        auto sheet = makeDimmingSheet();
+        ASSERT_TRUE(dynamic_cast<eng::FilledRect*>(sheet.get()));
+        const eng::Rect box = sheet->boundingBox(), area = visibleArea();
+        EXPECT_NEAR(box.minX(), area.minX(), 1e-3);
+        EXPECT_NEAR(box.maxX(), area.maxX(), 1e-3);
+        EXPECT_NEAR(box.minY(), area.minY(), 1e-3);
+        EXPECT_NEAR(box.maxY(), area.maxY(), 1e-3);
     }
     director().reset();
 }

@@ -85,7 +85,9 @@ TEST(Launch, RealLoadsReachTheMenuAfterThreeMoreSeconds) {
     while (runningSplash() && director().clock() < loadedAt + 10)
         director().tick(1.0 / 60);
     EXPECT_EQ(runningSceneName(), "MenuScene");
-    EXPECT_EQ(director().textureCache().find("splash.png"), nullptr) << "never shown again, not kept";
+    for (const char* unshown : {"splash.png", "semi_trans_bg.png"})
+        EXPECT_EQ(director().textureCache().find(unshown), nullptr)
+            << unshown << ": never shown again, not kept";
     EXPECT_NE(director().textureCache().find("menu_bg.png"), nullptr);
     EXPECT_GT(director().clock() - loadedAt, 3.0);
     EXPECT_LT(director().clock() - loadedAt, 3.0 + 3.0 / 60);

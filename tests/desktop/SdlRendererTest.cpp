@@ -3,6 +3,8 @@
 // for unseen quads, a window freeing the pixels it holds), checked on pixels at known points.
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
+#include "engine/core/FilledRect.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/Texture.h"
 #include "engine/io/FileUtils.h"
 
@@ -119,6 +121,41 @@ TEST(SdlRenderer, TintAndAlphaBlendOverWhatIsThere) {
     EXPECT_NEAR(static_cast<int>(p >> 24), 128, 3);
     EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 64, 3);
     EXPECT_EQ((p >> 8) & 0xff, 0u);
+}
+
+TEST(SdlRenderer, AFilledRectDrawsWhatAPictureOfItsOneColourDraws) {
+    // The popups' dimming sheet: a semi-transparent colour over a busy background (rounding of
+    // the two alphas apart, the same).
+    const Color4 dim{8, 4, 24, 165};
+    eng::Image oneColour(16, 16,
+                         (uint32_t{dim.r} << 24) | (uint32_t{dim.g} << 16) | (uint32_t{dim.b} << 8) | dim.a);
+    auto picture = eng::Sprite::createFromTexture(eng::Texture::createFromImage(std::move(oneColour), "dim"));
+    auto rect = eng::FilledRect::create({16, 16}, dim);
+    auto background = quadrantTexture();
+    for (bool batching : {false, true}) {
+        for (float opacity : {1.0f, 0.5f}) {
+            std::vector<eng::Image> shots;
+            for (eng::Node* sheet :
+                 {static_cast<eng::Node*>(picture.get()), static_cast<eng::Node*>(rect.get())}) {
+                auto renderer = eng::SdlRenderer::offscreen(16, 16);
+                ASSERT_TRUE(renderer);
+                renderer->setBatching(batching);
+                renderer->beginFrame({16, 16}, {0, 0, 0, 255});
+                Vec2 c[4];
+                corners(c, 0, 0, 16, 16);
+                renderer->drawQuad(background.get(), {0, 0, 8, 8}, c, {255, 255, 255, 255});
+                sheet->draw(*renderer, eng::AffineTransform::identity(), opacity);
+                renderer->endFrame();
+                shots.push_back(renderer->snapshot());
+            }
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    for (int shift : {24, 16, 8})
+                        ASSERT_NEAR(static_cast<int>((shots[0].pixel(x, y) >> shift) & 0xff),
+                                    static_cast<int>((shots[1].pixel(x, y) >> shift) & 0xff), 2)
+                            << x << ", " << y << " batching " << batching << " opacity " << opacity;
+        }
+    }
 }
 
 TEST(SdlRenderer, LetterboxesTheDesignAreaIntoTheOutput) {

@@ -74,6 +74,25 @@ TEST(GravityTest, APieceFallsThroughAHoleAndSlidesPastABlockedColumn) {
         EXPECT_FALSE(e.path.front() == (rules::PathPoint{2, 1})) << "the stone never moves";
 }
 
+TEST(GravityTest, APieceFallingTheWholeColumnKeepsEverySquareOfItsPath) {
+    // The longest path a wave records: the top piece of a column emptied below it falls nine
+    // rows, one square at a time.
+    rules::Board board = threeAcross();
+    for (int row = 0; row < kBoardRows - 1; ++row) {
+        board.at(row, 7)->jewel = JEWEL_EMPTY;
+        board.at(row, 7)->special = SPECIAL_NONE;
+    }
+    rules::Game game = gameOn(board);
+    const std::vector<Event> wave = firstGravityWave(game.play(kThreeAcross));
+    const Event* fall = eventAt(wave, EventKind::Fall, {0, 7});
+    ASSERT_NE(fall, nullptr);
+    std::vector<rules::PathPoint> wholeColumn;
+    for (int row = kBoardRows - 1; row >= 0; --row)
+        wholeColumn.push_back({row, 7});
+    EXPECT_EQ(fall->path, wholeColumn);
+    EXPECT_FLOAT_EQ(fall->seconds, 9 * 0.15f);
+}
+
 TEST(GravityTest, ALockedPieceStaysAndTheSquareBelowItIsFilledFromTheSide) {
     rules::Board board = threeAcross();
     board.at(2, 0)->fg = FG_LOCK1;

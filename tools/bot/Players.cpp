@@ -127,16 +127,23 @@ double lookAheadValue(const TurnOutcome& o, GoalKind goal) {
 
 namespace {
 
-using SquareFlags = std::array<std::array<bool, kBoardCols>, kBoardRows>;
+// A set of squares, and the columns holding one of them: the only columns a clear can change.
+class SquareFlags {
+  public:
+    void set(int r, int c) {
+        flags_[r][c] = true;
+        columns_[c] = true;
+        any_ = true;
+    }
+    bool operator()(int r, int c) const { return flags_[r][c]; }
+    bool inColumn(int c) const { return columns_[c]; }
+    bool any() const { return any_; }
 
-// The columns holding a flagged square: the only ones a clear can change.
-std::array<bool, kBoardCols> columnsOf(const SquareFlags& flags) {
-    std::array<bool, kBoardCols> columns{};
-    for (int r = 0; r < kBoardRows; ++r)
-        for (int c = 0; c < kBoardCols; ++c)
-            columns[c] = columns[c] || flags[r][c];
-    return columns;
-}
+  private:
+    std::array<std::array<bool, kBoardCols>, kBoardRows> flags_{};
+    std::array<bool, kBoardCols> columns_{};
+    bool any_ = false;
+};
 
 // What clearing the flagged squares of `board` promises: the layers on them, the blockers beside
 // them, the specials set off and the treasure items brought down (an item comes down one row for
@@ -145,9 +152,8 @@ std::array<bool, kBoardCols> columnsOf(const SquareFlags& flags) {
 int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutcome& out) {
     SquareFlags hitBeside{};
     int count = 0;
-    const std::array<bool, kBoardCols> columns = columnsOf(cleared);
     for (int c = 0; c < kBoardCols; ++c) {
-        if (!columns[c]) continue;
+        if (!cleared.inColumn(c)) continue;
         const int bottom = board.rowSpan(c).first;
         int clearedBelow = 0;
         for (int r = std::max(bottom, 0); r < kBoardRows; ++r) {
@@ -157,7 +163,7 @@ int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutc
                 out.itemRowsDown += clearedBelow;
                 if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
             }
-            if (!cleared[r][c]) continue;
+            if (!cleared(r, c)) continue;
             ++count;
             ++clearedBelow;
             out.stoneLayers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
@@ -167,8 +173,8 @@ int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutc
             for (const rules::Pos n :
                  {rules::Pos{r, c - 1}, rules::Pos{r, c + 1}, rules::Pos{r - 1, c}, rules::Pos{r + 1, c}}) {
                 const rules::Square* near = board.at(n);
-                if (!near || hitBeside[n.row][n.col] || !isBlocker(near->jewel)) continue;
-                hitBeside[n.row][n.col] = true;
+                if (!near || hitBeside(n.row, n.col) || !isBlocker(near->jewel)) continue;
+                hitBeside.set(n.row, n.col);
                 ++out.blockersCleared;
             }
         }
@@ -181,11 +187,10 @@ int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutc
 // squares whose occupant moved.
 SquareFlags fallInto(rules::Board& board, const SquareFlags& cleared) {
     SquareFlags moved{};
-    const std::array<bool, kBoardCols> columns = columnsOf(cleared);
     for (int c = 0; c < kBoardCols; ++c) {
-        if (!columns[c]) continue;
+        if (!cleared.inColumn(c)) continue;
         for (int r = 0; r < kBoardRows; ++r) {
-            if (!cleared[r][c]) continue;
+            if (!cleared(r, c)) continue;
             rules::Square& s = *board.at(r, c);
             s.jewel = JEWEL_EMPTY;
             s.special = SPECIAL_NONE;
@@ -199,7 +204,7 @@ SquareFlags fallInto(rules::Board& board, const SquareFlags& cleared) {
             rules::Square* source = board.at(above, c);
             if (!source || !source->canShift()) continue;
             rules::exchangeOccupants(*gap, *source);
-            moved[r][c] = true;
+            moved.set(r, c);
         }
     }
     return moved;
@@ -224,7 +229,7 @@ TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
     auto clear = [&](const rules::Run& run) {
         if (run.size() < 3) return;
         for (const rules::Pos& p : run)
-            cleared[p.row][p.col] = true;
+            cleared.set(p.row, p.col);
     };
     for (const rules::Pos p : {move.from, move.to}) {
         if (!swapped.at(p)->canMatch()) continue;
@@ -243,18 +248,17 @@ TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
     // a line of three clear too (the jewels that fall in from outside are never seen).
     const SquareFlags moved = fallInto(swapped, cleared);
     SquareFlags nextWave{};
-    bool any = false;
-    for (int r = 0; r < kBoardRows; ++r) {
-        for (int c = 0; c < kBoardCols; ++c) {
-            if (!moved[r][c] || !rules::startsRun(swapped, {r, c})) continue;
-            any = true;
+    for (int c = 0; c < kBoardCols; ++c) {
+        if (!moved.inColumn(c)) continue;
+        for (int r = 0; r < kBoardRows; ++r) {
+            if (!moved(r, c) || !rules::startsRun(swapped, {r, c})) continue;
             for (const rules::Run& run : {rules::runOnRow(swapped, {r, c}), rules::runOnCol(swapped, {r, c})})
                 if (run.size() >= 3)
                     for (const rules::Pos& p : run)
-                        nextWave[p.row][p.col] = true;
+                        nextWave.set(p.row, p.col);
         }
     }
-    if (any) clearedCount += weighCleared(swapped, nextWave, out);
+    if (nextWave.any()) clearedCount += weighCleared(swapped, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
     return out;
 }

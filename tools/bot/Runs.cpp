@@ -48,6 +48,9 @@ struct LimitWatch {
 
 PlayResult playLevel(const rules::LevelData& level, long seed, const PlayOptions& options) {
     rules::Game game(level, rules::RandomSource(seed));
+    // The only events the watch reads; the game records no others.
+    game.keepOnlyEvents({rules::EventKind::MoveCounted, rules::EventKind::TimeTick,
+                         rules::EventKind::ShuffleStarted, rules::EventKind::PhaseChanged});
     // The player's own stream: far from the game's so that its choices never echo the deal.
     rules::RandomSource own(seed * 7919 + 104729);
     LimitWatch watch;

@@ -240,11 +240,20 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
         set->uploads.push_back({renderer_, created, 0, image.width(), image.height()});
         it = set->uploads.end() - 1;
     }
-    drawBatch();                   // it may hold this texture's old pixels
-    std::vector<uint8_t> expanded; // an indexed picture becomes RGBA only for the upload
-    if (SDL_UpdateTexture(it->texture, nullptr, image.rgba(expanded), image.width() * 4) != 0) {
-        log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
-        return nullptr;
+    drawBatch(); // it may hold this texture's old pixels
+    // An indexed picture becomes RGBA only for the upload, a strip of rows at a time: a whole
+    // RGBA copy of a map tile or a background would be megabytes more at the busiest moment.
+    constexpr int kStripBytes = 256 * 1024;
+    const int rowsPerStrip =
+        image.isIndexed() ? std::max(1, kStripBytes / (image.width() * 4)) : image.height();
+    std::vector<uint8_t> strip;
+    for (int row = 0; row < image.height(); row += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, image.height() - row);
+        const SDL_Rect area{0, row, image.width(), rows};
+        if (SDL_UpdateTexture(it->texture, &area, image.rgbaRows(row, rows, strip), image.width() * 4) != 0) {
+            log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
+            return nullptr;
+        }
     }
     it->version = texture.version();
     // The window's renderer now holds the picture; the texture decodes its file again should
