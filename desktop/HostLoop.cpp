@@ -21,6 +21,7 @@
 #include "engine/core/Texture.h"
 #include "engine/host/NativeBridge.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FreedMemory.h"
 #include "engine/io/Log.h"
 #include "engine/io/MessageBox.h"
 #include "engine/io/Settings.h"
@@ -255,6 +256,8 @@ int Host::windowLoop() {
     double hostClock = 0;
     bool firstFrame = true;
     MemoryReport memory;
+    // Pictures freed after their upload, or with the scene that drew them, go back to the system.
+    eng::FreedMemory freed;
     const eng::Node* sampledScene = nullptr;
     std::string sceneName;
     while (!quit_) {
@@ -278,10 +281,12 @@ int Host::windowLoop() {
             setUpSocial();
         }
         hostClock += dt;
-        if (director.runningScene() != sampledScene) {
+        const bool sceneChanged = director.runningScene() != sampledScene;
+        if (sceneChanged) {
             sampledScene = director.runningScene();
-            sceneName = describeScene(sampledScene, 0, {}).find("scene")->asString();
+            if (memory.active()) sceneName = describeScene(sampledScene, 0, {}).find("scene")->asString();
         }
+        freed.afterFrame(sceneChanged);
         memory.sample(sceneName);
         opener_->reapFinished();
         // Vsync normally paces the loop; this keeps it near the frame rate where there is none.

@@ -19,6 +19,7 @@ class MemoryReport {
     MemoryReport(const MemoryReport&) = delete;
     MemoryReport& operator=(const MemoryReport&) = delete;
 
+    bool active() const { return active_; }
     /// After a frame: keeps an inventory when the resident size is the highest seen so far.
     void sample(const std::string& scene);
 

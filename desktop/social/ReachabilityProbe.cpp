@@ -1,12 +1,16 @@
 // The background reachability probe of the social server.
 #include "desktop/social/ReachabilityProbe.h"
 
+#include "desktop/social/PlainHttpCheck.h"
 #include "engine/io/CurlLibrary.h"
 
 #include <chrono>
 
 namespace desktop {
 namespace {
+
+constexpr int kConnectTimeoutMs = 1500;
+constexpr int kTotalTimeoutMs = 3000;
 
 size_t discardBody(char*, size_t size, size_t count, void*) {
     return size * count;
@@ -29,6 +33,9 @@ ReachabilityProbe::~ReachabilityProbe() {
 }
 
 bool ReachabilityProbe::probeOnce() const {
+    // A server at a numeric address over plain HTTP is asked over a socket of our own: libcurl
+    // and its TLS libraries (megabytes) load with the first real request instead.
+    if (plainHttpCheckApplies(url_)) return plainHttpGetSucceeds(url_, kConnectTimeoutMs, kTotalTimeoutMs);
     // Opened here, on the probe's thread, the first time (never on the main thread).
     const eng::CurlLibrary* curl = eng::CurlLibrary::get();
     CURL* easy = curl ? curl->easy_init() : nullptr;
@@ -40,8 +47,8 @@ bool ReachabilityProbe::probeOnce() const {
     curl->easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 1500L);
-    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, 3000L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(kTotalTimeoutMs));
     curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
     const CURLcode result = curl->easy_perform(easy);
     long code = 0;

@@ -1,0 +1,26 @@
+// Hands memory the process has freed back to the system. The C library keeps freed blocks inside
+// its heaps for reuse, so megabytes of decoded pictures freed after their upload, or with the scene
+// that drew them, still count as resident until something gives them back.
+#pragma once
+
+#include <cstddef>
+
+namespace eng {
+
+class FreedMemory {
+  public:
+    /// After a frame: gives freed memory back when the decoded pictures alive have shrunk by at
+    /// least `threshold` bytes since their highest level after the last return, or when
+    /// `sceneChanged` (the old scene's pictures and uploads went with it). True when it did.
+    bool afterFrame(bool sceneChanged, size_t threshold = kDefaultThreshold);
+
+    static constexpr size_t kDefaultThreshold = size_t(1) << 20;
+
+  private:
+    size_t highest_ = 0;
+};
+
+/// Returns the free pages of every heap to the system now (a no-op where the C library cannot).
+void returnFreedMemory();
+
+} // namespace eng
