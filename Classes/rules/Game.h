@@ -216,6 +216,11 @@ class Game {
     std::vector<Pos> refill_; ///< the squares a fill dealt new jewels to (kept for its buffer)
     Track& trackOf(Pos p) { return tracks_[trackIndex_[squareIndex(p)]]; }
     void shiftLoop();
+    /// The shift of a board on which nothing can slide, column by column; false (and nothing
+    /// moved) on any other board.
+    bool fallStraightWhenNothingSlides();
+    /// The piece on the column's square rows[from] falls over the empty squares down to rows[to].
+    void fallThrough(int col, const std::array<int, kBoardRows>& rows, int from, int to);
     bool shiftFrom(Pos p);
     bool settledOnItsNeighbours(Pos p) const;
     void moveWithPath(Pos a, Pos b);

@@ -70,6 +70,33 @@ void Game::moveWithPath(Pos a, Pos b) {
     if (!sb.empty()) arrive(a, b);
 }
 
+void Game::fallThrough(int col, const std::array<int, kBoardRows>& rows, int from, int to) {
+    // moveWithPath from rows[from] one square down at a time to rows[to], over empty squares, in
+    // one go: each empty square on the way (with what it still holds) moves up one, as each
+    // exchange would leave it, and the piece lands at the bottom with every square in its path.
+    auto at = [&](int i) { return Pos{rows[static_cast<size_t>(i)], col}; };
+    auto takeOccupant = [](Square& into, const Square& from) {
+        into.jewel = from.jewel;
+        into.special = from.special;
+        into.iceBombCounter = from.iceBombCounter;
+        into.bonusTime = from.bonusTime;
+    };
+    const Square piece = board_.slot(at(from).row, col);
+    const uint8_t pieceTrack = trackIndex_[squareIndex(at(from))];
+    for (int i = from; i > to; --i) {
+        takeOccupant(board_.slot(at(i).row, col), board_.slot(at(i - 1).row, col));
+        trackIndex_[squareIndex(at(i))] = trackIndex_[squareIndex(at(i - 1))];
+        setMoving(squareIndex(at(i)), isMoving(squareIndex(at(i - 1))));
+    }
+    takeOccupant(board_.slot(at(to).row, col), piece);
+    trackIndex_[squareIndex(at(to))] = pieceTrack;
+    Track& path = tracks_[pieceTrack];
+    if (path.empty()) path.push_back({at(from).row, col});
+    for (int i = from - 1; i >= to; --i)
+        path.push_back({at(i).row, col});
+    setMoving(squareIndex(at(to)), true);
+}
+
 void Game::fixJewelBoard() {
     // Every occupant's path starts empty (the last wave's end cleared them), standing for the
     // square it is on; its first move writes that square down before the next.
@@ -121,7 +148,44 @@ void Game::fixJewelBoard() {
     onFillLoopCompleted();
 }
 
+bool Game::fallStraightWhenNothingSlides() {
+    // A piece slides only into an empty square with nothing but empty squares between it and a
+    // lock or a blocker above. While every empty square stands above every lock and blocker of
+    // its column there is none, and straight falls keep it so (they move empty squares up only):
+    // each column then settles on its own, its pieces from the bottom up falling as far as they
+    // go, one square at a time, exactly as the passes below would move them.
+    std::array<int, kBoardCols> lowestEmpty;
+    for (int col = 0; col < kBoardCols; ++col) {
+        int empty = kBoardRows;
+        int stop = -1;
+        for (int row = 0; row < kBoardRows; ++row) {
+            const Square& s = board_.slot(row, col);
+            if (!s.exists) continue;
+            if (s.empty() && empty == kBoardRows) empty = row;
+            if (s.locked() || isBlocker(s.jewel)) stop = row;
+        }
+        // (An empty locked square counts: a piece may fall into it.)
+        if (empty <= stop) return false;
+        lowestEmpty[static_cast<size_t>(col)] = empty;
+    }
+    for (int col = 0; col < kBoardCols; ++col) {
+        // The squares from the lowest empty one up, bottom first; nothing below it moves.
+        std::array<int, kBoardRows> rows{};
+        int count = 0;
+        for (int row = lowestEmpty[static_cast<size_t>(col)]; row < kBoardRows; ++row)
+            if (board_.slot(row, col).exists) rows[static_cast<size_t>(count++)] = row;
+        int settled = 0; // rows[0 .. settled) hold pieces that have come to rest
+        for (int i = 0; i < count; ++i) {
+            if (board_.slot(rows[static_cast<size_t>(i)], col).empty()) continue;
+            if (i > settled) fallThrough(col, rows, i, settled);
+            ++settled;
+        }
+    }
+    return true;
+}
+
 void Game::shiftLoop() {
+    if (fallStraightWhenNothingSlides()) return;
     bool moved = true;
     while (moved) {
         moved = false;

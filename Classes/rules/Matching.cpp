@@ -25,39 +25,46 @@ class RunGrid {
     explicit RunGrid(const Board& board) { take(board); }
 
     void take(const Board& board) {
-        iced_ = false;
-        // One row byte per type that may start a run (the six colours and the colours jewel).
-        std::array<std::array<uint8_t, kBoardRows>, JEWEL_COLORS + 1> ofType{};
-        unsigned typesPresent = 0;
-        // Read without branches (& on truth values): most squares take part, and which do is
-        // anybody's guess.
+        // A row as one word: byte t holds the columns of the squares whose type t may start a run
+        // (the six colours and the colours jewel, 0 to 7), so every type's lines are found with
+        // the same few operations. Read without branches (& on truth values): which squares take
+        // part is anybody's guess.
+        std::array<uint64_t, kBoardRows> rowOfTypes{};
+        bool iced = false;
         for (int row = 0; row < kBoardRows; ++row) {
+            uint64_t word = 0;
             for (int col = 0; col < kBoardCols; ++col) {
                 const Square& s = board.slot(row, col);
-                const bool iced = s.iced();
-                iced_ = iced_ | (s.exists & iced);
+                const bool squareIced = s.iced();
+                iced = iced | (s.exists & squareIced);
                 const bool mayStart = isColorJewel(s.jewel) | (s.jewel == JEWEL_COLORS);
-                const bool starts = s.exists & !iced & (s.special != SPECIAL_COLORS) & mayStart;
-                // A square that starts nothing adds no bit (to the glue's byte, never read).
-                const size_t type = starts ? static_cast<size_t>(s.jewel) : size_t{JEWEL_GLUE};
-                ofType[type][static_cast<size_t>(row)] |= static_cast<uint8_t>(unsigned{starts} << col);
-                typesPresent |= unsigned{starts} << type;
+                const bool starts = s.exists & !squareIced & (s.special != SPECIAL_COLORS) & mayStart;
+                const unsigned lane = starts ? static_cast<unsigned>(s.jewel) * 8 : 0;
+                word |= (uint64_t{starts} << col) << lane;
             }
+            rowOfTypes[static_cast<size_t>(row)] = word;
         }
+        iced_ = iced;
+        // Any type's byte folded into one: the columns marked in the row.
+        auto anyLane = [](uint64_t w) {
+            w |= w >> 32;
+            w |= w >> 16;
+            w |= w >> 8;
+            return static_cast<uint8_t>(w);
+        };
+        constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full; // a byte's bits shifted down one stay in it
+        constexpr uint64_t kLow6 = 0x3f3f3f3f3f3f3f3full;
         marked_ = {};
-        for (size_t type = 0; type < ofType.size(); ++type) {
-            if (!(typesPresent & (1u << type))) continue;
-            const std::array<uint8_t, kBoardRows>& rows = ofType[type];
-            for (size_t row = 0; row < rows.size(); ++row) {
-                const unsigned m = rows[row];
-                const unsigned three = m & (m >> 1) & (m >> 2); // bit c: columns c, c+1 and c+2
-                marked_[row] |= static_cast<uint8_t>(three | (three << 1) | (three << 2));
-                if (row + 2 >= rows.size()) continue;
-                const uint8_t column = rows[row] & rows[row + 1] & rows[row + 2]; // rows row to row+2
-                marked_[row] |= column;
-                marked_[row + 1] |= column;
-                marked_[row + 2] |= column;
-            }
+        for (size_t row = 0; row < rowOfTypes.size(); ++row) {
+            const uint64_t w = rowOfTypes[row];
+            const uint64_t three = w & ((w >> 1) & kLow7) & ((w >> 2) & kLow6); // columns c to c+2
+            marked_[row] |= anyLane(three | (three << 1) | (three << 2));
+            if (row + 2 >= rowOfTypes.size()) continue;
+            const uint8_t column =
+                anyLane(w & rowOfTypes[row + 1] & rowOfTypes[row + 2]); // rows row to row+2
+            marked_[row] |= column;
+            marked_[row + 1] |= column;
+            marked_[row + 2] |= column;
         }
     }
 

@@ -19,7 +19,7 @@ Kind kindOf(const Square& s) {
 // A neighbour continues a run when it holds the origin's type, is not under ice (a lock does
 // not stop a run) and is not a colours jewel, which never matches by colour.
 bool joinsRun(const Square& s, JEWEL_TYPE type) {
-    return s.exists && s.jewel == type && !s.iced() && s.special != SPECIAL_COLORS;
+    return s.jewel == type && s.exists && !s.iced() && s.special != SPECIAL_COLORS;
 }
 
 // Visits the squares that continue the run through p along its row (or column): first towards
@@ -52,10 +52,13 @@ Run runOnCol(const Board& board, Pos p) {
 
 bool inLineOfThree(const Board& board, Pos p) {
     const JEWEL_TYPE type = board.slot(p.row, p.col).jewel;
+    // The offsets are constants once inlined: a look along the row checks only the column's
+    // bounds, one along the column only the row's.
     return lineOfThreeAround([&](int dRow, int dCol) {
         const int row = p.row + dRow;
         const int col = p.col + dCol;
-        return row >= 0 && row < kBoardRows && col >= 0 && col < kBoardCols &&
+        return (dRow == 0 || static_cast<unsigned>(row) < unsigned{kBoardRows}) &&
+               (dCol == 0 || static_cast<unsigned>(col) < unsigned{kBoardCols}) &&
                joinsRun(board.slot(row, col), type);
     });
 }

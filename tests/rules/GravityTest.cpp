@@ -107,6 +107,23 @@ TEST(GravityTest, ALockedPieceStaysAndTheSquareBelowItIsFilledFromTheSide) {
     EXPECT_EQ(eventAt(wave, EventKind::Spawn, {1, 0}), nullptr);
 }
 
+TEST(GravityTest, APieceFallsIntoAnEmptyLockedSquareAndTheColumnAboveFollows) {
+    // A lock that lost its jewel (a two-layer lock's first blow) is still a square to fall into.
+    rules::Board board = threeAcross();
+    board.at(0, 5)->jewel = JEWEL_EMPTY;
+    board.at(0, 5)->fg = FG_LOCK1;
+    rules::Game game = gameOn(board);
+    const std::vector<Event> wave = firstGravityWave(game.play(kThreeAcross));
+    const Event* intoLock = eventAt(wave, EventKind::Fall, {0, 5});
+    ASSERT_NE(intoLock, nullptr);
+    EXPECT_EQ(intoLock->path, (std::vector<rules::PathPoint>{{1, 5}, {0, 5}}));
+    const Event* above = eventAt(wave, EventKind::Fall, {1, 5});
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(above->path, (std::vector<rules::PathPoint>{{2, 5}, {1, 5}}));
+    EXPECT_NE(eventAt(wave, EventKind::Spawn, {9, 5}), nullptr);
+    EXPECT_EQ(game.board().at(0, 5)->fg, FG_LOCK1);
+}
+
 TEST(GravityTest, ATreasureItemReachingTheBottomIsCollected) {
     rules::Board board = threeAcross();
     board.at(1, 1)->jewel = JEWEL_RING;

@@ -2,6 +2,8 @@
 #include "Players.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -127,49 +129,52 @@ double lookAheadValue(const TurnOutcome& o, GoalKind goal) {
 
 namespace {
 
-// A set of squares, and the columns holding one of them: the only columns a clear can change.
+// A set of squares, a bit a row in a word a column: the columns holding one are the only ones a
+// clear can change.
 class SquareFlags {
   public:
-    void set(int r, int c) {
-        flags_[r][c] = true;
-        columns_[c] = true;
-        any_ = true;
+    void set(int r, int c) { columns_[static_cast<size_t>(c)] |= static_cast<uint16_t>(1u << r); }
+    bool operator()(int r, int c) const { return (columns_[static_cast<size_t>(c)] >> r) & 1u; }
+    bool inColumn(int c) const { return columns_[static_cast<size_t>(c)] != 0; }
+    /// The rows flagged in column c, one bit each.
+    unsigned column(int c) const { return columns_[static_cast<size_t>(c)]; }
+    bool any() const {
+        unsigned all = 0;
+        for (uint16_t column : columns_)
+            all |= column;
+        return all != 0;
     }
-    bool operator()(int r, int c) const { return flags_[r][c]; }
-    bool inColumn(int c) const { return columns_[c]; }
-    bool any() const { return any_; }
 
   private:
-    std::array<std::array<bool, kBoardCols>, kBoardRows> flags_{};
-    std::array<bool, kBoardCols> columns_{};
-    bool any_ = false;
+    std::array<uint16_t, kBoardCols> columns_{};
 };
 
 // What clearing the flagged squares of `board` promises: the layers on them, the blockers beside
 // them, the specials set off and the treasure items brought down (an item comes down one row for
 // each cleared square below it, and leaves the board when that brings it to the bottom of its
-// column). Only the columns holding a flagged square are walked. Returns the squares cleared.
+// column). Only the columns holding a flagged square are looked at. Returns the squares cleared.
 int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutcome& out) {
     SquareFlags hitBeside{};
     int count = 0;
     for (int c = 0; c < kBoardCols; ++c) {
-        if (!cleared.inColumn(c)) continue;
+        const unsigned rows = cleared.column(c);
+        if (rows == 0) continue;
         const int bottom = board.rowSpan(c).first;
-        int clearedBelow = 0;
-        for (int r = std::max(bottom, 0); r < kBoardRows; ++r) {
-            const rules::Square* s = board.at(r, c);
-            if (!s) continue;
-            if (isTreasureItem(s->jewel)) {
-                out.itemRowsDown += clearedBelow;
-                if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
-            }
-            if (!cleared(r, c)) continue;
+        for (int r = bottom + 1; r < kBoardRows; ++r) {
+            const rules::Square& s = board.slot(r, c);
+            if (!s.exists || !isTreasureItem(s.jewel)) continue;
+            const int clearedBelow = std::popcount(rows & ((1u << r) - 1));
+            out.itemRowsDown += clearedBelow;
+            if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+        }
+        for (unsigned bits = rows; bits != 0; bits &= bits - 1) {
+            const int r = std::countr_zero(bits);
+            const rules::Square& s = board.slot(r, c);
             ++count;
-            ++clearedBelow;
-            out.stoneLayers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
-            out.blockersCleared += (s->fg != FG_NONE ? 1 : 0) + (s->special == SPECIAL_ICE_BOMB ? 1 : 0);
+            out.stoneLayers += s.bg == BG_STONE2 ? 2 : s.bg == BG_STONE1 ? 1 : 0;
+            out.blockersCleared += (s.fg != FG_NONE ? 1 : 0) + (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
             // A special caught in a run goes off; what it sweeps is not known without playing it.
-            out.specialsMade += isFiringSpecial(s->special) ? 1 : 0;
+            out.specialsMade += isFiringSpecial(s.special) ? 1 : 0;
             for (const rules::Pos n :
                  {rules::Pos{r, c - 1}, rules::Pos{r, c + 1}, rules::Pos{r - 1, c}, rules::Pos{r + 1, c}}) {
                 const rules::Square* near = board.at(n);
@@ -249,9 +254,9 @@ TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
     const SquareFlags moved = fallInto(swapped, cleared);
     SquareFlags nextWave{};
     for (int c = 0; c < kBoardCols; ++c) {
-        if (!moved.inColumn(c)) continue;
-        for (int r = 0; r < kBoardRows; ++r) {
-            if (!moved(r, c) || !rules::startsRun(swapped, {r, c})) continue;
+        for (unsigned bits = moved.column(c); bits != 0; bits &= bits - 1) {
+            const int r = std::countr_zero(bits);
+            if (!rules::startsRun(swapped, {r, c})) continue;
             for (const rules::Run& run : {rules::runOnRow(swapped, {r, c}), rules::runOnCol(swapped, {r, c})})
                 if (run.size() >= 3)
                     for (const rules::Pos& p : run)

@@ -57,12 +57,7 @@ TEST_F(HostileInput, SqlInNamesAndValuesIsStoredLiterally) {
     const std::string names[] = {"x'); DROP TABLE players;--", "\" OR 1=1 --",
                                  "Robert'); DELETE FROM scores; --"};
     for (const std::string& name : names) {
-        std::string encoded;
-        for (const unsigned char c : name) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            encoded += hex;
-        }
+        const std::string encoded = percentEncoded(name);
         ASSERT_TRUE(isSuccess(server.call("createPlayer", "username=" + encoded + "&last_name=" + encoded)));
         ASSERT_TRUE(isSuccess(server.call("createScore", "username=" + encoded + "&score=5")));
         const auto found = server.call("getPlayer", "username=" + encoded);

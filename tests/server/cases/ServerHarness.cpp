@@ -96,6 +96,21 @@ TestStore::~TestStore() {
         runAdmin(adminConninfo_, "DROP DATABASE IF EXISTS " + databaseName_ + " WITH (FORCE)");
 }
 
+void TestStore::runSql(const std::string& sql) const {
+    ASSERT_TRUE(postgres());
+    runAdmin(conninfo_, sql);
+}
+
+std::string percentEncoded(const std::string& text) {
+    std::string encoded;
+    for (const unsigned char c : text) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        encoded += hex;
+    }
+    return encoded;
+}
+
 std::vector<std::string> TestStore::serverOptions() const {
     if (postgres()) return {"--postgres", conninfo_};
     return {"--database", sqlitePath()};

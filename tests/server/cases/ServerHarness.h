@@ -30,6 +30,8 @@ class TestStore {
     // The lumora-server options that select this store.
     std::vector<std::string> serverOptions() const;
     const std::string& directory() const { return directory_; }
+    // Runs a statement on the test's PostgreSQL database as its owner (PostgreSQL runs only).
+    void runSql(const std::string& sql) const;
     std::string sqlitePath() const { return directory_ + "/lumora.sqlite"; }
 
   private:
@@ -67,6 +69,9 @@ class ServerProcess {
     uint16_t port_ = 0;
     std::string logPath_;
 };
+
+// Every byte of `text` percent-encoded, as a form field's value.
+std::string percentEncoded(const std::string& text);
 
 // The body prefix of the built-in game.
 std::string builtinPrefix();
