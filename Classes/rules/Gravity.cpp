@@ -102,15 +102,19 @@ void Game::fixJewelBoard() {
     // square it is on; its first move writes that square down before the next.
     spawnHeights_.fill(kSpawnHeight);
     for (;;) {
-        shiftLoop();
+        const bool fellStraight = shiftLoop();
         std::vector<Pos>& newCells = refill_;
         newCells.clear();
         bool leftEmpty = false;
         // A square is open to the top when every square above it is empty and unlocked. The fill
         // below goes up from the bottom row, so no square it fills stands above one it has yet
-        // to look at: the board before the fill decides them all.
+        // to look at: the board before the fill decides them all. After straight falls every
+        // empty square stands above every lock of its column, under empty squares only.
         std::array<std::array<bool, kBoardCols>, kBoardRows> openToTop{};
-        for (int col = 0; col < kBoardCols; ++col) {
+        if (fellStraight)
+            for (auto& line : openToTop)
+                line.fill(true);
+        for (int col = 0; col < kBoardCols && !fellStraight; ++col) {
             bool open = true;
             for (int row = kBoardRows - 1; row >= 0; --row) {
                 const Square* s = board_.at(row, col);
@@ -184,8 +188,8 @@ bool Game::fallStraightWhenNothingSlides() {
     return true;
 }
 
-void Game::shiftLoop() {
-    if (fallStraightWhenNothingSlides()) return;
+bool Game::shiftLoop() {
+    if (fallStraightWhenNothingSlides()) return true;
     bool moved = true;
     while (moved) {
         moved = false;
@@ -203,6 +207,7 @@ void Game::shiftLoop() {
             }
         }
     }
+    return false;
 }
 
 bool Game::settledOnItsNeighbours(Pos p) const {

@@ -159,7 +159,9 @@ int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutc
     for (int c = 0; c < kBoardCols; ++c) {
         const unsigned rows = cleared.column(c);
         if (rows == 0) continue;
-        const int bottom = board.rowSpan(c).first;
+        int bottom = 0; // the column's lowest square (it has one: a flagged square)
+        while (!board.slot(bottom, c).exists)
+            ++bottom;
         for (int r = bottom + 1; r < kBoardRows; ++r) {
             const rules::Square& s = board.slot(r, c);
             if (!s.exists || !isTreasureItem(s.jewel)) continue;
@@ -175,13 +177,16 @@ int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutc
             out.blockersCleared += (s.fg != FG_NONE ? 1 : 0) + (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
             // A special caught in a run goes off; what it sweeps is not known without playing it.
             out.specialsMade += isFiringSpecial(s.special) ? 1 : 0;
-            for (const rules::Pos n :
-                 {rules::Pos{r, c - 1}, rules::Pos{r, c + 1}, rules::Pos{r - 1, c}, rules::Pos{r + 1, c}}) {
-                const rules::Square* near = board.at(n);
-                if (!near || hitBeside(n.row, n.col) || !isBlocker(near->jewel)) continue;
-                hitBeside.set(n.row, n.col);
+            auto blockerBeside = [&](int row, int col) {
+                const rules::Square* near = board.at(row, col);
+                if (!near || !isBlocker(near->jewel) || hitBeside(row, col)) return;
+                hitBeside.set(row, col);
                 ++out.blockersCleared;
-            }
+            };
+            blockerBeside(r, c - 1);
+            blockerBeside(r, c + 1);
+            blockerBeside(r - 1, c);
+            blockerBeside(r + 1, c);
         }
     }
     return count;
