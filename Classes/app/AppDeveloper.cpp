@@ -17,8 +17,8 @@ bool AppDeveloper::openLevel(int levelIndex) {
     auto& frames = eng::SpriteFrameCache::instance();
     for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
         frames.loadAtlas(atlas);
+    selectedLevel = levelIndex; // before the preload, which loads the tutorial only for a level that shows it
     preloadPlayResources();
     readAudioSwitches();
-    selectedLevel = levelIndex;
     return changeScene(makeGameScene());
 }

@@ -1,11 +1,15 @@
 // Storage of the process-wide values, the preload tables and the sound helpers.
 #include "common/GameGlobals.h"
 
+#include "common/Progress.h"
 #include "common/SettingsKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Texture.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Label.h"
+
+#include <algorithm>
+#include <string_view>
 
 eng::Vec2 visibleOrgin;
 bool soundOn = true;
@@ -109,12 +113,33 @@ constexpr const char* kLevelPopupImages[] = {"game_popup_paused.png", "game_popu
                                              "game_popup_rating.png"};
 } // namespace
 
+const std::array<const char*, 6> kTutorialImages = {"tutor_bg.png", "tutor1.png", "tutor2.png",
+                                                    "tutor3.png",   "tutor4.png", "tutor5.png"};
+
+bool tutorialMayOpen() {
+    return !showHelp && helpCounter() <= 3 && selectedLevel <= 4;
+}
+
+void releaseTutorialPictures() {
+    for (const char* image : kTutorialImages)
+        eng::TextureCache::instance().remove(image);
+}
+
 void preloadPlayResources() {
     auto& textures = eng::TextureCache::instance();
+    const bool tutorial = tutorialMayOpen();
+    const auto wanted = [tutorial](const char* image) {
+        return tutorial ||
+               std::find_if(kTutorialImages.begin(), kTutorialImages.end(), [image](const char* page) {
+                   return std::string_view(page) == image;
+               }) == kTutorialImages.end();
+    };
     for (const char* image : kPlayImages)
-        if (!textures.find(image)) textures.load(image);
+        if (wanted(image) && !textures.find(image)) textures.load(image);
     for (const char* image : kLevelPopupImages)
-        if (!textures.find(image)) textures.load(image);
+        if (wanted(image) && !textures.find(image)) textures.load(image);
+    // Shown at most once a run and on the first starts only: once it cannot open, its pictures go.
+    if (showHelp || helpCounter() > 3) releaseTutorialPictures();
     for (const char* font : kPlayFonts)
         eng::BitmapFont::load(font);
     for (const TextFace& face : kPlayTextFaces)

@@ -52,8 +52,18 @@ extern const std::array<TextFace, 4> kPlayTextFaces;
 /// Reads every font of kPlayFonts, measures the faces of kPlayTextFaces, and loads every picture of
 /// kPlayImages that is not cached yet and the level scene's popup pictures (at once, on this thread). After
 /// the splash's loads it finds everything cached; the level scene calls it at set-up for the runs that skip
-/// the splash (the level jump, tests).
+/// the splash (the level jump, tests). The tutorial's pictures only while tutorialMayOpen(); once it can
+/// never open again in this run, they leave the cache (releaseTutorialPictures).
 void preloadPlayResources();
+
+/// The tutorial's panel and its five pages.
+extern const std::array<const char*, 6> kTutorialImages;
+/// Whether the level `selectedLevel` opens the tutorial after its target popup: not shown yet in
+/// this run (`showHelp`), one of the first three starts of the game, one of the first five levels.
+bool tutorialMayOpen();
+/// Drops the tutorial's pictures from the texture cache (shown once a run, so after it closes, or
+/// when it can no longer open, they would only take memory).
+void releaseTutorialPictures();
 
 /// Effects the splash scene preloads, in this order.
 extern const std::array<const char*, 25> pSoundResources;

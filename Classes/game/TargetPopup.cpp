@@ -111,7 +111,7 @@ void GameScene::dismissTargetPopup() {
     popupLayer.reset();
     popupName.clear();
 
-    if (showHelp || helpCounter() > 3 || selectedLevel > 4) {
+    if (!tutorialMayOpen()) {
         slideBoardIn();
         return;
     }

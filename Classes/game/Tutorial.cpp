@@ -97,5 +97,6 @@ void GameScene::closeTutorial() {
     if (popupLayer) popupLayer->removeFromParentAndCleanup(true);
     popupLayer.reset();
     popupName.clear();
+    releaseTutorialPictures(); // once a run: never shown again
     slideBoardIn();
 }

@@ -24,10 +24,6 @@ using eng::Vec2;
 
 namespace {
 
-constexpr int kWorlds = 5;
-constexpr int kTilesPerWorld = 5;
-constexpr float kWorldHeight = 4265;
-constexpr float kTileHeight = 900;
 constexpr float kFlingStopSpeed = 100;
 
 // Button centres from "levels.plist": an array of {"x": "<number>", "y": "<number>"}.
@@ -70,23 +66,6 @@ MapScene::~MapScene() {
     SocialCallbackManager::sharedObject()->clearActiveScene(this);
 }
 
-namespace {
-
-// The map's painting is 640 wide; a screen wider than 2:3 sees past its sides, where the
-// painting's edges continue mirrored instead of leaving bars.
-void addMirroredSides(eng::Layer& layer, const char* picture, Vec2 at) {
-    for (float side : {-1.0f, 1.0f}) {
-        auto mirror = eng::Sprite::createFromFile(picture);
-        if (!mirror) continue;
-        mirror->setAnchorPoint(Vec2(0.5f, 0));
-        mirror->setScaleX(-1);
-        mirror->setPosition(at.x + side * mirror->contentSize().width, at.y);
-        layer.addChild(mirror, 0);
-    }
-}
-
-} // namespace
-
 float MapScene::lowestMapY() {
     return -(20603 - visibleOrgin.y);
 }
@@ -101,17 +80,7 @@ bool MapScene::init() {
     mapLayer = eng::Layer::create();
     unlockedLevel = ::unlockedLevel();
 
-    for (int world = 0; world < kWorlds; ++world) {
-        for (int tile = 0; tile < kTilesPerWorld; ++tile) {
-            char name[32];
-            std::snprintf(name, sizeof name, "world0%d_0%d.png", world + 1, tile + 1);
-            auto sprite = eng::Sprite::createFromFile(name);
-            sprite->setAnchorPoint(Vec2(0.5f, 0));
-            sprite->setPosition(320, kWorldHeight * world + kTileHeight * tile);
-            mapLayer->addChild(sprite, 0);
-            if (visibleArea().minX() < 0) addMirroredSides(*mapLayer, name, sprite->position());
-        }
-    }
+    tiles = std::make_unique<MapTiles>(*mapLayer);
 
     auto back = buttonMenu(
         "map_button_back.png", Vec2(575, 55), [this](eng::MenuItem* item) { onBackSelected(item); }, 0.8f);
@@ -147,6 +116,10 @@ bool MapScene::init() {
         meMarker->setVisible(false);
     }
     mapLayer->addChild(meMarker, 3);
+
+    // The tiles on screen now are in the first frame; the others load as the map comes near them.
+    tiles->place(mapLayer->position().y, true);
+    schedule([this](float) { tiles->place(mapLayer->position().y, false); }, 0, "mapTiles");
 
     friendsLayer = eng::Layer::create();
     mapLayer->addChild(friendsLayer, 3);
@@ -289,10 +262,12 @@ void MapScene::onBackSelected(eng::MenuItem* item) {
 }
 
 void MapScene::backToMenuScene() {
+    tiles->releaseAll(); // before the next scene's pictures come in
     goToMenuScene();
 }
 
 void MapScene::toGameScene() {
+    tiles->releaseAll();
     goToGameScene();
 }
 

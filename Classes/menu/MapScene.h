@@ -2,6 +2,7 @@
 // from "levels.plist" with its number and stars, the player's marker, and the level popup.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "menu/MapTiles.h"
 #include "menu/PopupScores.h"
 #include "social/SocialPeople.h"
 #include "social/SocialScene.h"
@@ -76,6 +78,8 @@ class MapScene : public eng::Layer, public SocialScene {
     static constexpr int kLevelMenuTag = 50;
 
     eng::Ptr<eng::Layer> mapLayer;
+    /// The painted tiles in mapLayer, loaded near the screen only.
+    std::unique_ptr<MapTiles> tiles;
     eng::Ptr<eng::Sprite> meMarker;
     eng::Ptr<eng::Layer> levelPopupLayer;
     std::vector<eng::Ptr<eng::MenuItem>> levelButtons;

@@ -35,6 +35,9 @@ std::string lower(std::string text) {
 std::optional<Target> parse(const std::string& url) {
     constexpr size_t kScheme = 7; // "http://"
     if (url.size() <= kScheme || lower(url.substr(0, kScheme)) != "http://") return std::nullopt;
+    // Spaces and control characters would end the request line or start a header of their own.
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
+        return std::nullopt;
     const size_t end = url.find_first_of("/?#", kScheme);
     Target target;
     target.authority = url.substr(kScheme, end == std::string::npos ? std::string::npos : end - kScheme);

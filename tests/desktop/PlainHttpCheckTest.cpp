@@ -32,6 +32,8 @@ TEST(PlainHttpCheck, TakesPlainHttpToANumericAddressAndLeavesTheRestToLibcurl) {
         {"http://127.0.0.1:80x/", false},
         {"http://[::1/", false},
         {"ftp://127.0.0.1/", false},
+        {"http://127.0.0.1/health\r\nX-Injected: 1", false}, // never written into the request
+        {"http://127.0.0.1/a b", false},
         {"", false},
     };
     for (const auto& c : cases)

@@ -133,9 +133,41 @@ TEST_F(TargetPopupTest, TutorialPagesAndButtons) {
     EXPECT_EQ(g.popupName, "tutorial");
     g.onTutorSkipSelected();
     EXPECT_FALSE(g.popupLayer);
+    for (const char* picture : kTutorialImages)
+        EXPECT_EQ(eng::TextureCache::instance().find(picture), nullptr)
+            << picture << ": shown once a run, let go";
     run(0.6);
     EXPECT_EQ(g.shown.state, GameState::Playing);
     EXPECT_EQ(environment.audio().effectsPlayed().back(), "click.mp3");
+}
+
+TEST_F(TargetPopupTest, ALevelLoadsTheTutorialsPicturesOnlyWhenItCanOpenThem) {
+    struct Case {
+        int starts;
+        int level;
+        bool alreadyShown;
+        bool loaded;
+    };
+    // Loaded for a level that shows it; dropped, even when cached before, once it can never open
+    // in this run; neither loaded nor dropped for a later level (an early one may still open it).
+    const Case cases[] = {
+        {1, 0, false, true}, {4, 0, false, false}, {2, 2, true, false}, {1, 7, false, false}};
+    auto& textures = eng::TextureCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "starts " << c.starts << " level " << c.level);
+        textures.removeAll();
+        setStarts(c.starts);
+        selectedLevel = c.level;
+        showHelp = c.alreadyShown;
+        preloadPlayResources();
+        for (const char* picture : kTutorialImages)
+            EXPECT_EQ(textures.find(picture) != nullptr, c.loaded) << picture;
+        EXPECT_NE(textures.find("game_popup_paused.png"), nullptr);
+    }
+    textures.load("tutor1.png");
+    preloadPlayResources(); // a later level of a run that may still open it
+    EXPECT_NE(textures.find("tutor1.png"), nullptr);
+    showHelp = false;
 }
 
 TEST_F(TargetPopupTest, TreasureColumnsAndTimeLimit) {

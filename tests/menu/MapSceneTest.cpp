@@ -7,6 +7,8 @@
 #include "engine/ui/Label.h"
 #include "menu/MapScene.h"
 
+#include <chrono>
+
 namespace {
 
 MapScene* mapLayer() {
@@ -175,6 +177,65 @@ TEST_F(MapSceneTest, ALevelPopupOpenedOnAFreshStartDecodesNothingInsideAFrame) {
     ASSERT_TRUE(mapLayer()->popupShown);
     for (const std::string& line : capture.lines())
         EXPECT_EQ(line.find("decoded inside a frame"), std::string::npos) << line;
+}
+
+TEST_F(MapSceneTest, HoldsTheTilesNearTheScreenOnlyAndLetsThemAllGoWithTheMap) {
+    auto& cache = eng::TextureCache::instance();
+    for (int i = 0; i < 25; ++i)
+        cache.load(MapTiles::fileName(i)); // as the splash leaves them
+    eng::LogCapture capture;
+    run(MapScene::scene());
+    MapScene* map = mapLayer();
+    const auto settle = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do
+            tick(1.0 / 60);
+        while (cache.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
+        tick(1.0 / 60);
+    };
+    // Held: on the 960-unit screen and within a screen of it, no more; and only those cached.
+    const auto near = [&](int index, float screens) {
+        const float bottom = 4265.0f * static_cast<float>(index / 5) +
+                             900.0f * static_cast<float>(index % 5) + map->mapLayer->position().y;
+        return bottom < 960 + screens * 960 && bottom + 904 > -screens * 960;
+    };
+    const auto expectHeld = [&](const char* when) {
+        int held = 0;
+        for (int i = 0; i < 25; ++i) {
+            SCOPED_TRACE(std::string(when) + ": " + MapTiles::fileName(i));
+            const bool holds = map->tiles->holds(i);
+            held += holds;
+            EXPECT_EQ(cache.find(MapTiles::fileName(i)) != nullptr, holds);
+            if (near(i, 0)) {
+                EXPECT_TRUE(holds) << "on screen";
+            }
+            if (!near(i, 2)) {
+                EXPECT_FALSE(holds) << "far from the screen";
+            }
+        }
+        EXPECT_LE(held, 6) << when;
+    };
+    expectHeld("set-up");
+    EXPECT_TRUE(map->tiles->holds(0));
+    settle();
+    expectHeld("a screen ahead loaded");
+
+    // Dragged up to the top: the tiles there come in (decoded on the worker), the bottom ones go.
+    for (float y = map->mapLayer->position().y; y > MapScene::lowestMapY() + 300; y -= 150) {
+        map->mapLayer->setPosition(0, y); // as a drag moves it
+        settle();
+    }
+    expectHeld("at the top");
+    EXPECT_FALSE(map->tiles->holds(0));
+    EXPECT_TRUE(map->tiles->holds(24));
+    for (const std::string& line : capture.lines())
+        EXPECT_EQ(line.find("decoded inside a frame"), std::string::npos) << line;
+
+    map->backToMenuScene();
+    ticks(2);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(cache.find(MapTiles::fileName(i)), nullptr)
+            << MapTiles::fileName(i) << " stayed after the map";
 }
 
 TEST_F(MapSceneTest, ASecondTapDuringTheButtonsPressOpensNoSecondPopup) {
