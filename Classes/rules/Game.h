@@ -215,7 +215,9 @@ class Game {
     std::array<float, kBoardCols> spawnHeights_{};
     std::vector<Pos> refill_; ///< the squares a fill dealt new jewels to (kept for its buffer)
     Track& trackOf(Pos p) { return tracks_[trackIndex_[squareIndex(p)]]; }
-    void shiftLoop();
+    /// Lets every piece fall or slide as far as it goes; true when all fell straight (nothing
+    /// could slide).
+    bool shiftLoop();
     /// The shift of a board on which nothing can slide, column by column; false (and nothing
     /// moved) on any other board.
     bool fallStraightWhenNothingSlides();

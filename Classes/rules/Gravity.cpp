@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 #include "Game.h"
 
@@ -25,6 +26,21 @@ float squareY(int row) {
     return static_cast<float>(row) * kSquareSize + kSquareOriginY;
 }
 
+// The seconds of a step down `rows` rows (0 to 10), straight or diagonally, worked out once and
+// looked up for every step of every path (the same sums, so the same float to the last bit).
+struct StepSeconds {
+    std::array<float, kBoardRows + 1> fall{};
+    std::array<float, kBoardRows + 1> slide{};
+    StepSeconds() {
+        for (int k = 0; k <= kBoardRows; ++k) {
+            const float rows = std::fabs(std::trunc(static_cast<float>(k) * kSquareSize));
+            fall[static_cast<size_t>(k)] = rows * kFallSecondsPerRow / kSquareSize;
+            slide[static_cast<size_t>(k)] = rows * kSlideSecondsPerStep / kSquareSize;
+        }
+    }
+};
+const StepSeconds kStepSeconds;
+
 // The seconds a recorded path takes: a new jewel's drop from where it was dealt to the first
 // square it filled, then a row's fall or a diagonal slide per step.
 float pathSeconds(const Game::Track& path, int startY) {
@@ -39,9 +55,8 @@ float pathSeconds(const Game::Track& path, int startY) {
             if (cur.row != last.row) drop -= static_cast<float>(cur.row - last.row) * kSquareSize;
             total += drop * kSpawnSecondsPerSquare / kSquareSize;
         } else {
-            const float rows = std::fabs(std::trunc(static_cast<float>(cur.row - prev.row) * kSquareSize));
-            const float perSquare = cur.col == prev.col ? kFallSecondsPerRow : kSlideSecondsPerStep;
-            total += rows * perSquare / kSquareSize;
+            const auto rows = static_cast<size_t>(std::abs(cur.row - prev.row));
+            total += cur.col == prev.col ? kStepSeconds.fall[rows] : kStepSeconds.slide[rows];
         }
     }
     return total;
@@ -102,15 +117,19 @@ void Game::fixJewelBoard() {
     // square it is on; its first move writes that square down before the next.
     spawnHeights_.fill(kSpawnHeight);
     for (;;) {
-        shiftLoop();
+        const bool fellStraight = shiftLoop();
         std::vector<Pos>& newCells = refill_;
         newCells.clear();
         bool leftEmpty = false;
         // A square is open to the top when every square above it is empty and unlocked. The fill
         // below goes up from the bottom row, so no square it fills stands above one it has yet
-        // to look at: the board before the fill decides them all.
+        // to look at: the board before the fill decides them all. After straight falls every
+        // empty square stands above every lock of its column, under empty squares only.
         std::array<std::array<bool, kBoardCols>, kBoardRows> openToTop{};
-        for (int col = 0; col < kBoardCols; ++col) {
+        if (fellStraight)
+            for (auto& line : openToTop)
+                line.fill(true);
+        for (int col = 0; col < kBoardCols && !fellStraight; ++col) {
             bool open = true;
             for (int row = kBoardRows - 1; row >= 0; --row) {
                 const Square* s = board_.at(row, col);
@@ -184,8 +203,8 @@ bool Game::fallStraightWhenNothingSlides() {
     return true;
 }
 
-void Game::shiftLoop() {
-    if (fallStraightWhenNothingSlides()) return;
+bool Game::shiftLoop() {
+    if (fallStraightWhenNothingSlides()) return true;
     bool moved = true;
     while (moved) {
         moved = false;
@@ -203,6 +222,7 @@ void Game::shiftLoop() {
             }
         }
     }
+    return false;
 }
 
 bool Game::settledOnItsNeighbours(Pos p) const {
@@ -260,7 +280,11 @@ bool Game::shiftFrom(Pos start) {
 
 void Game::onFillLoopCompleted() {
     float longest = 0;
-    std::array<float, kBoardRows * kBoardCols> landed{};
+    std::array<int, kBoardCols> lowest{};
+    for (int col = 0; col < kBoardCols; ++col)
+        lowest[static_cast<size_t>(col)] = board_.rowSpan(col).first;
+    std::array<float, kBoardCols>
+        landedAtBottom{}; // the seconds of the fall ending on each column's lowest square
     // Row by row, as the squares' indices go; an occupant that stayed where it was has no path,
     // takes no time and makes no event.
     for (size_t word = 0; word < moving_.size(); ++word) {
@@ -273,7 +297,7 @@ void Game::onFillLoopCompleted() {
             Track& t = trackOf({row, col});
             if (t.empty()) continue;
             const float seconds = pathSeconds(t, t.startY);
-            landed[static_cast<size_t>(row * kBoardCols + col)] = seconds;
+            if (row == lowest[static_cast<size_t>(col)]) landedAtBottom[static_cast<size_t>(col)] = seconds;
             longest = std::max(longest, seconds);
             const bool spawned = t.size > 1 && t.front() == kSpawnPoint;
             const EventKind kind = spawned ? EventKind::Spawn : EventKind::Fall;
@@ -289,11 +313,10 @@ void Game::onFillLoopCompleted() {
     }
     bool collected = false;
     for (int col = 0; col < kBoardCols; ++col) {
-        const int lowest = board_.rowSpan(col).first;
-        if (lowest < 0) continue;
-        if (!isTreasureItem(board_.at(lowest, col)->jewel)) continue;
-        if (collectTreasureItem({lowest, col},
-                                landed[static_cast<size_t>(lowest * kBoardCols + col)] + 0.02f))
+        const int bottom = lowest[static_cast<size_t>(col)];
+        if (bottom < 0) continue;
+        if (!isTreasureItem(board_.at(bottom, col)->jewel)) continue;
+        if (collectTreasureItem({bottom, col}, landedAtBottom[static_cast<size_t>(col)] + 0.02f))
             collected = true;
     }
     if (collected)

@@ -153,14 +153,16 @@ class SquareFlags {
 // them, the specials set off and the treasure items brought down (an item comes down one row for
 // each cleared square below it, and leaves the board when that brings it to the bottom of its
 // column). Only the columns holding a flagged square are looked at. Returns the squares cleared.
-int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutcome& out) {
+int weighCleared(const rules::Board& board, bool withItems, const SquareFlags& cleared, TurnOutcome& out) {
     SquareFlags hitBeside{};
     int count = 0;
     for (int c = 0; c < kBoardCols; ++c) {
         const unsigned rows = cleared.column(c);
         if (rows == 0) continue;
-        const int bottom = board.rowSpan(c).first;
-        for (int r = bottom + 1; r < kBoardRows; ++r) {
+        int bottom = 0; // the column's lowest square (it has one: a flagged square)
+        while (!board.slot(bottom, c).exists)
+            ++bottom;
+        for (int r = bottom + 1; r < kBoardRows && withItems; ++r) {
             const rules::Square& s = board.slot(r, c);
             if (!s.exists || !isTreasureItem(s.jewel)) continue;
             const int clearedBelow = std::popcount(rows & ((1u << r) - 1));
@@ -175,13 +177,16 @@ int weighCleared(const rules::Board& board, const SquareFlags& cleared, TurnOutc
             out.blockersCleared += (s.fg != FG_NONE ? 1 : 0) + (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
             // A special caught in a run goes off; what it sweeps is not known without playing it.
             out.specialsMade += isFiringSpecial(s.special) ? 1 : 0;
-            for (const rules::Pos n :
-                 {rules::Pos{r, c - 1}, rules::Pos{r, c + 1}, rules::Pos{r - 1, c}, rules::Pos{r + 1, c}}) {
-                const rules::Square* near = board.at(n);
-                if (!near || hitBeside(n.row, n.col) || !isBlocker(near->jewel)) continue;
-                hitBeside.set(n.row, n.col);
+            auto blockerBeside = [&](int row, int col) {
+                const rules::Square* near = board.at(row, col);
+                if (!near || !isBlocker(near->jewel) || hitBeside(row, col)) return;
+                hitBeside.set(row, col);
                 ++out.blockersCleared;
-            }
+            };
+            blockerBeside(r, c - 1);
+            blockerBeside(r, c + 1);
+            blockerBeside(r - 1, c);
+            blockerBeside(r + 1, c);
         }
     }
     return count;
@@ -215,9 +220,15 @@ SquareFlags fallInto(rules::Board& board, const SquareFlags& cleared) {
     return moved;
 }
 
-} // namespace
+// Whether the board holds a treasure item (a swap and a fall move items, they never add one).
+bool holdsItems(const rules::Board& board) {
+    for (int r = 0; r < kBoardRows; ++r)
+        for (int c = 0; c < kBoardCols; ++c)
+            if (const rules::Square& s = board.slot(r, c); s.exists && isTreasureItem(s.jewel)) return true;
+    return false;
+}
 
-TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
+TurnOutcome estimateOnBoard(const rules::Board& board, bool withItems, rules::Move move) {
     TurnOutcome out;
     const rules::Square* first = board.at(move.from);
     const rules::Square* second = board.at(move.to);
@@ -248,7 +259,7 @@ TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
         else if (longest == 4 || (row.size() >= 3 && col.size() >= 3))
             out.specialsMade += 1;
     }
-    int clearedCount = weighCleared(swapped, cleared, out);
+    int clearedCount = weighCleared(swapped, withItems, cleared, out);
     // One wave of the cascade: the jewels above fall into the gaps, and those that then stand in
     // a line of three clear too (the jewels that fall in from outside are never seen).
     const SquareFlags moved = fallInto(swapped, cleared);
@@ -263,9 +274,15 @@ TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
                         nextWave.set(p.row, p.col);
         }
     }
-    if (nextWave.any()) clearedCount += weighCleared(swapped, nextWave, out);
+    if (nextWave.any()) clearedCount += weighCleared(swapped, withItems, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
     return out;
+}
+
+} // namespace
+
+TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
+    return estimateOnBoard(board, holdsItems(board), move);
 }
 
 std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<rules::Move>& moves,
@@ -273,8 +290,9 @@ std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<
     if (static_cast<int>(moves.size()) <= count) return moves;
     std::vector<double> estimates;
     estimates.reserve(moves.size());
+    const bool withItems = holdsItems(board);
     for (const rules::Move& move : moves)
-        estimates.push_back(lookAheadValue(estimateMove(board, move), goal));
+        estimates.push_back(lookAheadValue(estimateOnBoard(board, withItems, move), goal));
     std::vector<size_t> order(moves.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
