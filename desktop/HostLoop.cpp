@@ -115,6 +115,8 @@ class Host {
 };
 
 bool Host::setUpWindow() {
+    // A window's pictures are freed as soon as the renderer holds them: straight back to the system.
+    eng::returnLargeBlocksWhenFreed();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -16,11 +16,12 @@
 namespace desktop {
 namespace {
 
-long residentKb() {
+// "VmRSS:" (resident now) or "VmHWM:" (the highest resident size so far) from /proc/self/status.
+long statusKb(const std::string& wanted) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == wanted) {
             long kb = 0;
             status >> kb;
             return kb;
@@ -51,7 +52,12 @@ MemoryReport::~MemoryReport() {
 
 void MemoryReport::sample(const std::string& scene) {
     if (!active_) return;
-    const long kb = residentKb();
+    const long kb = statusKb("VmRSS:");
+    const long highest = statusKb("VmHWM:");
+    if (highest > highestKb_ + 1024 && highest > kb + 1024 && std::getenv("LUMORA_REPORT_MEMORY_STEPS"))
+        std::fprintf(stderr, "memory: %.1f MB at the highest inside a frame in %s (%.1f MB after it)\n",
+                     highest / 1024.0, scene.c_str(), kb / 1024.0);
+    highestKb_ = std::max(highestKb_, highest);
     char line[256];
     std::snprintf(line, sizeof line, "%-12s %.1f MB", scene.c_str(), kb / 1024.0);
     if (sceneLines_.empty() || sceneLines_.back().compare(0, 12, line, 12) != 0) {

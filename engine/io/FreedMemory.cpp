@@ -20,6 +20,12 @@ bool FreedMemory::afterFrame(bool sceneChanged, size_t threshold) {
     return true;
 }
 
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 void returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);

@@ -23,4 +23,11 @@ class FreedMemory {
 /// Returns the free pages of every heap to the system now (a no-op where the C library cannot).
 void returnFreedMemory();
 
+/// From now on blocks of a quarter megabyte or more (pictures, their files, the GL driver's copies)
+/// get their own mapping, which goes back to the system the moment it is freed, instead of the
+/// C library raising that size as big blocks come and go and keeping them inside its heaps (where
+/// a picture decoded on the loader's thread and freed after its upload cannot even serve the
+/// main thread's next one).
+void returnLargeBlocksWhenFreed();
+
 } // namespace eng

@@ -237,7 +237,20 @@ bool Image::decodeFile(const std::string& path, std::string* errorOut) {
     if (!in) {
         return fail(errorOut, "Image: cannot open \"%s\"", path.c_str());
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece when the size is known: a vector grown byte by byte holds up to twice
+    // the file, and copies it over as it grows, while the picture is decoded beside it.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return decodeMemory(bytes.data(), bytes.size(), path, errorOut);
 }
 
