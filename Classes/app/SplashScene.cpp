@@ -52,16 +52,13 @@ bool SplashScene::init() {
 }
 
 void SplashScene::loadResource() {
-    // The sheets and the other pictures of play go to the image worker first, so that the splash
-    // shows before they are decoded and they are in before the last of the 40 images (one worker,
-    // first come first served).
+    // The sheets go to the image worker first, so that the splash shows before they are decoded
+    // and they are in before the last of the 40 images (one worker, first come first served). The
+    // map's and play's other pictures load later, with the scenes before them (menu, map): held
+    // from here, they would only add to the memory the splash's pictures take.
     for (const char* sheet : kSpriteSheets)
         eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, {});
     auto& textures = eng::Director::instance().textureCache();
-    for (const char* image : kPlayImages)
-        textures.loadAsync(image, {});
-    for (const char* image : kMapImages)
-        textures.loadAsync(image, {});
     for (const char* image : pImageResources) {
         // The completion holds the layer, so a load finishing after the scene is gone is harmless.
         eng::Ptr<SplashScene> self(this);
@@ -73,7 +70,6 @@ void SplashScene::timerCallback(eng::Texture* texture) {
     (void)texture;
     loadedCount_ += 1;
     if (loadedCount_ != imagesToLoad_) return;
-    preloadPlayResources(); // the fonts, over pages that are in by now
     loadSoundResources();
     // Completions arrive at the start of a frame, whose length passed before the last image
     // came; counting from the clock leaves that time out.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 eng::Vec2 visibleOrgin;
 bool soundOn = true;
@@ -125,19 +126,39 @@ void releaseTutorialPictures() {
         eng::TextureCache::instance().remove(image);
 }
 
+namespace {
+
+// The pictures play can draw besides the sheets and the background: the fonts' pages, the popups,
+// and the tutorial's pictures when `tutorial`.
+std::vector<const char*> playPictures(bool tutorial) {
+    std::vector<const char*> pictures(kPlayImages.begin(), kPlayImages.end());
+    pictures.insert(pictures.end(), std::begin(kLevelPopupImages), std::end(kLevelPopupImages));
+    if (!tutorial) {
+        std::erase_if(pictures, [](const char* image) {
+            return std::find_if(kTutorialImages.begin(), kTutorialImages.end(), [image](const char* page) {
+                       return std::string_view(page) == image;
+                   }) != kTutorialImages.end();
+        });
+    }
+    return pictures;
+}
+
+} // namespace
+
+void preloadPlayPicturesAsync() {
+    for (const char* image : playPictures(!showHelp && helpCounter() <= 3))
+        eng::TextureCache::instance().loadAsync(image, {});
+}
+
+void preloadMapPicturesAsync() {
+    for (const char* image : kMapImages)
+        eng::TextureCache::instance().loadAsync(image, {});
+}
+
 void preloadPlayResources() {
     auto& textures = eng::TextureCache::instance();
-    const bool tutorial = tutorialMayOpen();
-    const auto wanted = [tutorial](const char* image) {
-        return tutorial ||
-               std::find_if(kTutorialImages.begin(), kTutorialImages.end(), [image](const char* page) {
-                   return std::string_view(page) == image;
-               }) == kTutorialImages.end();
-    };
-    for (const char* image : kPlayImages)
-        if (wanted(image) && !textures.find(image)) textures.load(image);
-    for (const char* image : kLevelPopupImages)
-        if (wanted(image) && !textures.find(image)) textures.load(image);
+    for (const char* image : playPictures(tutorialMayOpen()))
+        if (!textures.find(image)) textures.load(image);
     // Shown at most once a run and on the first starts only: once it cannot open, its pictures go.
     if (showHelp || helpCounter() > 3) releaseTutorialPictures();
     for (const char* font : kPlayFonts)

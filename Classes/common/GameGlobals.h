@@ -27,11 +27,11 @@ extern int selectedLevel;
 /// Images the splash scene loads into the texture cache, in this order.
 extern const std::array<const char*, 40> pImageResources;
 /// Pictures the level scene draws besides pImageResources and the sprite sheets: the bitmap
-/// fonts' pages and the tutorial pages. The splash loads them too, so that no frame of play
-/// decodes a picture.
+/// fonts' pages and the tutorial pages. The map's set-up loads them on the image worker and the
+/// level's set-up what is still missing, so that no frame of play decodes a picture.
 extern const std::array<const char*, 17> kPlayImages;
-/// Pictures the map's level popup draws (its panel, its fonts' pages): the splash loads them with
-/// the others, and preloadMapResources() what is not cached.
+/// Pictures the map's level popup draws (its panel, its fonts' pages): the menu's set-up loads them
+/// on the image worker, and the map's set-up (preloadMapResources) what is not cached.
 extern const std::array<const char*, 3> kMapImages;
 /// Loads every picture of kMapImages not cached yet and reads the level popup's fonts (at once, on
 /// this thread): the map's set-up calls it, so that a tap on a level decodes nothing, also after a
@@ -51,10 +51,16 @@ struct TextFace {
 extern const std::array<TextFace, 4> kPlayTextFaces;
 /// Reads every font of kPlayFonts, measures the faces of kPlayTextFaces, and loads every picture of
 /// kPlayImages that is not cached yet and the level scene's popup pictures (at once, on this thread). After
-/// the splash's loads it finds everything cached; the level scene calls it at set-up for the runs that skip
-/// the splash (the level jump, tests). The tutorial's pictures only while tutorialMayOpen(); once it can
-/// never open again in this run, they leave the cache (releaseTutorialPictures).
+/// the map's loads it finds everything cached; the level scene calls it at set-up, which also covers the
+/// runs that skip the map (the level jump, tests). The tutorial's pictures only while tutorialMayOpen(); once
+/// it can never open again in this run, they leave the cache (releaseTutorialPictures).
 void preloadPlayResources();
+
+/// Queues on the image worker the pictures of play that are not cached (the tutorial's only while it
+/// can still open in this run): the map's set-up, so that a level started from it finds them in.
+void preloadPlayPicturesAsync();
+/// The same for kMapImages: the menu's set-up, so that the map's finds them in.
+void preloadMapPicturesAsync();
 
 /// The tutorial's panel and its five pages.
 extern const std::array<const char*, 6> kTutorialImages;

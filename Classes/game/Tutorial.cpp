@@ -96,6 +96,7 @@ void GameScene::closeTutorial() {
     popupShown = false;
     if (popupLayer) popupLayer->removeFromParentAndCleanup(true);
     popupLayer.reset();
+    tutorialPageSprite.reset(); // its picture goes with the popup
     popupName.clear();
     releaseTutorialPictures(); // once a run: never shown again
     slideBoardIn();

@@ -120,6 +120,7 @@ bool MapScene::init() {
     // The tiles on screen now are in the first frame; the others load as the map comes near them.
     tiles->place(mapLayer->position().y, true);
     schedule([this](float) { tiles->place(mapLayer->position().y, false); }, 0, "mapTiles");
+    preloadPlayPicturesAsync(); // decoded while the player picks a level
 
     friendsLayer = eng::Layer::create();
     mapLayer->addChild(friendsLayer, 3);

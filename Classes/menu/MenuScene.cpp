@@ -91,6 +91,7 @@ bool MenuScene::init() {
     connectingLayer = nullptr;
     NativeUtils::showAd();
     NativeUtils::showVazuzazoAd();
+    preloadMapPicturesAsync(); // the map's level popup, decoded while the menu shows
     return true;
 }
 

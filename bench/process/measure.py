@@ -13,7 +13,8 @@
   (the CPU time of all its threads per 1/60 s of wall time), and its peak memory against the
   bare program's over the same seconds;
 - peak memory (maximum resident set, /usr/bin/time -v) of the whole-game e2e run and of the
-  level run, against a budget of 120 MB.
+  level run, against a budget of 120 MB; with --window also the whole game in a window against
+  the bare program over the same seconds.
 
 Times are medians of several runs, with their ranges, and are given as ratios of the 16.7 ms
 frame of a 60 Hz screen or of the anchor measured in the same run. Headless runs do not draw (only the window run does), so the headless frame is the
@@ -210,21 +211,34 @@ def main():
                          f"{spread(game_first, 'first_frame', 1000)} ms; {game_ms / bare_ms:.2f} x the bare SDL "
                          f"window's {bare_ms:.1f} ms, range {spread(bare_first, 'first_frame', 1000)} ms)")
 
-            window = run([lumora] + level_args + ["--script", level_script], work,
-                         {"SDL_AUDIODRIVER": "dummy"}, window=True)
-            bare_long = [run([bare, f"{window['wall']:.1f}"], work, window=True) for _ in range(args.repeat)]
+            def window_peak(command):
+                """A window run of `command`, and the bare program's median peak (MB) over the same
+                seconds."""
+                played = run(command, work, {"SDL_AUDIODRIVER": "dummy"}, window=True)
+                bare_runs = [run([bare, f"{played['wall']:.1f}"], work, window=True) for _ in range(args.repeat)]
+                return played, median(bare_runs, "peak_kb") / 1024
+
+            window, bare_mb = window_peak([lumora] + level_args + ["--script", level_script])
             wall = window["wall"]
             cpu_per_frame = window["cpu"] * 1000 / (wall * 60)
             figures["level_window_cpu_ms_per_frame"] = round(cpu_per_frame, 2)
             lines.append(f"level played in a window (60 Hz loop)  {cpu_per_frame:8.2f} ms CPU/frame, all threads ({ratio(cpu_per_frame)}; "
                          f"{wall:.1f} s for {moves_frames / 60:.1f} s of game)")
             peaks["level, window"] = window["peak_kb"]
-            bare_mb = median(bare_long, "peak_kb") / 1024
             above = window["peak_kb"] / 1024 - bare_mb
             figures["bare_window_peak_mb"] = round(bare_mb, 1)
             figures["window_peak_above_bare_mb"] = round(above, 1)
             lines.append(f"peak memory in a window above the bare SDL window's {bare_mb:.1f} MB: {above:+.1f} MB "
                          f"(goal +40 MB)")
+            # The whole game in a window (splash, menu, map, two levels, the map again).
+            flow_window, bare_flow_mb = window_peak(
+                [lumora, "--seed", FLOW_SEED, "--resources", FLOW_DIR, "--script", flow_script])
+            peaks["whole game (e2e flow), window"] = flow_window["peak_kb"]
+            flow_above = flow_window["peak_kb"] / 1024 - bare_flow_mb
+            figures["bare_window_flow_peak_mb"] = round(bare_flow_mb, 1)
+            figures["flow_window_peak_above_bare_mb"] = round(flow_above, 1)
+            lines.append(f"whole game in a window, peak above the bare window's {bare_flow_mb:.1f} MB: "
+                         f"{flow_above:+.1f} MB (goal +40 MB)")
 
         for name, kb in peaks.items():
             mb = kb / 1024

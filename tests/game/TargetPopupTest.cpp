@@ -133,6 +133,7 @@ TEST_F(TargetPopupTest, TutorialPagesAndButtons) {
     EXPECT_EQ(g.popupName, "tutorial");
     g.onTutorSkipSelected();
     EXPECT_FALSE(g.popupLayer);
+    EXPECT_FALSE(g.tutorialPageSprite);
     for (const char* picture : kTutorialImages)
         EXPECT_EQ(eng::TextureCache::instance().find(picture), nullptr)
             << picture << ": shown once a run, let go";
