@@ -287,6 +287,7 @@ void Game::onFillLoopCompleted() {
         landedAtBottom{}; // the seconds of the fall ending on each column's lowest square
     // Row by row, as the squares' indices go; an occupant that stayed where it was has no path,
     // takes no time and makes no event.
+    const bool recordsPaths = keeps(EventKind::Fall) || keeps(EventKind::Spawn);
     for (size_t word = 0; word < moving_.size(); ++word) {
         for (uint64_t bits = moving_[word]; bits != 0; bits &= bits - 1) {
             const size_t square = word * 64 + static_cast<size_t>(std::countr_zero(bits));
@@ -299,9 +300,9 @@ void Game::onFillLoopCompleted() {
             const float seconds = pathSeconds(t, t.startY);
             if (row == lowest[static_cast<size_t>(col)]) landedAtBottom[static_cast<size_t>(col)] = seconds;
             longest = std::max(longest, seconds);
-            const bool spawned = t.size > 1 && t.front() == kSpawnPoint;
+            const bool spawned = recordsPaths && t.size > 1 && t.front() == kSpawnPoint;
             const EventKind kind = spawned ? EventKind::Spawn : EventKind::Fall;
-            if (t.size > 1 && keeps(kind)) {
+            if (recordsPaths && t.size > 1 && keeps(kind)) {
                 Event& e = emit(kind, 0, {row, col});
                 e.seconds = seconds;
                 e.path.assign(t.begin(), t.end());

@@ -134,18 +134,23 @@ void Game::hitCell(Pos p, float delay, int points, bool near) {
 void Game::hitNear(Pos p, float delay) {
     const Square& s = *board_.at(p);
     if (s.jewel == JEWEL_EMPTY || isBlocker(s.jewel) || s.iced()) return;
-    // Above, below, left, right: a neighbour that is a hole or off the grid takes nothing.
-    const Pos neighbours[4] = {
-        {p.row + 1, p.col}, {p.row - 1, p.col}, {p.row, p.col - 1}, {p.row, p.col + 1}};
-    for (const Pos n : neighbours) {
-        const Square* ns = board_.at(n);
-        if (ns == nullptr || !(isBlocker(ns->jewel) || ns->iced())) continue;
-        if (ns->jewel == JEWEL_GLUE) glueHitThisTurn_ = true;
+    // A neighbour that is a hole or off the grid takes nothing.
+    auto hitIfInTheWay = [&](int row, int col) {
+        if (static_cast<unsigned>(row) >= unsigned{kBoardRows} ||
+            static_cast<unsigned>(col) >= unsigned{kBoardCols})
+            return;
+        const Square& ns = board_.slot(row, col);
+        if (!ns.exists || !(isBlocker(ns.jewel) || ns.iced())) return;
+        if (ns.jewel == JEWEL_GLUE) glueHitThisTurn_ = true;
         // The first of two hits on a stone or on thick ice scores nothing.
-        const int points = (ns->jewel == JEWEL_STONE_LVL1 || ns->fg == FG_ICE2) ? 0 : kEffectPoints;
+        const int points = (ns.jewel == JEWEL_STONE_LVL1 || ns.fg == FG_ICE2) ? 0 : kEffectPoints;
         status_.score += points;
-        hitSquare(n, delay, points);
-    }
+        hitSquare({row, col}, delay, points);
+    };
+    hitIfInTheWay(p.row + 1, p.col); // above
+    hitIfInTheWay(p.row - 1, p.col); // below
+    hitIfInTheWay(p.row, p.col - 1); // left
+    hitIfInTheWay(p.row, p.col + 1); // right
 }
 
 void Game::hitBomb(Pos p, float delay) {

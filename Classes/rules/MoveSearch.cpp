@@ -23,7 +23,10 @@ bool keepsSwap(Board& board, Pos a, Pos b) {
     if ((first->special == SPECIAL_COLORS && isTreasureItem(second->jewel)) ||
         (second->special == SPECIAL_COLORS && isTreasureItem(first->jewel)))
         return false;
-    if (combinationOf(*first, *second) != Combination::None) return true;
+    // Two specials (or a colours jewel) combine; two plain jewels never do.
+    if ((isFiringSpecial(first->special) || isFiringSpecial(second->special)) &&
+        combinationOf(*first, *second) != Combination::None)
+        return true;
     exchangeOccupants(*first, *second);
     const bool kept = startsRun(board, a) || startsRun(board, b);
     exchangeOccupants(*first, *second);
