@@ -27,10 +27,11 @@ bool isOpenableUrl(const std::string& url) {
         return false;
     }
     if (url.size() <= hostStart || url[hostStart] == '/' || url.size() > 4096) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
+    return !hasSpaceOrControl(url);
+}
+
+bool hasSpaceOrControl(const std::string& url) {
+    return std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 std::string urlForLog(const std::string& url) {

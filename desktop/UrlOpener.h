@@ -11,6 +11,10 @@ namespace desktop {
 /// True for an http:// or https:// address with a host and no spaces or control characters.
 bool isOpenableUrl(const std::string& url);
 
+/// True when an address holds a space or a control character: written into a command line or a
+/// request line, such a character would end it or start something of its own.
+bool hasSpaceOrControl(const std::string& url);
+
 /// What a log line may show of an address: its scheme and host ("https://example.com"), never
 /// the path, query or fragment (tokens and ids travel there) nor a user name or password.
 std::string urlForLog(const std::string& url);

@@ -2,6 +2,8 @@
 // (Content-Length, the last chunk, or the connection closing) within the total timeout.
 #include "desktop/social/PlainHttpCheck.h"
 
+#include "desktop/UrlOpener.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -35,9 +37,7 @@ std::string lower(std::string text) {
 std::optional<Target> parse(const std::string& url) {
     constexpr size_t kScheme = 7; // "http://"
     if (url.size() <= kScheme || lower(url.substr(0, kScheme)) != "http://") return std::nullopt;
-    // Spaces and control characters would end the request line or start a header of their own.
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
-        return std::nullopt;
+    if (hasSpaceOrControl(url)) return std::nullopt; // never written into the request line
     const size_t end = url.find_first_of("/?#", kScheme);
     Target target;
     target.authority = url.substr(kScheme, end == std::string::npos ? std::string::npos : end - kScheme);
