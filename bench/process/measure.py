@@ -218,27 +218,28 @@ def main():
                 bare_runs = [run([bare, f"{played['wall']:.1f}"], work, window=True) for _ in range(args.repeat)]
                 return played, median(bare_runs, "peak_kb") / 1024
 
+            def report_above_bare(name, played, bare_mb, bare_key, above_key, text):
+                """Records a window run's peak under `name` and how far it lies above the bare
+                program's."""
+                peaks[name] = played["peak_kb"]
+                above = played["peak_kb"] / 1024 - bare_mb
+                figures[bare_key] = round(bare_mb, 1)
+                figures[above_key] = round(above, 1)
+                lines.append(f"{text} {bare_mb:.1f} MB: {above:+.1f} MB (goal +40 MB)")
+
             window, bare_mb = window_peak([lumora] + level_args + ["--script", level_script])
             wall = window["wall"]
             cpu_per_frame = window["cpu"] * 1000 / (wall * 60)
             figures["level_window_cpu_ms_per_frame"] = round(cpu_per_frame, 2)
             lines.append(f"level played in a window (60 Hz loop)  {cpu_per_frame:8.2f} ms CPU/frame, all threads ({ratio(cpu_per_frame)}; "
                          f"{wall:.1f} s for {moves_frames / 60:.1f} s of game)")
-            peaks["level, window"] = window["peak_kb"]
-            above = window["peak_kb"] / 1024 - bare_mb
-            figures["bare_window_peak_mb"] = round(bare_mb, 1)
-            figures["window_peak_above_bare_mb"] = round(above, 1)
-            lines.append(f"peak memory in a window above the bare SDL window's {bare_mb:.1f} MB: {above:+.1f} MB "
-                         f"(goal +40 MB)")
+            report_above_bare("level, window", window, bare_mb, "bare_window_peak_mb", "window_peak_above_bare_mb",
+                              "peak memory in a window above the bare SDL window's")
             # The whole game in a window (splash, menu, map, two levels, the map again).
             flow_window, bare_flow_mb = window_peak(
                 [lumora, "--seed", FLOW_SEED, "--resources", FLOW_DIR, "--script", flow_script])
-            peaks["whole game (e2e flow), window"] = flow_window["peak_kb"]
-            flow_above = flow_window["peak_kb"] / 1024 - bare_flow_mb
-            figures["bare_window_flow_peak_mb"] = round(bare_flow_mb, 1)
-            figures["flow_window_peak_above_bare_mb"] = round(flow_above, 1)
-            lines.append(f"whole game in a window, peak above the bare window's {bare_flow_mb:.1f} MB: "
-                         f"{flow_above:+.1f} MB (goal +40 MB)")
+            report_above_bare("whole game (e2e flow), window", flow_window, bare_flow_mb, "bare_window_flow_peak_mb",
+                              "flow_window_peak_above_bare_mb", "whole game in a window, peak above the bare window's")
 
         for name, kb in peaks.items():
             mb = kb / 1024
