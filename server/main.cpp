@@ -61,7 +61,14 @@ int serve(const ServerSettings& settings, Database& database) {
     for (const ServerModule& module : serverModules()) {
         if (module.addRoutes != nullptr) module.addRoutes(routes, context);
     }
-    HttpServer server(settings.http, routes);
+    HttpOptions http = settings.http;
+    if (database.backend() == Backend::Postgres) {
+        // A PostgreSQL request mostly waits for its answer: each worker serves its other
+        // connections meanwhile, and the connections stay one per worker as before.
+        http.requestLoops = true;
+        database.limitConnections(http.threads);
+    }
+    HttpServer server(http, routes);
     if (!server.start()) return 1;
     if (!settings.portFile.empty() && !writePortFile(settings.portFile, server.port())) {
         logWarning("cannot write the port file %s", settings.portFile.c_str());

@@ -9,9 +9,14 @@
 #include <exception>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
+#include "core/Fiber.h"
 #include "core/Log.h"
+#include "http/RequestLoop.h"
 
 namespace lumora::server {
 namespace {
@@ -20,6 +25,9 @@ namespace {
 struct PendingRequest {
     Request request;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    // On a worker with a request loop: the fiber running the request, and its answer.
+    std::unique_ptr<Fiber> fiber;
+    Response response;
 };
 
 std::string clientAddressOf(MHD_Connection* connection) {
@@ -99,7 +107,19 @@ MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, co
         *uploadSize = 0;
         return MHD_YES;
     }
-    const Response response = server->dispatch(request);
+    if (RequestLoop* loop = RequestLoop::current()) {
+        // The answer comes from a fiber; if it waits for the database, the connection is
+        // suspended and this handler is called again once the fiber has finished.
+        if (pending->fiber == nullptr) {
+            pending->fiber = std::make_unique<Fiber>(
+                [server, pending] { pending->response = server->dispatch(pending->request); });
+            if (!loop->start(connection, *pending->fiber)) return MHD_YES;
+        }
+        if (!pending->fiber->finished()) return MHD_YES;
+    } else {
+        pending->response = server->dispatch(request);
+    }
+    const Response& response = pending->response;
     if (server->options().logRequests) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pending->started)
@@ -130,9 +150,10 @@ HttpServer::~HttpServer() {
 
 bool HttpServer::start() {
     sockaddr_storage storage{};
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | MHD_USE_ERROR_LOG;
+    unsigned flags = MHD_USE_EPOLL | MHD_USE_TURBO | MHD_USE_ERROR_LOG;
     auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
     auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+    socklen_t addressLength = sizeof(sockaddr_in);
     if (inet_pton(AF_INET, options_.address.c_str(), &v4->sin_addr) == 1) {
         v4->sin_family = AF_INET;
         v4->sin_port = htons(options_.port);
@@ -140,15 +161,18 @@ bool HttpServer::start() {
         v6->sin6_family = AF_INET6;
         v6->sin6_port = htons(options_.port);
         flags |= MHD_USE_IPv6;
+        addressLength = sizeof(sockaddr_in6);
     } else {
         logWarning("cannot listen on '%s': not an IPv4 or IPv6 address", options_.address.c_str());
         return false;
     }
-    daemon_ = MHD_start_daemon(flags, options_.port, nullptr, nullptr, &onRequest, this, MHD_OPTION_SOCK_ADDR,
-                               reinterpret_cast<sockaddr*>(&storage), MHD_OPTION_THREAD_POOL_SIZE,
-                               static_cast<unsigned>(options_.threads), MHD_OPTION_CONNECTION_TIMEOUT, 30u,
-                               MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_NOTIFY_COMPLETED,
-                               &onCompleted, this, MHD_OPTION_END);
+    if (options_.requestLoops)
+        return startRequestLoops(reinterpret_cast<sockaddr*>(&storage), addressLength, flags);
+    daemon_ = MHD_start_daemon(flags | MHD_USE_INTERNAL_POLLING_THREAD, options_.port, nullptr, nullptr,
+                               &onRequest, this, MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&storage),
+                               MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(options_.threads),
+                               MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u,
+                               MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, this, MHD_OPTION_END);
     if (daemon_ == nullptr) {
         logWarning("cannot listen on %s port %u", options_.address.c_str(), options_.port);
         return false;
@@ -158,11 +182,66 @@ bool HttpServer::start() {
     return true;
 }
 
+// One daemon per worker, all taking connections from one listening socket of ours, each driven
+// by its worker's request loop.
+bool HttpServer::startRequestLoops(const sockaddr* address, socklen_t addressLength, unsigned flags) {
+    listenSocket_ = socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    if (listenSocket_ < 0 || setsockopt(listenSocket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(listenSocket_, address, addressLength) != 0 || listen(listenSocket_, 1024) != 0) {
+        logWarning("cannot listen on %s port %u", options_.address.c_str(), options_.port);
+        stop();
+        return false;
+    }
+    sockaddr_storage bound{};
+    socklen_t boundLength = sizeof bound;
+    getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&bound), &boundLength);
+    boundPort_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                                   : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    stopSignal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopSignal_ < 0) {
+        stop();
+        return false;
+    }
+    for (unsigned i = 0; i < options_.threads; ++i) {
+        MHD_Daemon* daemon =
+            MHD_start_daemon(flags | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &onRequest, this,
+                             MHD_OPTION_LISTEN_SOCKET, listenSocket_, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
+                             MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, this, MHD_OPTION_END);
+        if (daemon == nullptr) {
+            logWarning("cannot start the HTTP workers");
+            stop();
+            return false;
+        }
+        loopDaemons_.push_back(daemon);
+    }
+    for (MHD_Daemon* daemon : loopDaemons_) {
+        workers_.emplace_back([this, daemon] { RequestLoop(daemon, stopSignal_).run(); });
+    }
+    return true;
+}
+
 void HttpServer::stop() {
     if (daemon_ != nullptr) {
         MHD_stop_daemon(daemon_);
         daemon_ = nullptr;
     }
+    if (!workers_.empty()) {
+        const uint64_t one = 1;
+        if (write(stopSignal_, &one, sizeof one) != sizeof one) logWarning("http: cannot stop the workers");
+        for (std::thread& worker : workers_)
+            worker.join();
+        workers_.clear();
+    }
+    // The listening socket is ours: each daemon lets go of it before it stops.
+    for (MHD_Daemon* daemon : loopDaemons_) {
+        MHD_quiesce_daemon(daemon);
+        MHD_stop_daemon(daemon);
+    }
+    loopDaemons_.clear();
+    if (listenSocket_ >= 0) close(listenSocket_);
+    if (stopSignal_ >= 0) close(stopSignal_);
+    listenSocket_ = stopSignal_ = -1;
 }
 
 Response HttpServer::admit(const std::string& method, const std::string& path, const std::string& address,

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
 
 #include "http/RateLimiter.h"
 #include "http/Routes.h"
@@ -29,6 +32,11 @@ struct HttpOptions {
     // Behind a load balancer: take the client address from the last X-Forwarded-For entry (the
     // one the balancer added). Off by default, since any client can send that header.
     bool trustForwardedFor = false;
+    // Each worker runs its own event loop and every request on a fiber, so a request waiting for
+    // its database answer does not hold up the other connections of its worker (see
+    // RequestLoop.h). Otherwise libmicrohttpd's worker pool serves each worker's connections one
+    // after another.
+    bool requestLoops = false;
 };
 
 class HttpServer {
@@ -56,7 +64,14 @@ class HttpServer {
     HttpOptions options_;
     const RouteRegistry& routes_;
     RateLimiter limiter_;
-    MHD_Daemon* daemon_ = nullptr;
+    bool startRequestLoops(const sockaddr* address, socklen_t addressLength, unsigned flags);
+
+    MHD_Daemon* daemon_ = nullptr; // the worker pool's daemon
+    // With request loops: a daemon and a thread per worker, sharing one listening socket.
+    std::vector<MHD_Daemon*> loopDaemons_;
+    std::vector<std::thread> workers_;
+    int listenSocket_ = -1;
+    int stopSignal_ = -1;
     uint16_t boundPort_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // internal-error answer.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +72,10 @@ class Database {
     virtual void transaction(const std::function<void(Connection&)>& work);
     // One statement on a pooled connection.
     virtual Rows query(const std::string& sql, const Params& params = {});
+    // At most `count` connections open at once (0: no limit, the default). A request fiber that
+    // finds them all in use lets its worker go on and tries again on its next turn; a plain
+    // thread waits.
+    void limitConnections(size_t count);
 
   protected:
     virtual std::unique_ptr<Connection> connect() = 0;
@@ -79,8 +84,13 @@ class Database {
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> connection);
 
+    void forget();
+
     std::mutex mutex_;
+    std::condition_variable released_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    size_t open_ = 0;
+    size_t limit_ = 0;
 };
 
 // Both throw DatabaseError when the database cannot be opened.

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unordered_map>
 
+#include "core/Fiber.h"
 #include "storage/Database.h"
 
 namespace lumora::server {
@@ -64,7 +65,9 @@ class PostgresConnection : public Connection {
         return rows;
     }
 
-    void script(const std::string& sql) override { check(PQexec(conn_, sql.c_str()), true); }
+    void script(const std::string& sql) override {
+        check(PQsendQuery(conn_, sql.c_str()) ? lastResult() : nullptr, true);
+    }
     void beginWrite() override { script("BEGIN"); }
     void commit() override { script("COMMIT"); }
     void rollback() override { script("ROLLBACK"); }
@@ -80,31 +83,48 @@ class PostgresConnection : public Connection {
     }
 
   private:
-    // PQexecPrepared, except that the answer is first waited for awake for a short while: the
-    // database usually answers within tens of microseconds, and a thread that went to sleep in
-    // the meantime costs a wake-up that takes longer than the query itself on a virtual machine.
+    // PQexecPrepared, except that the answer is waited for as lastResult() does.
     PGresult* execPrepared(const std::string& name, const std::vector<const char*>& values,
                            const std::vector<int>& lengths) {
         if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
                                  lengths.data(), nullptr, 0))
             return nullptr;
-        const auto until = std::chrono::steady_clock::now() + kAwakeWait;
-        while (PQconsumeInput(conn_) && PQisBusy(conn_) && std::chrono::steady_clock::now() < until) {
-        }
-        // Blocks as PQexecPrepared does if the answer is not complete yet; keeps the last result.
+        return lastResult();
+    }
+
+    // The last result of the statement sent, as PQexec gives it. On a request fiber the worker
+    // serves its other requests until the answer is in. On a plain thread the answer is first
+    // waited for awake for a short while: the database usually answers within tens of
+    // microseconds, and a thread that went to sleep in the meantime costs a wake-up that takes
+    // longer than the query itself on a virtual machine.
+    PGresult* lastResult() {
+        const bool onFiber = onRequestFiber();
         PGresult* last = nullptr;
-        while (PGresult* next = PQgetResult(conn_)) {
+        for (;;) {
+            if (onFiber) {
+                while (PQconsumeInput(conn_) && PQisBusy(conn_))
+                    awaitReadable(PQsocket(conn_));
+            } else {
+                const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+                while (PQconsumeInput(conn_) && PQisBusy(conn_) && std::chrono::steady_clock::now() < until) {
+                }
+            }
+            // Blocks only if the answer is not complete yet (a plain thread past its awake
+            // wait, or a broken connection, which then reports its error).
+            PGresult* next = PQgetResult(conn_);
+            if (next == nullptr) return last;
             PQclear(last);
             last = next;
         }
-        return last;
     }
     static constexpr std::chrono::microseconds kAwakeWait{100};
 
     const std::string& prepared(const std::string& sql, int parameterCount) {
         if (auto it = names_.find(sql); it != names_.end()) return it->second;
         const std::string name = "s" + std::to_string(names_.size() + 1);
-        check(PQprepare(conn_, name.c_str(), sql.c_str(), parameterCount, nullptr), true);
+        check(PQsendPrepare(conn_, name.c_str(), sql.c_str(), parameterCount, nullptr) ? lastResult()
+                                                                                       : nullptr,
+              true);
         return names_.emplace(sql, name).first->second;
     }
 

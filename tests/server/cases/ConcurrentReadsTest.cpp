@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <memory>
 #include <sqlite3.h>
 #include <thread>
 
@@ -81,14 +84,15 @@ void renamePlayersColumn(const TestStore& store, const std::string& from, const 
 
 TEST(ConcurrentReads, EachLookupGetsItsOwnAnswer) {
     TestStore store;
-    ServerProcess server(store, {"--rate-limit", "0", "--quiet", "--threads", "8"});
     std::vector<Lookup> lookups;
+    auto server =
+        std::make_unique<ServerProcess>(store, std::vector<std::string>{"--rate-limit", "0", "--quiet"});
     for (const std::string& name : kAwkwardNames) {
         if (name == "ghost") continue;
-        createPlayer(server, name);
+        createPlayer(*server, name);
         lookups.push_back({"username=" + percentEncoded(name), name, ""});
     }
-    createPlayer(server, "locked", "&password=s3cret&email=lock@example.org");
+    createPlayer(*server, "locked", "&password=s3cret&email=lock@example.org");
     const Lookup others[] = {
         {"username=ghost", "", "Player not found"},
         {"username=GHOST", "", "Player not found"},
@@ -99,7 +103,46 @@ TEST(ConcurrentReads, EachLookupGetsItsOwnAnswer) {
         {"username=locked&email=other@example.org", "", "Player not found"},
     };
     lookups.insert(lookups.end(), std::begin(others), std::end(others));
-    EXPECT_EQ(wrongAnswers(server, lookups), 0);
+    // With 8 workers each reader mostly has one; with 2 the readers' lookups wait on the same
+    // workers, and on PostgreSQL for the same two database connections, at once.
+    for (const char* threads : {"8", "2"}) {
+        server = std::make_unique<ServerProcess>(
+            store, std::vector<std::string>{"--rate-limit", "0", "--quiet", "--threads", threads});
+        EXPECT_EQ(wrongAnswers(*server, lookups), 0) << threads << " workers";
+    }
+}
+
+// A server told to stop while lookups are under way answers or refuses each of them, never
+// wrongly, and exits cleanly instead of hanging on the requests still waiting for the database.
+TEST(ConcurrentReads, AServerStoppedDuringLookupsExitsCleanly) {
+    TestStore store;
+    ServerProcess server(store, {"--rate-limit", "0", "--quiet", "--threads", "3"});
+    createPlayer(server, "kim");
+    const std::string body = builtinPrefix() + "&username=kim";
+    std::atomic<bool> stopped{false};
+    std::atomic<int> answered{0}, wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kReaders; ++t) {
+        readers.emplace_back([&] {
+            while (!stopped) {
+                const HttpAnswer answer = server.post("/api/getPlayer", body);
+                if (answer.status == 0) continue; // refused or cut off by the stop
+                rapidjson::Document json;
+                json.Parse(answer.body.c_str());
+                const bool right = answer.status == 200 && !json.HasParseError() &&
+                                   playerField(json, 0, "last_name") == lastNameOf("kim");
+                ++(right ? answered : wrong);
+            }
+        });
+    }
+    while (answered + wrong < 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.kill(SIGTERM);
+    EXPECT_EQ(server.wait(), 0);
+    stopped = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ConcurrentReads, AReadTheDatabaseRefusesFailsEveryLookupWithAnError) {
