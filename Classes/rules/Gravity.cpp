@@ -187,7 +187,8 @@ bool Game::fallStraightWhenNothingSlides() {
         for (int row = 0; row < kBoardRows; ++row) {
             const Square& s = board_.slot(row, col);
             empty |= static_cast<unsigned>(s.exists & s.empty()) << row;
-            stops |= static_cast<unsigned>(s.exists & (s.locked() | isBlocker(s.jewel))) << row;
+            const bool stop = s.locked() || isBlocker(s.jewel);
+            stops |= static_cast<unsigned>(s.exists & stop) << row;
         }
         // (An empty locked square counts: a piece may fall into it.)
         const int lowest = empty == 0 ? kBoardRows : std::countr_zero(empty);
