@@ -53,22 +53,38 @@ std::optional<PlayerKind> playerByName(std::string_view name) {
 
 namespace {
 
+// The layers of a two-layer stone or cover count twice; a cover of no known kind counts once.
+constexpr std::array<int, 3> kStoneLayers = {0, 1, 2};       // by background
+constexpr std::array<int, 5> kCoverLayers = {0, 1, 2, 1, 2}; // by cover
+constexpr int kUnknownCoverLayers = 1;
+// Glue and a one-layer stone are one layer in the way, a two-layer stone two.
+constexpr std::array<int, JEWEL_EMPTY + 1> kOccupantLayers = [] {
+    std::array<int, JEWEL_EMPTY + 1> layers{};
+    layers[JEWEL_GLUE] = 1;
+    layers[JEWEL_STONE_LVL1] = 1;
+    layers[JEWEL_STONE_LVL2] = 2;
+    return layers;
+}();
+
+template <size_t N> int layersIn(const std::array<int, N>& table, int value, int unknown) {
+    return static_cast<unsigned>(value) < N ? table[static_cast<size_t>(value)] : unknown;
+}
+
 BoardMeasures measure(const rules::Game& game) {
     const rules::Board& board = game.board();
     BoardMeasures m;
     m.itemsCollected = itemsCollected(game.status());
     for (int col = 0; col < kBoardCols; ++col) {
-        const int bottom = board.rowSpan(col).first;
+        int bottom = -1; // the column's lowest square, once met
         for (int row = 0; row < kBoardRows; ++row) {
-            const rules::Square* s = board.at(row, col);
-            if (!s) continue;
-            m.stoneLayers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
-            m.blockerLayers += (s->fg == FG_ICE2 || s->fg == FG_LOCK2) ? 2 : s->fg != FG_NONE ? 1 : 0;
-            m.blockerLayers += s->jewel == JEWEL_STONE_LVL2                               ? 2
-                               : (s->jewel == JEWEL_STONE_LVL1 || s->jewel == JEWEL_GLUE) ? 1
-                                                                                          : 0;
-            m.blockerLayers += s->special == SPECIAL_ICE_BOMB ? 1 : 0;
-            if (isTreasureItem(s->jewel)) m.itemHeights += row - bottom;
+            const rules::Square& s = board.slot(row, col);
+            if (!s.exists) continue;
+            if (bottom < 0) bottom = row;
+            m.stoneLayers += layersIn(kStoneLayers, s.bg, 0);
+            m.blockerLayers += layersIn(kCoverLayers, s.fg, kUnknownCoverLayers) +
+                               layersIn(kOccupantLayers, s.jewel, 0) +
+                               (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
+            if (isTreasureItem(s.jewel)) m.itemHeights += row - bottom;
         }
     }
     return m;
