@@ -244,7 +244,11 @@ bool holdsItems(const rules::Board& board) {
     return false;
 }
 
-TurnOutcome estimateOnBoard(const rules::Board& board, bool withItems, rules::Move move) {
+// The estimate of `move` on `board`, played out on `swapped`, a copy of it that the estimate
+// changes only in the columns of the swap and of the squares cleared: it puts those back from
+// `board` before it returns, so one copy serves every move of a shortlist.
+TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bool withItems,
+                            rules::Move move) {
     TurnOutcome out;
     const rules::Square* first = board.at(move.from);
     const rules::Square* second = board.at(move.to);
@@ -255,7 +259,6 @@ TurnOutcome estimateOnBoard(const rules::Board& board, bool withItems, rules::Mo
         out.specialsMade = 4;
         return out;
     }
-    rules::Board swapped = board;
     rules::exchangeOccupants(*swapped.at(move.from), *swapped.at(move.to));
     SquareFlags cleared{};
     auto clear = [&](const rules::Run& run) {
@@ -292,13 +295,18 @@ TurnOutcome estimateOnBoard(const rules::Board& board, bool withItems, rules::Mo
     }
     if (nextWave.any()) clearedCount += weighCleared(swapped, withItems, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
+    for (int c = 0; c < kBoardCols; ++c)
+        if (cleared.inColumn(c) || c == move.from.col || c == move.to.col)
+            for (int r = 0; r < kBoardRows; ++r)
+                swapped.slot(r, c) = board.slot(r, c);
     return out;
 }
 
 } // namespace
 
 TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
-    return estimateOnBoard(board, holdsItems(board), move);
+    rules::Board swapped = board;
+    return estimateOnBoard(board, swapped, holdsItems(board), move);
 }
 
 std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<rules::Move>& moves,
@@ -307,8 +315,9 @@ std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<
     std::vector<double> estimates;
     estimates.reserve(moves.size());
     const bool withItems = holdsItems(board);
+    rules::Board swapped = board;
     for (const rules::Move& move : moves)
-        estimates.push_back(lookAheadValue(estimateOnBoard(board, withItems, move), goal));
+        estimates.push_back(lookAheadValue(estimateOnBoard(board, swapped, withItems, move), goal));
     std::vector<size_t> order(moves.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
