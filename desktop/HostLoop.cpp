@@ -131,6 +131,8 @@ bool Host::setUpWindow() {
     }
     window_ = DesktopWindow::open(width, height, true);
     if (!window_) return false;
+    // The window's renderer holds what is drawn; pictures a scene will draw later can wait on disk.
+    eng::TextureCache::instance().setParking(true);
     input_ = std::make_unique<InputMapper>([](eng::TouchPhase phase, int id, eng::Vec2 pixels) {
         eng::Director::instance().handleTouches(phase, {id}, {pixels});
     });

@@ -52,11 +52,12 @@ MemoryReport::~MemoryReport() {
 
 void MemoryReport::sample(const std::string& scene) {
     if (!active_) return;
+    ++frames_;
     const long kb = statusKb("VmRSS:");
     const long highest = statusKb("VmHWM:");
     if (highest > highestKb_ + 1024 && highest > kb + 1024 && std::getenv("LUMORA_REPORT_MEMORY_STEPS"))
-        std::fprintf(stderr, "memory: %.1f MB at the highest inside a frame in %s (%.1f MB after it)\n",
-                     highest / 1024.0, scene.c_str(), kb / 1024.0);
+        std::fprintf(stderr, "memory: %.1f MB at the highest inside frame %ld in %s (%.1f MB after it)\n",
+                     highest / 1024.0, frames_, scene.c_str(), kb / 1024.0);
     highestKb_ = std::max(highestKb_, highest);
     char line[256];
     std::snprintf(line, sizeof line, "%-12s %.1f MB", scene.c_str(), kb / 1024.0);
@@ -67,7 +68,7 @@ void MemoryReport::sample(const std::string& scene) {
     }
     if (kb <= peakKb_) return;
     if (kb > peakKb_ + 1024 && std::getenv("LUMORA_REPORT_MEMORY_STEPS"))
-        std::fprintf(stderr, "memory: %.1f MB in %s\n", kb / 1024.0, scene.c_str());
+        std::fprintf(stderr, "memory: %.1f MB in %s (frame %ld)\n", kb / 1024.0, scene.c_str(), frames_);
     peakKb_ = kb;
     peakScene_ = scene;
     peakLines_.clear();

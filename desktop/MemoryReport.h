@@ -28,6 +28,7 @@ class MemoryReport {
     bool active_ = false;
     long peakKb_ = 0;
     long highestKb_ = 0; // VmHWM: also what a frame reached inside itself
+    long frames_ = 0;
     std::string peakScene_;
     std::vector<std::string> peakLines_;
     std::vector<std::string> sceneLines_; // highest resident size seen in each scene, in order

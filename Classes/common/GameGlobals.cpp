@@ -84,7 +84,13 @@ const std::array<const char*, 17> kPlayImages = {
     "tutor5.png",
 };
 
-const std::array<const char*, 3> kMapImages = {"map_popup_level_bg.png", "level_title.png",
+const std::array<const char*, 6> kScoreFontPages = {"game_score_red.png",    "game_score_green.png",
+                                                    "game_score_blue.png",   "game_score_yellow.png",
+                                                    "game_score_violet.png", "game_score_aqua.png"};
+
+const std::array<const char*, 2> kBoardSheets = {"lumora.png", "lumora2.png"};
+
+const std::array<const char*, 4> kMapImages = {"map_popup_level_bg.png", "game_level.png", "level_title.png",
                                                "target_score.png"};
 
 const std::array<const char*, 12> kPlayFonts = {
@@ -145,6 +151,45 @@ std::vector<const char*> playPictures(bool tutorial) {
 
 } // namespace
 
+std::string tutorialPagePicture(int page) {
+    return "tutor" + std::to_string(page + 1) + ".png";
+}
+
+void preparePictures(std::initializer_list<const char*> pictures) {
+    for (const char* picture : pictures)
+        eng::TextureCache::instance().prepareAsync(picture);
+}
+
+void parkPictures(std::initializer_list<const char*> pictures) {
+    for (const char* picture : pictures)
+        eng::TextureCache::instance().park(picture);
+}
+
+void parkBoardSheets() {
+    for (const char* sheet : kBoardSheets)
+        eng::TextureCache::instance().park(sheet);
+}
+
+void prepareScoreFontPages() {
+    for (const char* page : kScoreFontPages)
+        eng::TextureCache::instance().prepareAsync(page);
+}
+
+namespace {
+
+// What the first moments of a level do not draw waits on disk (a no-op but in a window).
+void parkPicturesNotShownAtStart() {
+    auto& textures = eng::TextureCache::instance();
+    for (const char* page : kScoreFontPages)
+        textures.park(page);
+    textures.park(kPausePanel);
+    textures.park(kRatePanel);
+    for (int page = 1; page < 5; ++page)
+        textures.park(tutorialPagePicture(page));
+}
+
+} // namespace
+
 void preloadPlayPicturesAsync() {
     for (const char* image : playPictures(!showHelp && helpCounter() <= 3))
         eng::TextureCache::instance().loadAsync(image, {});
@@ -163,6 +208,9 @@ void preloadPlayResources() {
     if (showHelp || helpCounter() > 3) releaseTutorialPictures();
     for (const char* font : kPlayFonts)
         eng::BitmapFont::load(font);
+    parkPicturesNotShownAtStart();
+    for (const char* sheet : kBoardSheets)
+        textures.prepareAsync(sheet); // parked by the menu, the map or the last level's end
     for (const TextFace& face : kPlayTextFaces)
         eng::TextLabel::prepareFont(face.font, face.size, face.characters);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -30,9 +31,10 @@ extern const std::array<const char*, 40> pImageResources;
 /// fonts' pages and the tutorial pages. The map's set-up loads them on the image worker and the
 /// level's set-up what is still missing, so that no frame of play decodes a picture.
 extern const std::array<const char*, 17> kPlayImages;
-/// Pictures the map's level popup draws (its panel, its fonts' pages): the menu's set-up loads them
-/// on the image worker, and the map's set-up (preloadMapResources) what is not cached.
-extern const std::array<const char*, 3> kMapImages;
+/// Pictures the map's level popup draws (its panel, its fonts' pages) and the page of the map's
+/// level numbers: the menu's set-up loads them on the image worker, and the map's set-up
+/// (preloadMapResources) what is not cached.
+extern const std::array<const char*, 4> kMapImages;
 /// Loads every picture of kMapImages not cached yet and reads the level popup's fonts (at once, on
 /// this thread): the map's set-up calls it, so that a tap on a level decodes nothing, also after a
 /// level jump skipped the splash.
@@ -70,6 +72,28 @@ bool tutorialMayOpen();
 /// Drops the tutorial's pictures from the texture cache (shown once a run, so after it closes, or
 /// when it can no longer open, they would only take memory).
 void releaseTutorialPictures();
+
+/// Play's pictures that a level does not draw in its first moments. In a window their pixels wait
+/// on disk from the level's set-up (preloadPlayResources parks them) until a step before their use
+/// prepares them on the image worker: the score fonts' pages as the board slides in (no match
+/// before it rests), the pause panel on the pause button's press (its press animation runs first),
+/// the rating panel with the level-completed popup (it follows seconds later), a tutorial page
+/// while the page before it shows (each page slides in).
+extern const std::array<const char*, 6> kScoreFontPages;
+inline constexpr const char* kPausePanel = "game_popup_paused.png";
+inline constexpr const char* kRatePanel = "game_popup_rating.png";
+/// The sheets of the board and its effects (the second one also holds the level-end stars). The menu
+/// and the map draw nothing from them: their set-ups park them (parkBoardSheets), the level's
+/// set-up prepares them (the board comes in after the target popup), and the level-end popups,
+/// which hide the board, park the first.
+extern const std::array<const char*, 2> kBoardSheets;
+void parkBoardSheets();
+/// The tutorial's page `page` (0 to 4).
+std::string tutorialPagePicture(int page);
+/// Prepares parked pictures (TextureCache::prepareAsync), or parks pictures (TextureCache::park).
+void preparePictures(std::initializer_list<const char*> pictures);
+void parkPictures(std::initializer_list<const char*> pictures);
+void prepareScoreFontPages();
 
 /// Effects the splash scene preloads, in this order.
 extern const std::array<const char*, 25> pSoundResources;

@@ -119,6 +119,7 @@ void hideBoardAndEffects(GameScene& g) {
     g.endSpeedUp();
     for (eng::Layer* layer : {g.boardLayer.get(), g.animationLayer.get(), g.detachedJewelLayer.get()})
         if (layer) layer->setVisible(false);
+    parkPictures({kBoardSheets[0]}); // the stars come from the second sheet
 }
 
 } // namespace
@@ -129,6 +130,7 @@ void GameScene::showLevelCompletedPopup() {
     const int storedBest = levelHighscore(selectedLevel);
 
     hideBoardAndEffects(*this);
+    preparePictures({kRatePanel}); // the rating popup may follow in a few seconds
     popupLayer = eng::Layer::create();
     popupName = "completed";
     const float centreY = visibleCenterY();

@@ -21,6 +21,7 @@ void GameScene::onPauseSelected(eng::MenuItem* button) {
     if (popupShown) return;
     playEffect("click.mp3");
     if (shown.state != GameState::Playing || shown.processing) return;
+    preparePictures({kPausePanel}); // decoded during the press animation
     popup_parts::pressAnimation(button, 1.3f, [this] { showPausedPopup(); });
 }
 

@@ -9,10 +9,6 @@ namespace {
 
 constexpr int kLastTutorialPage = 4;
 
-std::string tutorialPicture(int page) {
-    return "tutor" + std::to_string(page + 1) + ".png";
-}
-
 // The tutorial's buttons show their lit "_on" picture at rest and when disabled, the plain one
 // while pressed.
 eng::Ptr<eng::MenuItem> tutorialButton(const std::string& name, float x, float y,
@@ -35,8 +31,9 @@ void GameScene::showTutorialPopup() {
     popupLayer = eng::Layer::create();
     popupLayer->addChild(makeDimmingSheet(), 0);
     popupLayer->addChild(popup_parts::fileAt("tutor_bg.png", 320, centreY), 1);
-    tutorialPageSprite = popup_parts::fileAt(tutorialPicture(0), 320, centreY + 20);
+    tutorialPageSprite = popup_parts::fileAt(tutorialPagePicture(0), 320, centreY + 20);
     popupLayer->addChild(tutorialPageSprite, 1);
+    preparePictures({tutorialPagePicture(1).c_str()}); // the next page, decoded while this one shows
 
     const float buttonY = centreY - 125;
     tutorialBackItem = tutorialButton("tutor_back", 310, buttonY, [this] { onTutorBackSelected(); });
@@ -78,9 +75,10 @@ void GameScene::onTutorBackSelected() {
 
 void GameScene::showTutorialPage() {
     if (tutorialPageSprite) tutorialPageSprite->removeFromParentAndCleanup(true);
-    tutorialPageSprite = popup_parts::fileAt(tutorialPicture(tutorialPage), -320, visibleCenterY() + 20);
+    tutorialPageSprite = popup_parts::fileAt(tutorialPagePicture(tutorialPage), -320, visibleCenterY() + 20);
     popupLayer->addChild(tutorialPageSprite, 1);
     tutorialPageSprite->runAction(eng::MoveBy::create(0.3f, eng::Vec2(640, 0)));
+    if (tutorialPage < kLastTutorialPage) preparePictures({tutorialPagePicture(tutorialPage + 1).c_str()});
 }
 
 void GameScene::onTutorSkipSelected() {

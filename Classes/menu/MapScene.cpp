@@ -121,6 +121,7 @@ bool MapScene::init() {
     tiles->place(mapLayer->position().y, true);
     schedule([this](float) { tiles->place(mapLayer->position().y, false); }, 0, "mapTiles");
     preloadPlayPicturesAsync(); // decoded while the player picks a level
+    parkBoardSheets();
 
     friendsLayer = eng::Layer::create();
     mapLayer->addChild(friendsLayer, 3);

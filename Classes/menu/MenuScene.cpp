@@ -92,6 +92,7 @@ bool MenuScene::init() {
     NativeUtils::showAd();
     NativeUtils::showVazuzazoAd();
     preloadMapPicturesAsync(); // the map's level popup, decoded while the menu shows
+    parkBoardSheets();
     return true;
 }
 

@@ -185,15 +185,21 @@ class Game {
         std::array<PathPoint, kBoardRows + 1> points{};
         int size = 0;
         int startY = 0;
+        float stepSeconds = 0; ///< the seconds of its steps so far, added up as they were taken
         bool empty() const { return size == 0; }
         const PathPoint* begin() const { return points.data(); }
         const PathPoint* end() const { return points.data() + size; }
         const PathPoint& front() const { return points[0]; }
         const PathPoint& back() const { return points[static_cast<size_t>(size - 1)]; }
-        void push_back(PathPoint p) {
-            if (size < static_cast<int>(points.size())) points[static_cast<size_t>(size++)] = p;
+        void push_back(PathPoint p, float seconds = 0) {
+            if (size == static_cast<int>(points.size())) return;
+            points[static_cast<size_t>(size++)] = p;
+            stepSeconds += seconds;
         }
-        void clear() { size = 0; }
+        void clear() {
+            size = 0;
+            stepSeconds = 0;
+        }
     };
     std::array<Track, kBoardRows * kBoardCols> tracks_{};
     /// Which of the tracks each square's occupant has: a move exchanges two numbers, not two paths.
@@ -216,13 +222,15 @@ class Game {
     std::vector<Pos> refill_; ///< the squares a fill dealt new jewels to (kept for its buffer)
     Track& trackOf(Pos p) { return tracks_[trackIndex_[squareIndex(p)]]; }
     /// Lets every piece fall or slide as far as it goes; true when all fell straight (nothing
-    /// could slide).
-    bool shiftLoop();
+    /// could slide), and then the squares left empty are marked in `emptyInRow` (bit col of
+    /// entry row).
+    bool shiftLoop(std::array<unsigned, kBoardRows>& emptyInRow);
     /// The shift of a board on which nothing can slide, column by column; false (and nothing
     /// moved) on any other board.
-    bool fallStraightWhenNothingSlides();
-    /// The piece on the column's square rows[from] falls over the empty squares down to rows[to].
-    void fallThrough(int col, const std::array<int, kBoardRows>& rows, int from, int to);
+    bool fallStraightWhenNothingSlides(std::array<unsigned, kBoardRows>& emptyInRow);
+    /// Every piece of the column from its lowest empty square up falls as far as it goes; the
+    /// squares left empty are marked.
+    void settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRows>& emptyInRow);
     bool shiftFrom(Pos p);
     bool settledOnItsNeighbours(Pos p) const;
     void moveWithPath(Pos a, Pos b);

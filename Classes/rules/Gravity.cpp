@@ -41,10 +41,41 @@ struct StepSeconds {
 };
 const StepSeconds kStepSeconds;
 
+// The seconds of one step between two squares: a row's fall or a diagonal slide.
+float stepSeconds(PathPoint from, PathPoint to) {
+    const auto rows = static_cast<size_t>(std::abs(to.row - from.row));
+    return to.col == from.col ? kStepSeconds.fall[rows] : kStepSeconds.slide[rows];
+}
+
+// Adds the next square to the path. The seconds of a step from a square are added up as the
+// steps are taken, in the order pathSeconds would add them, so to the same float.
+void extend(Game::Track& path, PathPoint to) {
+    const bool fromSquare = !path.empty() && !(path.back() == kSpawnPoint);
+    path.push_back(to, fromSquare ? stepSeconds(path.back(), to) : 0.0f);
+}
+
+// extend() for a piece falling straight down the column over the squares rows[from],
+// rows[from - 1], ..., rows[to], the sum kept in a register on the way.
+void extendDown(Game::Track& path, int col, const std::array<int, kBoardRows>& rows, int from, int to) {
+    PathPoint prev = path.back();
+    float seconds = path.stepSeconds;
+    int size = path.size;
+    for (int k = from; k >= to && size < static_cast<int>(path.points.size()); --k) {
+        const PathPoint next{rows[static_cast<size_t>(k)], col};
+        seconds += stepSeconds(prev, next);
+        path.points[static_cast<size_t>(size++)] = next;
+        prev = next;
+    }
+    path.size = size;
+    path.stepSeconds = seconds;
+}
+
 // The seconds a recorded path takes: a new jewel's drop from where it was dealt to the first
-// square it filled, then a row's fall or a diagonal slide per step.
+// square it filled, then a row's fall or a diagonal slide per step. A path that started on a
+// square has them added up already.
 float pathSeconds(const Game::Track& path, int startY) {
     if (path.size <= 1) return 0;
+    if (!(path.front() == kSpawnPoint)) return path.stepSeconds;
     const PathPoint last = path.back();
     float total = 0;
     for (const PathPoint* at = path.begin() + 1; at != path.end(); ++at) {
@@ -55,8 +86,7 @@ float pathSeconds(const Game::Track& path, int startY) {
             if (cur.row != last.row) drop -= static_cast<float>(cur.row - last.row) * kSquareSize;
             total += drop * kSpawnSecondsPerSquare / kSquareSize;
         } else {
-            const auto rows = static_cast<size_t>(std::abs(cur.row - prev.row));
-            total += cur.col == prev.col ? kStepSeconds.fall[rows] : kStepSeconds.slide[rows];
+            total += stepSeconds(prev, cur);
         }
     }
     return total;
@@ -78,38 +108,11 @@ void Game::moveWithPath(Pos a, Pos b) {
     auto arrive = [this](Pos from, Pos to) {
         Track& path = trackOf(to);
         if (path.empty()) path.push_back({from.row, from.col});
-        path.push_back({to.row, to.col});
+        extend(path, {to.row, to.col});
         setMoving(squareIndex(to), true);
     };
     if (!sa.empty()) arrive(b, a);
     if (!sb.empty()) arrive(a, b);
-}
-
-void Game::fallThrough(int col, const std::array<int, kBoardRows>& rows, int from, int to) {
-    // moveWithPath from rows[from] one square down at a time to rows[to], over empty squares, in
-    // one go: each empty square on the way (with what it still holds) moves up one, as each
-    // exchange would leave it, and the piece lands at the bottom with every square in its path.
-    auto at = [&](int i) { return Pos{rows[static_cast<size_t>(i)], col}; };
-    auto takeOccupant = [](Square& into, const Square& from) {
-        into.jewel = from.jewel;
-        into.special = from.special;
-        into.iceBombCounter = from.iceBombCounter;
-        into.bonusTime = from.bonusTime;
-    };
-    const Square piece = board_.slot(at(from).row, col);
-    const uint8_t pieceTrack = trackIndex_[squareIndex(at(from))];
-    for (int i = from; i > to; --i) {
-        takeOccupant(board_.slot(at(i).row, col), board_.slot(at(i - 1).row, col));
-        trackIndex_[squareIndex(at(i))] = trackIndex_[squareIndex(at(i - 1))];
-        setMoving(squareIndex(at(i)), isMoving(squareIndex(at(i - 1))));
-    }
-    takeOccupant(board_.slot(at(to).row, col), piece);
-    trackIndex_[squareIndex(at(to))] = pieceTrack;
-    Track& path = tracks_[pieceTrack];
-    if (path.empty()) path.push_back({at(from).row, col});
-    for (int i = from - 1; i >= to; --i)
-        path.push_back({at(i).row, col});
-    setMoving(squareIndex(at(to)), true);
 }
 
 void Game::fixJewelBoard() {
@@ -117,7 +120,10 @@ void Game::fixJewelBoard() {
     // square it is on; its first move writes that square down before the next.
     spawnHeights_.fill(kSpawnHeight);
     for (;;) {
-        const bool fellStraight = shiftLoop();
+        // The empty squares, one bit a column in each row: the fill visits only those, in the
+        // same order as a scan of every square. Straight falls know where they left them.
+        std::array<unsigned, kBoardRows> emptyInRow{};
+        const bool fellStraight = shiftLoop(emptyInRow);
         std::vector<Pos>& newCells = refill_;
         newCells.clear();
         bool leftEmpty = false;
@@ -125,29 +131,30 @@ void Game::fixJewelBoard() {
         // below goes up from the bottom row, so no square it fills stands above one it has yet
         // to look at: the board before the fill decides them all. After straight falls every
         // empty square stands above every lock of its column, under empty squares only.
-        std::array<std::array<bool, kBoardCols>, kBoardRows> openToTop{};
-        if (fellStraight)
-            for (auto& line : openToTop)
-                line.fill(true);
+        std::array<unsigned, kBoardRows> openInRow{};
+        for (int row = 0; row < kBoardRows && !fellStraight; ++row)
+            for (int col = 0; col < kBoardCols; ++col) {
+                const Square& s = board_.slot(row, col);
+                emptyInRow[static_cast<size_t>(row)] |= static_cast<unsigned>(s.exists & s.empty()) << col;
+            }
+        if (fellStraight) openInRow = emptyInRow;
         for (int col = 0; col < kBoardCols && !fellStraight; ++col) {
             bool open = true;
             for (int row = kBoardRows - 1; row >= 0; --row) {
                 const Square* s = board_.at(row, col);
                 if (s == nullptr) continue;
-                openToTop[row][col] = open;
+                if (open) openInRow[static_cast<size_t>(row)] |= 1u << col;
                 open = open && s->empty() && !s->locked();
             }
         }
         for (int row = 0; row < kBoardRows; ++row) {
-            for (int col = 0; col < kBoardCols; ++col) {
-                Square* s = board_.at(row, col);
-                if (s == nullptr || !s->empty()) continue;
-                if (!openToTop[row][col]) {
-                    leftEmpty = true;
-                    continue;
-                }
-                s->jewel = colorList_[static_cast<size_t>(random_.next() % colorCount_)];
-                s->special = SPECIAL_NONE;
+            const unsigned empty = emptyInRow[static_cast<size_t>(row)];
+            leftEmpty = leftEmpty || (empty & ~openInRow[static_cast<size_t>(row)]) != 0;
+            for (unsigned bits = empty & openInRow[static_cast<size_t>(row)]; bits != 0; bits &= bits - 1) {
+                const int col = std::countr_zero(bits);
+                Square& s = board_.slot(row, col);
+                s.jewel = colorList_[static_cast<size_t>(random_.next() % colorCount_)];
+                s.special = SPECIAL_NONE;
                 Track& t = trackOf({row, col});
                 t.clear();
                 t.push_back(kSpawnPoint);
@@ -167,7 +174,7 @@ void Game::fixJewelBoard() {
     onFillLoopCompleted();
 }
 
-bool Game::fallStraightWhenNothingSlides() {
+bool Game::fallStraightWhenNothingSlides(std::array<unsigned, kBoardRows>& emptyInRow) {
     // A piece slides only into an empty square with nothing but empty squares between it and a
     // lock or a blocker above. While every empty square stands above every lock and blocker of
     // its column there is none, and straight falls keep it so (they move empty squares up only):
@@ -175,36 +182,94 @@ bool Game::fallStraightWhenNothingSlides() {
     // go, one square at a time, exactly as the passes below would move them.
     std::array<int, kBoardCols> lowestEmpty;
     for (int col = 0; col < kBoardCols; ++col) {
-        int empty = kBoardRows;
-        int stop = -1;
+        unsigned empty = 0; // one bit a row
+        unsigned stops = 0;
         for (int row = 0; row < kBoardRows; ++row) {
             const Square& s = board_.slot(row, col);
-            if (!s.exists) continue;
-            if (s.empty() && empty == kBoardRows) empty = row;
-            if (s.locked() || isBlocker(s.jewel)) stop = row;
+            empty |= static_cast<unsigned>(s.exists & s.empty()) << row;
+            const bool stop = s.locked() || isBlocker(s.jewel);
+            stops |= static_cast<unsigned>(s.exists & stop) << row;
         }
         // (An empty locked square counts: a piece may fall into it.)
-        if (empty <= stop) return false;
-        lowestEmpty[static_cast<size_t>(col)] = empty;
+        const int lowest = empty == 0 ? kBoardRows : std::countr_zero(empty);
+        if (lowest <= static_cast<int>(std::bit_width(stops)) - 1) return false;
+        lowestEmpty[static_cast<size_t>(col)] = lowest;
     }
-    for (int col = 0; col < kBoardCols; ++col) {
-        // The squares from the lowest empty one up, bottom first; nothing below it moves.
-        std::array<int, kBoardRows> rows{};
-        int count = 0;
-        for (int row = lowestEmpty[static_cast<size_t>(col)]; row < kBoardRows; ++row)
-            if (board_.slot(row, col).exists) rows[static_cast<size_t>(count++)] = row;
-        int settled = 0; // rows[0 .. settled) hold pieces that have come to rest
-        for (int i = 0; i < count; ++i) {
-            if (board_.slot(rows[static_cast<size_t>(i)], col).empty()) continue;
-            if (i > settled) fallThrough(col, rows, i, settled);
-            ++settled;
-        }
-    }
+    for (int col = 0; col < kBoardCols; ++col)
+        if (lowestEmpty[static_cast<size_t>(col)] < kBoardRows)
+            settleColumn(col, lowestEmpty[static_cast<size_t>(col)], emptyInRow);
     return true;
 }
 
-bool Game::shiftLoop() {
-    if (fallStraightWhenNothingSlides()) return true;
+void Game::settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRows>& emptyInRow) {
+    // Falling one square at a time, each piece passes the empty squares below it, and each of
+    // those (with what it still holds, its path number and its moving mark) moves up one as the
+    // exchange leaves it. So the pieces end at the bottom in their order and the empty squares
+    // above them in theirs; each piece's path lists every square it passed.
+    std::array<int, kBoardRows> rows{}; // the squares from the lowest empty one up, bottom first
+    int count = 0;
+    for (int row = lowestEmpty; row < kBoardRows; ++row)
+        if (board_.slot(row, col).exists) rows[static_cast<size_t>(count++)] = row;
+    struct Left { // an empty square's occupant fields, path number and moving mark
+        JEWEL_TYPE jewel;
+        JEWEL_SPECIAL_TYPE special;
+        int iceBombCounter;
+        int bonusTime;
+        uint8_t track;
+        bool moving;
+    };
+    std::array<Left, kBoardRows> empties; // filled before it is read
+    int emptyCount = 0;
+    int settled = 0; // rows[0 .. settled) hold pieces that have come to rest
+    auto takeOccupant = [](Square& into, const Square& from) {
+        into.jewel = from.jewel;
+        into.special = from.special;
+        into.iceBombCounter = from.iceBombCounter;
+        into.bonusTime = from.bonusTime;
+    };
+    for (int i = 0; i < count; ++i) {
+        const int row = rows[static_cast<size_t>(i)];
+        const size_t square = squareIndex({row, col});
+        const Square& s = board_.slot(row, col);
+        if (s.empty()) {
+            Left& left = empties[static_cast<size_t>(emptyCount++)];
+            left.jewel = s.jewel;
+            left.special = s.special;
+            left.iceBombCounter = s.iceBombCounter;
+            left.bonusTime = s.bonusTime;
+            left.track = trackIndex_[square];
+            left.moving = isMoving(square);
+            continue;
+        }
+        if (i > settled) {
+            const int to = rows[static_cast<size_t>(settled)];
+            const size_t target = squareIndex({to, col});
+            takeOccupant(board_.slot(to, col), s);
+            trackIndex_[target] = trackIndex_[square];
+            Track& path = tracks_[trackIndex_[target]];
+            if (path.empty()) path.push_back({row, col});
+            extendDown(path, col, rows, i - 1, settled);
+            setMoving(target, true);
+        }
+        ++settled;
+    }
+    for (int k = 0; k < emptyCount; ++k) {
+        const int row = rows[static_cast<size_t>(settled + k)];
+        const size_t square = squareIndex({row, col});
+        const Left& left = empties[static_cast<size_t>(k)];
+        Square& into = board_.slot(row, col);
+        into.jewel = left.jewel;
+        into.special = left.special;
+        into.iceBombCounter = left.iceBombCounter;
+        into.bonusTime = left.bonusTime;
+        trackIndex_[square] = left.track;
+        setMoving(square, left.moving);
+        emptyInRow[static_cast<size_t>(row)] |= 1u << col;
+    }
+}
+
+bool Game::shiftLoop(std::array<unsigned, kBoardRows>& emptyInRow) {
+    if (fallStraightWhenNothingSlides(emptyInRow)) return true;
     bool moved = true;
     while (moved) {
         moved = false;

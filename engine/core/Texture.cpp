@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FreedMemory.h"
 #include "engine/io/Log.h"
 
 #include <algorithm>
@@ -80,11 +81,28 @@ const Image& Texture::image() const {
     return image_;
 }
 
+void Texture::restorePixels(Image image) {
+    if (!released_ || image.width() != width_ || image.height() != height_) return;
+    image_ = std::move(image);
+    released_ = false;
+}
+
 bool Texture::releasePixels() {
     if (!fromFile_ || placeholder_) {
         return false;
     }
     image_.clear();
+    released_ = true;
+    return true;
+}
+
+bool Texture::discardRowsBefore(int row) {
+    if (!fromFile_ || placeholder_ || image_.empty()) return false;
+    const size_t rowBytes = static_cast<size_t>(width_) * (image_.isIndexed() ? 1 : 4);
+    const size_t rows = static_cast<size_t>(std::clamp(row, 0, height_));
+    // The bytes stay allocated (the caller may still be reading the rows after `row`).
+    auto& pixels = const_cast<std::vector<uint8_t>&>(image_.pixels());
+    returnPagesOf(pixels.data(), std::min(pixels.size(), rows * rowBytes));
     released_ = true;
     return true;
 }
@@ -130,6 +148,19 @@ TextureCache& TextureCache::instance() {
 
 Ptr<Texture> TextureCache::load(const std::string& file) {
     if (Texture* cached = find(file)) {
+        // A parked picture is decoded now, as a first load would be; a decode of it on its way
+        // from the worker then finds it with pixels and changes nothing.
+        if (cached->isParked()) {
+            cached->image();
+            if (waiting_.count(file) != 0 && takeOffQueue(file)) {
+                // Its waiters still complete at the next delivery, with this texture.
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    results_.push_back(Result{file, {}, {}, false});
+                }
+                postDelivery();
+            }
+        }
         return Ptr<Texture>(cached);
     }
     const std::string path = FileUtils::instance().fullPathForFilename(file);
@@ -172,7 +203,7 @@ bool TextureCache::takeOffQueue(const std::string& file) {
 }
 
 void TextureCache::loadAsync(const std::string& file, Completion done) {
-    if (Texture* cached = find(file)) {
+    if (Texture* cached = find(file); cached && !cached->isParked()) {
         if (done) {
             done(cached);
         }
@@ -267,7 +298,8 @@ void TextureCache::deliverCompleted() {
     for (Result& result : finished) {
         Ptr<Texture> texture;
         if (Texture* cached = find(result.file)) {
-            texture = cached; // a synchronous load got there first
+            texture = cached; // a synchronous load got there first, or it was parked
+            if (result.ok && cached->isParked()) cached->restorePixels(std::move(result.image));
         } else if (result.ok) {
             texture = Texture::createFromImage(std::move(result.image), result.file);
             texture->fromFile_ = true;
@@ -295,6 +327,17 @@ void TextureCache::complete(const std::string& file, Texture* texture) {
             callback(texture);
         }
     }
+}
+
+bool TextureCache::park(const std::string& file) {
+    Texture* texture = find(file);
+    if (!parking_ || !texture || !texture->fromFile_ || texture->isPlaceholder() ||
+        waiting_.count(file) != 0) {
+        return false;
+    }
+    texture->releaseRendererHandle();
+    texture->releasePixels();
+    return true;
 }
 
 Texture* TextureCache::find(const std::string& file) const {

@@ -37,8 +37,15 @@ class Texture : public Ref {
     /// Frees the pixels of a texture the cache loaded from a file, which can decode them again
     /// (a renderer that keeps its own copy calls this); false, keeping them, for any other.
     bool releasePixels();
+    /// For a renderer copying the pixels into its own copy strip by strip and releasing them after:
+    /// rows 0 to `row` - 1 are not read again, so their memory goes back to the system now and a
+    /// big picture never exists twice over. The pixels count as released from here (the next
+    /// image() decodes the file again). False, changing nothing, for a texture that cannot.
+    bool discardRowsBefore(int row);
     /// False between releasePixels() and the next image().
     bool hasPixels() const { return !released_; }
+    /// Neither pixels nor a renderer's copy: the cache parked it (TextureCache::park).
+    bool isParked() const { return released_ && rendererHandle == nullptr; }
     /// The file name it was loaded from, as given to the cache.
     const std::string& name() const { return name_; }
     /// True for the stand-in of a missing or broken picture.
@@ -61,6 +68,9 @@ class Texture : public Ref {
   private:
     friend class TextureCache;
     Texture(Image image, std::string name, bool placeholder);
+    /// Gives a parked texture its file's pixels back (decoded on the worker), unless they no
+    /// longer fit its size; no new version: they are the pixels it had.
+    void restorePixels(Image image);
 
     // Mutable so that image() can bring released pixels back.
     mutable Image image_;
@@ -114,6 +124,21 @@ class TextureCache {
     /// completions never run (a scene that asked for them is being replaced before they matter).
     /// Cached textures stay; a file the worker is decoding right now is still cached when done.
     void cancelPendingLoads();
+    /// In a window the renderer holds what is drawn, so a picture that the running scene will not
+    /// draw for a while need not sit in memory at all. With parking on (the window host turns it
+    /// on), park() lets a cached picture's pixels and renderer copies go, keeping the texture (its
+    /// size, frames and sprites); prepareAsync() decodes it again on the worker ahead of its use.
+    /// A parked picture drawn before that decodes in the frame (a hitch, named in debug builds).
+    /// Off (headless runs, tests), park() keeps everything as it is. Kept across reset().
+    void setParking(bool on) { parking_ = on; }
+    bool isParking() const { return parking_; }
+    /// Parks a cached picture loaded from a file; false (and nothing changes) with parking off,
+    /// for a picture not cached, not from a file, or on its way from the worker.
+    bool park(const std::string& file);
+    /// Brings a parked picture's pixels back: decoded on the worker, in a later tick (the file
+    /// counts as pending until then). A picture not cached loads as loadAsync(file, {}) would; one
+    /// with pixels or an upload stays as it is. load() and loadAsync() bring parked pictures back too.
+    void prepareAsync(const std::string& file) { loadAsync(file, {}); }
     /// Forgets every texture and pending completion and waits for the worker (tests, reset).
     void reset();
     /// Number of cached textures.
@@ -148,6 +173,7 @@ class TextureCache {
     std::unordered_map<std::string, std::vector<Completion>> waiting_;
     std::vector<Job> mainThreadJobs_; // deterministic mode: decoded at the next delivery
     bool deterministic_ = false;
+    bool parking_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -23,6 +23,12 @@ class FreedMemory {
 /// Returns the free pages of every heap to the system now (a no-op where the C library cannot).
 void returnFreedMemory();
 
+/// Gives the whole memory pages inside [data, data + bytes) back to the system now while the block
+/// stays allocated (what was in them reads as zeros afterwards): for a big block whose first part
+/// has been read for the last time before the whole of it can be freed. False, changing nothing,
+/// where the system cannot.
+bool returnPagesOf(void* data, size_t bytes);
+
 /// From now on blocks of a quarter megabyte or more (pictures, their files, the GL driver's copies)
 /// get their own mapping, which goes back to the system the moment it is freed, instead of the
 /// C library raising that size as big blocks come and go and keeping them inside its heaps (where

@@ -1,7 +1,8 @@
 // Texture cache: synchronous loads share one texture; asynchronous loads complete inside the call
 // when cached and otherwise only inside a later tick, a missing file with a placeholder, and are
 // counted as pending until then; a file loaded at once while queued, or loads cancelled before they
-// arrive; pixels released by a renderer come back from the file.
+// arrive; pixels released by a renderer come back from the file; parked pictures wait on disk until
+// prepared or loaded, and rows a renderer discarded during its upload decode again the same.
 #include "MediaFixture.h"
 
 #include "engine/core/Texture.h"
@@ -19,6 +20,7 @@ class TextureTest : public mediatest::MediaTest {
   protected:
     void TearDown() override {
         cache().setDeterministic(false);
+        cache().setParking(false);
         MediaTest::TearDown();
     }
     TextureCache& cache() { return director().textureCache(); }
@@ -219,4 +221,65 @@ TEST_F(TextureTest, ReleasedPixelsComeBackFromTheFileWhenAskedFor) {
     EXPECT_FALSE(made->releasePixels());
     EXPECT_FALSE(Texture::createPlaceholder("absent.png")->releasePixels());
     EXPECT_EQ(made->image().pixel(1, 1), 0xFFFFFFFFu);
+}
+
+TEST_F(TextureTest, ParkedPicturesWaitOnDiskUntilPreparedOrLoaded) {
+    writeGradientPng("p.png", 6, 5);
+    writeGradientPng("q.png", 3, 2);
+    Ptr<Texture> texture = cache().load("p.png");
+    ASSERT_TRUE(texture);
+    const uint32_t corner = texture->image().pixel(5, 4);
+    EXPECT_FALSE(cache().park("p.png")) << "parking off (headless, tests): everything stays";
+    EXPECT_TRUE(texture->hasPixels());
+
+    cache().setParking(true);
+    EXPECT_FALSE(cache().park("nope.png"));
+    ASSERT_TRUE(cache().park("p.png"));
+    EXPECT_TRUE(texture->isParked());
+    EXPECT_EQ(cache().find("p.png"), texture.get()) << "still cached, its sprites keep drawing it";
+    EXPECT_EQ(texture->pixelSize(), Size(6, 5));
+
+    // Prepared: the worker decodes it, the pixels are back inside a later tick, unchanged.
+    cache().prepareAsync("p.png");
+    EXPECT_EQ(cache().pendingCount(), 1u);
+    cache().loadAsync("q.png", {}); // a picture not cached loads as usual
+    bool done = false;
+    cache().loadAsync("p.png", [&](Texture* t) { done = t == texture.get(); });
+    EXPECT_FALSE(done) << "parked: completes when its pixels are in, not inside the call";
+    tickUntil(done);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->image().pixel(5, 4), corner);
+    EXPECT_TRUE(cache().find("q.png"));
+
+    // Parked again and loaded at once: decoded now; a queued decode of it changes nothing after.
+    ASSERT_TRUE(cache().park("p.png"));
+    cache().prepareAsync("p.png");
+    EXPECT_EQ(cache().load("p.png"), texture);
+    EXPECT_TRUE(texture->hasPixels());
+    for (int i = 0; i < 2000 && cache().pendingCount() > 0; ++i) {
+        director().tick(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(cache().pendingCount(), 0u);
+    EXPECT_EQ(texture->image().pixel(5, 4), corner);
+
+    // A picture on its way from the worker is not parked under its waiters.
+    writeGradientPng("r.png", 2, 2);
+    cache().loadAsync("r.png", {});
+    EXPECT_FALSE(cache().park("r.png"));
+}
+
+TEST_F(TextureTest, RowsDiscardedDuringAnUploadDecodeAgainTheSame) {
+    writeGradientPng("big.png", 256, 64); // 64 KB: whole pages to give back
+    Ptr<Texture> texture = cache().load("big.png");
+    ASSERT_TRUE(texture);
+    const std::vector<uint8_t> original = texture->image().pixels();
+    ASSERT_TRUE(texture->discardRowsBefore(40));
+    EXPECT_FALSE(texture->hasPixels()) << "torn pixels count as released";
+    EXPECT_EQ(texture->image().pixels(), original);
+
+    Ptr<Texture> generated = Texture::createFromImage(Image(4, 4, 0x112233FFu));
+    EXPECT_FALSE(generated->discardRowsBefore(4)) << "nothing to decode them again from";
+    EXPECT_EQ(generated->image().pixel(3, 3), 0x112233FFu);
 }

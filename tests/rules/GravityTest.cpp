@@ -93,6 +93,43 @@ TEST(GravityTest, APieceFallingTheWholeColumnKeepsEverySquareOfItsPath) {
     EXPECT_FLOAT_EQ(fall->seconds, 9 * 0.15f);
 }
 
+TEST(GravityTest, PiecesAboveSeveralGapsOfAColumnFallInTheirOrderPastAHole) {
+    // Column 6: empty squares at rows 1, 3 and 4 and a hole at row 6. Every piece above a gap
+    // falls as far as it goes, the pieces keep their order, and each path lists every square
+    // passed (the hole is stepped over: two rows, 0.3 s).
+    rules::Board board = threeAcross();
+    for (int row : {1, 3, 4}) {
+        board.at(row, 6)->jewel = JEWEL_EMPTY;
+        board.at(row, 6)->special = SPECIAL_NONE;
+    }
+    board.slot(6, 6).exists = false;
+    const JEWEL_TYPE before[] = {board.at(2, 6)->jewel, board.at(5, 6)->jewel, board.at(7, 6)->jewel,
+                                 board.at(8, 6)->jewel, board.at(9, 6)->jewel};
+    rules::Game game = gameOn(board);
+    const std::vector<Event> wave = firstGravityWave(game.play(kThreeAcross));
+    struct Expected {
+        int to;
+        std::vector<rules::PathPoint> path;
+        float seconds;
+    };
+    const Expected expected[] = {
+        {1, {{2, 6}, {1, 6}}, 0.15f},
+        {2, {{5, 6}, {4, 6}, {3, 6}, {2, 6}}, 3 * 0.15f},
+        {3, {{7, 6}, {5, 6}, {4, 6}, {3, 6}}, 0.3f + 2 * 0.15f},
+        {4, {{8, 6}, {7, 6}, {5, 6}, {4, 6}}, 0.15f + 0.3f + 0.15f},
+        {5, {{9, 6}, {8, 6}, {7, 6}, {5, 6}}, 2 * 0.15f + 0.3f},
+    };
+    for (const Expected& e : expected) {
+        const Event* fall = eventAt(wave, EventKind::Fall, {e.to, 6});
+        ASSERT_NE(fall, nullptr) << "row " << e.to;
+        EXPECT_EQ(fall->path, e.path) << "row " << e.to;
+        EXPECT_FLOAT_EQ(fall->seconds, e.seconds) << "row " << e.to;
+        EXPECT_EQ(fall->square.jewel, before[e.to - 1]) << "row " << e.to;
+    }
+    for (int row : {7, 8, 9})
+        EXPECT_NE(eventAt(wave, EventKind::Spawn, {row, 6}), nullptr) << "row " << row;
+}
+
 TEST(GravityTest, ALockedPieceStaysAndTheSquareBelowItIsFilledFromTheSide) {
     rules::Board board = threeAcross();
     board.at(2, 0)->fg = FG_LOCK1;

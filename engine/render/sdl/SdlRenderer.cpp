@@ -241,19 +241,24 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
         it = set->uploads.end() - 1;
     }
     drawBatch(); // it may hold this texture's old pixels
-    // An indexed picture becomes RGBA only for the upload, a strip of rows at a time: a whole
-    // RGBA copy of a map tile or a background would be megabytes more at the busiest moment.
+    // A strip of rows at a time: an indexed picture becomes RGBA only for its strip (a whole RGBA
+    // copy of a map tile or a background would be megabytes more at the busiest moment), and a
+    // window's renderer, which lets the texture's pixels go after the upload, gives back each
+    // strip's memory as soon as the driver holds it, so a sheet never exists twice over.
     constexpr int kStripBytes = 256 * 1024;
-    const int rowsPerStrip =
-        image.isIndexed() ? std::max(1, kStripBytes / (image.width() * 4)) : image.height();
+    const int rowsPerStrip = image.isIndexed() || releasesPixels_
+                                 ? std::max(1, kStripBytes / (image.width() * 4))
+                                 : image.height();
     std::vector<uint8_t> strip;
     for (int row = 0; row < image.height(); row += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, image.height() - row);
         const SDL_Rect area{0, row, image.width(), rows};
         if (SDL_UpdateTexture(it->texture, &area, image.rgbaRows(row, rows, strip), image.width() * 4) != 0) {
             log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
+            if (releasesPixels_) texture.releasePixels(); // what is left of them is decoded again
             return nullptr;
         }
+        if (releasesPixels_) texture.discardRowsBefore(row + rows);
     }
     it->version = texture.version();
     // The window's renderer now holds the picture; the texture decodes its file again should
