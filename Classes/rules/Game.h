@@ -222,13 +222,15 @@ class Game {
     std::vector<Pos> refill_; ///< the squares a fill dealt new jewels to (kept for its buffer)
     Track& trackOf(Pos p) { return tracks_[trackIndex_[squareIndex(p)]]; }
     /// Lets every piece fall or slide as far as it goes; true when all fell straight (nothing
-    /// could slide).
-    bool shiftLoop();
+    /// could slide), and then the squares left empty are marked in `emptyInRow` (bit col of
+    /// entry row).
+    bool shiftLoop(std::array<unsigned, kBoardRows>& emptyInRow);
     /// The shift of a board on which nothing can slide, column by column; false (and nothing
     /// moved) on any other board.
-    bool fallStraightWhenNothingSlides();
-    /// Every piece of the column from its lowest empty square up falls as far as it goes.
-    void settleColumn(int col, int lowestEmpty);
+    bool fallStraightWhenNothingSlides(std::array<unsigned, kBoardRows>& emptyInRow);
+    /// Every piece of the column from its lowest empty square up falls as far as it goes; the
+    /// squares left empty are marked.
+    void settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRows>& emptyInRow);
     bool shiftFrom(Pos p);
     bool settledOnItsNeighbours(Pos p) const;
     void moveWithPath(Pos a, Pos b);

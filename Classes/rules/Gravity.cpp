@@ -120,19 +120,19 @@ void Game::fixJewelBoard() {
     // square it is on; its first move writes that square down before the next.
     spawnHeights_.fill(kSpawnHeight);
     for (;;) {
-        const bool fellStraight = shiftLoop();
+        // The empty squares, one bit a column in each row: the fill visits only those, in the
+        // same order as a scan of every square. Straight falls know where they left them.
+        std::array<unsigned, kBoardRows> emptyInRow{};
+        const bool fellStraight = shiftLoop(emptyInRow);
         std::vector<Pos>& newCells = refill_;
         newCells.clear();
         bool leftEmpty = false;
         // A square is open to the top when every square above it is empty and unlocked. The fill
         // below goes up from the bottom row, so no square it fills stands above one it has yet
         // to look at: the board before the fill decides them all. After straight falls every
-        // empty square stands above every lock of its column, under empty squares only. The
-        // empty squares are found first, one bit a column in each row, so the fill visits only
-        // those, in the same order.
-        std::array<unsigned, kBoardRows> emptyInRow{};
+        // empty square stands above every lock of its column, under empty squares only.
         std::array<unsigned, kBoardRows> openInRow{};
-        for (int row = 0; row < kBoardRows; ++row)
+        for (int row = 0; row < kBoardRows && !fellStraight; ++row)
             for (int col = 0; col < kBoardCols; ++col) {
                 const Square& s = board_.slot(row, col);
                 emptyInRow[static_cast<size_t>(row)] |= static_cast<unsigned>(s.exists & s.empty()) << col;
@@ -174,7 +174,7 @@ void Game::fixJewelBoard() {
     onFillLoopCompleted();
 }
 
-bool Game::fallStraightWhenNothingSlides() {
+bool Game::fallStraightWhenNothingSlides(std::array<unsigned, kBoardRows>& emptyInRow) {
     // A piece slides only into an empty square with nothing but empty squares between it and a
     // lock or a blocker above. While every empty square stands above every lock and blocker of
     // its column there is none, and straight falls keep it so (they move empty squares up only):
@@ -187,7 +187,8 @@ bool Game::fallStraightWhenNothingSlides() {
         for (int row = 0; row < kBoardRows; ++row) {
             const Square& s = board_.slot(row, col);
             empty |= static_cast<unsigned>(s.exists & s.empty()) << row;
-            stops |= static_cast<unsigned>(s.exists & (s.locked() | isBlocker(s.jewel))) << row;
+            const bool stop = s.locked() || isBlocker(s.jewel);
+            stops |= static_cast<unsigned>(s.exists & stop) << row;
         }
         // (An empty locked square counts: a piece may fall into it.)
         const int lowest = empty == 0 ? kBoardRows : std::countr_zero(empty);
@@ -196,11 +197,11 @@ bool Game::fallStraightWhenNothingSlides() {
     }
     for (int col = 0; col < kBoardCols; ++col)
         if (lowestEmpty[static_cast<size_t>(col)] < kBoardRows)
-            settleColumn(col, lowestEmpty[static_cast<size_t>(col)]);
+            settleColumn(col, lowestEmpty[static_cast<size_t>(col)], emptyInRow);
     return true;
 }
 
-void Game::settleColumn(int col, int lowestEmpty) {
+void Game::settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRows>& emptyInRow) {
     // Falling one square at a time, each piece passes the empty squares below it, and each of
     // those (with what it still holds, its path number and its moving mark) moves up one as the
     // exchange leaves it. So the pieces end at the bottom in their order and the empty squares
@@ -263,11 +264,12 @@ void Game::settleColumn(int col, int lowestEmpty) {
         into.bonusTime = left.bonusTime;
         trackIndex_[square] = left.track;
         setMoving(square, left.moving);
+        emptyInRow[static_cast<size_t>(row)] |= 1u << col;
     }
 }
 
-bool Game::shiftLoop() {
-    if (fallStraightWhenNothingSlides()) return true;
+bool Game::shiftLoop(std::array<unsigned, kBoardRows>& emptyInRow) {
+    if (fallStraightWhenNothingSlides(emptyInRow)) return true;
     bool moved = true;
     while (moved) {
         moved = false;

@@ -21,6 +21,15 @@ constexpr int kPointsFive = 40;
 // so the many squares in no line of three cost a bit test; checkMatchAt, which reads the board
 // itself, decides each square marked.
 class RunGrid {
+    // The first bit of each type's byte, for the types that may start a run.
+    static constexpr std::array<uint64_t, 16> kLaneOfType = [] {
+        std::array<uint64_t, 16> lanes{};
+        for (int type = 0; type < 8; ++type)
+            if (isColorJewel(type) || type == JEWEL_COLORS)
+                lanes[static_cast<size_t>(type)] = uint64_t{1} << (8 * type);
+        return lanes;
+    }();
+
   public:
     explicit RunGrid(const Board& board) { take(board); }
 
@@ -37,10 +46,10 @@ class RunGrid {
                 const Square& s = board.slot(row, col);
                 const bool squareIced = s.iced();
                 iced = iced | (s.exists & squareIced);
-                const bool mayStart = isColorJewel(s.jewel) | (s.jewel == JEWEL_COLORS);
-                const bool starts = s.exists & !squareIced & (s.special != SPECIAL_COLORS) & mayStart;
-                const unsigned lane = starts ? static_cast<unsigned>(s.jewel) * 8 : 0;
-                word |= (uint64_t{starts} << col) << lane;
+                const bool open = s.exists & !squareIced & (s.special != SPECIAL_COLORS);
+                const auto type = static_cast<size_t>(s.jewel);
+                const uint64_t lane = type < kLaneOfType.size() ? kLaneOfType[type] : 0;
+                word |= (lane & (uint64_t{0} - open)) << col;
             }
             rowOfTypes[static_cast<size_t>(row)] = word;
         }

@@ -53,22 +53,38 @@ std::optional<PlayerKind> playerByName(std::string_view name) {
 
 namespace {
 
+// The layers of a two-layer stone or cover count twice; a cover of no known kind counts once.
+constexpr std::array<int, 3> kStoneLayers = {0, 1, 2};       // by background
+constexpr std::array<int, 5> kCoverLayers = {0, 1, 2, 1, 2}; // by cover
+constexpr int kUnknownCoverLayers = 1;
+// Glue and a one-layer stone are one layer in the way, a two-layer stone two.
+constexpr std::array<int, JEWEL_EMPTY + 1> kOccupantLayers = [] {
+    std::array<int, JEWEL_EMPTY + 1> layers{};
+    layers[JEWEL_GLUE] = 1;
+    layers[JEWEL_STONE_LVL1] = 1;
+    layers[JEWEL_STONE_LVL2] = 2;
+    return layers;
+}();
+
+template <size_t N> int layersIn(const std::array<int, N>& table, int value, int unknown) {
+    return static_cast<unsigned>(value) < N ? table[static_cast<size_t>(value)] : unknown;
+}
+
 BoardMeasures measure(const rules::Game& game) {
     const rules::Board& board = game.board();
     BoardMeasures m;
     m.itemsCollected = itemsCollected(game.status());
     for (int col = 0; col < kBoardCols; ++col) {
-        const int bottom = board.rowSpan(col).first;
+        int bottom = -1; // the column's lowest square, once met
         for (int row = 0; row < kBoardRows; ++row) {
-            const rules::Square* s = board.at(row, col);
-            if (!s) continue;
-            m.stoneLayers += s->bg == BG_STONE2 ? 2 : s->bg == BG_STONE1 ? 1 : 0;
-            m.blockerLayers += (s->fg == FG_ICE2 || s->fg == FG_LOCK2) ? 2 : s->fg != FG_NONE ? 1 : 0;
-            m.blockerLayers += s->jewel == JEWEL_STONE_LVL2                               ? 2
-                               : (s->jewel == JEWEL_STONE_LVL1 || s->jewel == JEWEL_GLUE) ? 1
-                                                                                          : 0;
-            m.blockerLayers += s->special == SPECIAL_ICE_BOMB ? 1 : 0;
-            if (isTreasureItem(s->jewel)) m.itemHeights += row - bottom;
+            const rules::Square& s = board.slot(row, col);
+            if (!s.exists) continue;
+            if (bottom < 0) bottom = row;
+            m.stoneLayers += layersIn(kStoneLayers, s.bg, 0);
+            m.blockerLayers += layersIn(kCoverLayers, s.fg, kUnknownCoverLayers) +
+                               layersIn(kOccupantLayers, s.jewel, 0) +
+                               (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
+            if (isTreasureItem(s.jewel)) m.itemHeights += row - bottom;
         }
     }
     return m;
@@ -228,7 +244,11 @@ bool holdsItems(const rules::Board& board) {
     return false;
 }
 
-TurnOutcome estimateOnBoard(const rules::Board& board, bool withItems, rules::Move move) {
+// The estimate of `move` on `board`, played out on `swapped`, a copy of it that the estimate
+// changes only in the columns of the swap and of the squares cleared: it puts those back from
+// `board` before it returns, so one copy serves every move of a shortlist.
+TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bool withItems,
+                            rules::Move move) {
     TurnOutcome out;
     const rules::Square* first = board.at(move.from);
     const rules::Square* second = board.at(move.to);
@@ -239,7 +259,6 @@ TurnOutcome estimateOnBoard(const rules::Board& board, bool withItems, rules::Mo
         out.specialsMade = 4;
         return out;
     }
-    rules::Board swapped = board;
     rules::exchangeOccupants(*swapped.at(move.from), *swapped.at(move.to));
     SquareFlags cleared{};
     auto clear = [&](const rules::Run& run) {
@@ -276,13 +295,18 @@ TurnOutcome estimateOnBoard(const rules::Board& board, bool withItems, rules::Mo
     }
     if (nextWave.any()) clearedCount += weighCleared(swapped, withItems, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
+    for (int c = 0; c < kBoardCols; ++c)
+        if (cleared.inColumn(c) || c == move.from.col || c == move.to.col)
+            for (int r = 0; r < kBoardRows; ++r)
+                swapped.slot(r, c) = board.slot(r, c);
     return out;
 }
 
 } // namespace
 
 TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
-    return estimateOnBoard(board, holdsItems(board), move);
+    rules::Board swapped = board;
+    return estimateOnBoard(board, swapped, holdsItems(board), move);
 }
 
 std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<rules::Move>& moves,
@@ -291,8 +315,9 @@ std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<
     std::vector<double> estimates;
     estimates.reserve(moves.size());
     const bool withItems = holdsItems(board);
+    rules::Board swapped = board;
     for (const rules::Move& move : moves)
-        estimates.push_back(lookAheadValue(estimateOnBoard(board, withItems, move), goal));
+        estimates.push_back(lookAheadValue(estimateOnBoard(board, swapped, withItems, move), goal));
     std::vector<size_t> order(moves.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
