@@ -88,6 +88,18 @@ inline constexpr const char* kRatePanel = "game_popup_rating.png";
 /// which hide the board, park the first.
 extern const std::array<const char*, 2> kBoardSheets;
 void parkBoardSheets();
+/// The level backgrounds, one per thirty levels, and level `levelIndex`'s (0-based). The splash
+/// parks them as they come in (with play's popup panels: splashPicturesParkedUntilPlay), the map
+/// prepares a level's on its tap, and the level parks the others at its set-up.
+extern const std::array<const char*, 5> kLevelBackgrounds;
+const char* levelBackground(int levelIndex);
+/// The splash's pictures that only a level draws, and the dimming picture (counted, never drawn).
+bool splashPictureParkedUntilPlay(const std::string& picture);
+/// The menu's background (drawn at once) and its popups' panels. A level parks them and
+/// kMapImages at its set-up; the map prepares the menu's background (its back button leads
+/// there), the menu its panels, and the popups that lead out of a level the map's pictures.
+extern const std::array<const char*, 3> kMenuImages;
+void prepareMapPictures();
 /// The tutorial's page `page` (0 to 4).
 std::string tutorialPagePicture(int page);
 /// Prepares parked pictures (TextureCache::prepareAsync), or parks pictures (TextureCache::park).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <microhttpd.h>
@@ -111,8 +112,13 @@ MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, co
         // The answer comes from a fiber; if it waits for the database, the connection is
         // suspended and this handler is called again once the fiber has finished.
         if (pending->fiber == nullptr) {
-            pending->fiber = std::make_unique<Fiber>(
-                [server, pending] { pending->response = server->dispatch(pending->request); });
+            pending->fiber = std::make_unique<Fiber>([server, pending] {
+                try {
+                    pending->response = server->dispatch(pending->request);
+                } catch (...) { // dispatch answers every std::exception; nothing may leave a fiber
+                    pending->response = errorResponse(ErrorStyle::PlainText, 500, "Internal server error");
+                }
+            });
             if (!loop->start(connection, *pending->fiber)) return MHD_YES;
         }
         if (!pending->fiber->finished()) return MHD_YES;

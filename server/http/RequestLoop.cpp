@@ -2,10 +2,13 @@
 // the database sockets its suspended requests wait on.
 #include "http/RequestLoop.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <microhttpd.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/Log.h"
@@ -13,12 +16,22 @@
 namespace lumora::server {
 namespace {
 
-// How long a worker with answers due polls awake after its last event before it sleeps.
+// How long a worker polls awake after its last event before it sleeps: the next request of its
+// connections or the database's answer usually comes within that.
 constexpr std::chrono::microseconds kAwakeWait{100};
 // A task waiting for its turn (a pooled connection held by another worker) is retried this often.
 constexpr int kTurnMilliseconds = 1;
 
 thread_local RequestLoop* currentLoop = nullptr;
+
+// Workers polling awake at once: a quarter of the CPUs (at least two), so that the ones asleep,
+// the database's processes and everything else on the machine keep CPUs to run on.
+std::atomic<int> awakeLoops{0};
+int maxAwakeLoops() {
+    static const int most = std::max(2, static_cast<int>((std::thread::hardware_concurrency() + 3) / 4));
+    return most;
+}
+
 char daemonMark;
 char stopMark;
 
@@ -44,7 +57,12 @@ RequestLoop* RequestLoop::current() {
 bool RequestLoop::start(MHD_Connection* connection, Fiber& fiber) {
     Task& task = tasks_.emplace_back(Task{connection, &fiber});
     running_ = &task;
-    const bool done = fiber.resume();
+    bool done = true;
+    try {
+        done = fiber.resume();
+    } catch (...) {
+        // The request's own code answers failures; nothing is left to run.
+    }
     running_ = nullptr;
     if (done) {
         tasks_.pop_back();
@@ -56,19 +74,20 @@ bool RequestLoop::start(MHD_Connection* connection, Fiber& fiber) {
 
 void RequestLoop::awaitReadable(int fd) {
     Task* task = running_;
+    // One-shot: the event disarms the descriptor, which stays in the set for its next wait (a
+    // closed descriptor leaves the set by itself), so a wait costs one call, not two.
     epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP;
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
     event.data.ptr = task;
-    if (task == nullptr || epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+    const bool watched =
+        task != nullptr && (epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event) == 0 ||
+                            (errno == ENOENT && epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) == 0));
+    if (!watched) {
         // Not a task of this loop, or the descriptor cannot be watched: wait here instead.
         pollWithoutLoop(fd);
         return;
     }
-    ++waiting_;
     Fiber::suspend();
-    // Back from resume(): the event came and the descriptor is out of the set again.
-    epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    --waiting_;
 }
 
 void RequestLoop::yieldTurn() {
@@ -97,6 +116,22 @@ void RequestLoop::resume(Task& task) {
     resumedAny_ = true;
 }
 
+bool RequestLoop::holdAwakeSlot() {
+    if (awake_) return true;
+    if (awakeLoops.fetch_add(1, std::memory_order_relaxed) < maxAwakeLoops()) {
+        awake_ = true;
+        return true;
+    }
+    awakeLoops.fetch_sub(1, std::memory_order_relaxed);
+    return false;
+}
+
+void RequestLoop::releaseAwakeSlot() {
+    if (!awake_) return;
+    awake_ = false;
+    awakeLoops.fetch_sub(1, std::memory_order_relaxed);
+}
+
 int RequestLoop::waitMilliseconds(bool stopping) {
     // libmicrohttpd must run again within its timeout even without events (0: work is pending).
     MHD_UNSIGNED_LONG_LONG daemonTimeout = 0;
@@ -105,7 +140,8 @@ int RequestLoop::waitMilliseconds(bool stopping) {
     daemonDue_ = daemonWants ? now + std::chrono::milliseconds(daemonTimeout) : now + std::chrono::hours(1);
     if (daemonWants && daemonTimeout == 0) return 0;
     if (!nextTurn_.empty()) return kTurnMilliseconds;
-    if (waiting_ > 0 && now - lastEvent_ < kAwakeWait) return 0;
+    if (now - lastEvent_ < kAwakeWait && holdAwakeSlot()) return 0;
+    releaseAwakeSlot();
     if (!daemonWants) return -1;
     return daemonTimeout > 1000 ? 1000 : static_cast<int>(daemonTimeout);
 }
@@ -152,6 +188,7 @@ void RequestLoop::run() {
             MHD_run(daemon_);
         }
     }
+    releaseAwakeSlot();
     currentLoop = nullptr;
 }
 

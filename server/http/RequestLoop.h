@@ -1,8 +1,8 @@
 // One worker's event loop for requests that wait on the database: the worker drives its own
 // libmicrohttpd daemon, runs every request on a fiber, and while a request waits for its
 // database answer the connection is suspended and the worker serves its other connections.
-// Once answers are due it keeps polling awake for a short while instead of sleeping, since
-// on a virtual machine a wake-up costs more than the query.
+// After each event it keeps polling awake for a short while instead of sleeping (a few workers
+// at a time), since on a virtual machine a wake-up costs more than the query.
 #pragma once
 
 #include <chrono>
@@ -43,6 +43,8 @@ class RequestLoop : public FiberScheduler {
     };
     void resume(Task& task);
     int waitMilliseconds(bool stopping);
+    bool holdAwakeSlot();
+    void releaseAwakeSlot();
 
     MHD_Daemon* daemon_;
     int stopSignal_;
@@ -50,11 +52,11 @@ class RequestLoop : public FiberScheduler {
     std::list<Task> tasks_;
     Task* running_ = nullptr;
     std::vector<Task*> nextTurn_;
-    // Tasks waiting on a descriptor; awake polling lasts while there are some, up to kAwakeWait
-    // after the last event.
-    size_t waiting_ = 0;
+    // Awake polling lasts up to kAwakeWait after the last event, while this loop holds one of
+    // the few places for it (awake_).
     std::chrono::steady_clock::time_point lastEvent_;
     bool resumedAny_ = false;
+    bool awake_ = false;
     std::chrono::steady_clock::time_point daemonDue_;
 };
 
