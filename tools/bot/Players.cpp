@@ -286,7 +286,8 @@ TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bo
     for (int c = 0; c < kBoardCols; ++c) {
         for (unsigned bits = moved.column(c); bits != 0; bits &= bits - 1) {
             const int r = std::countr_zero(bits);
-            if (!rules::startsRun(swapped, {r, c})) continue;
+            // startsRun: the square took a falling occupant, so it is one.
+            if (!swapped.slot(r, c).canMatch() || !rules::inLineOfThree(swapped, {r, c})) continue;
             for (const rules::Run& run : {rules::runOnRow(swapped, {r, c}), rules::runOnCol(swapped, {r, c})})
                 if (run.size() >= 3)
                     for (const rules::Pos& p : run)
