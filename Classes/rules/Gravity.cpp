@@ -79,19 +79,15 @@ void extendDown(Game::Track& path, int col, const std::array<int, kBoardRows>& r
 float pathSeconds(const Game::Track& path, int startY) {
     if (path.size <= 1) return 0;
     if (!(path.front() == kSpawnPoint)) return path.stepSeconds;
+    // A new jewel (the spot above the column comes first only): the drop, then its steps.
+    const PathPoint first = path.points[1];
     const PathPoint last = path.back();
+    float drop = static_cast<float>(startY) - squareY(last.row);
+    if (first.row != last.row) drop -= static_cast<float>(first.row - last.row) * kSquareSize;
     float total = 0;
-    for (const PathPoint* at = path.begin() + 1; at != path.end(); ++at) {
-        const PathPoint prev = at[-1];
-        const PathPoint cur = *at;
-        if (prev == kSpawnPoint) {
-            float drop = static_cast<float>(startY) - squareY(last.row);
-            if (cur.row != last.row) drop -= static_cast<float>(cur.row - last.row) * kSquareSize;
-            total += drop * kSpawnSecondsPerSquare / kSquareSize;
-        } else {
-            total += stepSeconds(prev, cur);
-        }
-    }
+    total += drop * kSpawnSecondsPerSquare / kSquareSize;
+    for (const PathPoint* at = path.begin() + 2; at < path.end(); ++at)
+        total += stepSeconds(at[-1], *at);
     return total;
 }
 
