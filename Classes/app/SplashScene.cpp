@@ -11,10 +11,6 @@
 #include "scenes/SceneFlow.h"
 #include "scenes/ScreenCover.h"
 
-namespace {
-constexpr const char* kSpriteSheets[] = {"lumora.plist", "lumora2.plist", "lumora_gui.plist"};
-}
-
 eng::Ptr<eng::Scene> makeSplashScene() {
     return SplashScene::scene();
 }

@@ -23,6 +23,9 @@ int nextRatingCounter = 5;
 int adsPlayCounter = 0;
 int selectedLevel = 0;
 
+const std::array<const char*, 4> kSpriteSheets = {"lumora.plist", "lumora2.plist", "lumora_gui.plist",
+                                                  "lumora_gui_play.plist"};
+
 const std::array<const char*, 40> pImageResources = {
     "splash.png",
     "menu_bg.png",
@@ -101,8 +104,8 @@ const std::array<const char*, 3> kMenuImages = {"menu_bg.png", "menu_popup_setti
 
 const std::array<const char*, 2> kBoardSheets = {"lumora.png", "lumora2.png"};
 
-const std::array<const char*, 4> kMapImages = {"map_popup_level_bg.png", "game_level.png", "level_title.png",
-                                               "target_score.png"};
+const std::array<const char*, 5> kMapImages = {"lumora_gui.png", "map_popup_level_bg.png", "game_level.png",
+                                               "level_title.png", "target_score.png"};
 
 const std::array<const char*, 12> kPlayFonts = {
     "akashi.fnt",          "game_level.fnt",        "game_num.fnt",          "game_text.fnt",
