@@ -175,15 +175,17 @@ int weighCleared(const rules::Board& board, bool withItems, const SquareFlags& c
     for (int c = 0; c < kBoardCols; ++c) {
         const unsigned rows = cleared.column(c);
         if (rows == 0) continue;
-        int bottom = 0; // the column's lowest square (it has one: a flagged square)
-        while (!board.slot(bottom, c).exists)
-            ++bottom;
-        for (int r = bottom + 1; r < kBoardRows && withItems; ++r) {
-            const rules::Square& s = board.slot(r, c);
-            if (!s.exists || !isTreasureItem(s.jewel)) continue;
-            const int clearedBelow = std::popcount(rows & ((1u << r) - 1));
-            out.itemRowsDown += clearedBelow;
-            if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+        if (withItems) {
+            int bottom = 0; // the column's lowest square (it has one: a flagged square)
+            while (!board.slot(bottom, c).exists)
+                ++bottom;
+            for (int r = bottom + 1; r < kBoardRows; ++r) {
+                const rules::Square& s = board.slot(r, c);
+                if (!s.exists || !isTreasureItem(s.jewel)) continue;
+                const int clearedBelow = std::popcount(rows & ((1u << r) - 1));
+                out.itemRowsDown += clearedBelow;
+                if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+            }
         }
         for (unsigned bits = rows; bits != 0; bits &= bits - 1) {
             const int r = std::countr_zero(bits);
