@@ -41,6 +41,8 @@ MemoryReport::MemoryReport() : active_(std::getenv("LUMORA_REPORT_MEMORY") != nu
 
 MemoryReport::~MemoryReport() {
     if (!active_) return;
+    std::fprintf(stderr, "memory: highest resident size of the run so far %.1f MB (VmHWM)\n",
+                 statusKb("VmHWM:") / 1024.0);
     std::fprintf(stderr, "memory: highest resident size per scene:\n");
     for (const std::string& line : sceneLines_)
         std::fprintf(stderr, "  %s\n", line.c_str());

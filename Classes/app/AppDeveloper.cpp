@@ -15,7 +15,7 @@ bool AppDeveloper::openLevel(int levelIndex) {
         return false;
     }
     auto& frames = eng::SpriteFrameCache::instance();
-    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+    for (const char* atlas : kSpriteSheets)
         frames.loadAtlas(atlas);
     selectedLevel = levelIndex; // before the preload, which loads the tutorial only for a level that shows it
     preloadPlayResources();

@@ -11,10 +11,6 @@
 #include "scenes/SceneFlow.h"
 #include "scenes/ScreenCover.h"
 
-namespace {
-constexpr const char* kSpriteSheets[] = {"lumora.plist", "lumora2.plist", "lumora_gui.plist"};
-}
-
 eng::Ptr<eng::Scene> makeSplashScene() {
     return SplashScene::scene();
 }
@@ -56,8 +52,9 @@ void SplashScene::loadResource() {
     // and they are in before the last of the 40 images (one worker, first come first served). The
     // map's and play's other pictures load later, with the scenes before them (menu, map): held
     // from here, they would only add to the memory the splash's pictures take.
+    // The board's sheets wait on disk (in a window) from their arrival until a level prepares them.
     for (const char* sheet : kSpriteSheets)
-        eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, {});
+        eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, [](bool) { parkBoardSheets(); });
     auto& textures = eng::Director::instance().textureCache();
     for (const char* image : pImageResources) {
         // The completion holds the layer, so a load finishing after the scene is gone is harmless.
@@ -67,7 +64,8 @@ void SplashScene::loadResource() {
 }
 
 void SplashScene::timerCallback(eng::Texture* texture) {
-    (void)texture;
+    // In the cache as asked, its pixels on disk until the map prepares them for a level.
+    if (texture && splashPictureParkedUntilPlay(texture->name())) parkPictures({texture->name().c_str()});
     loadedCount_ += 1;
     if (loadedCount_ != imagesToLoad_) return;
     loadSoundResources();

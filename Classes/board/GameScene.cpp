@@ -12,18 +12,6 @@
 #include "engine/io/MessageBox.h"
 #include "social/SocialCallbackManager.h"
 
-namespace {
-
-const char* backgroundPicture(int levelIndex) {
-    if (levelIndex < 30) return "game_bg1.png";
-    if (levelIndex < 60) return "game_bg2.png";
-    if (levelIndex < 90) return "game_bg3.png";
-    if (levelIndex < 120) return "game_bg4.png";
-    return "game_bg5.png";
-}
-
-} // namespace
-
 eng::Ptr<GameScene> GameScene::create() {
     eng::Ptr<GameScene> scene(new GameScene());
     if (!scene->init()) return nullptr;
@@ -54,7 +42,7 @@ bool GameScene::init() {
     boardLayer->setPosition(-640, 0);
     addChild(boardLayer, 1);
 
-    eng::Ptr<eng::Sprite> background = eng::Sprite::createFromFrameOrFile(backgroundPicture(selectedLevel));
+    eng::Ptr<eng::Sprite> background = eng::Sprite::createFromFrameOrFile(levelBackground(selectedLevel));
     background->setAnchorPoint({0.5f, 0});
     background->setPosition(320, 0);
     coverVisibleArea(*background);

@@ -4,8 +4,10 @@
 #include "common/Progress.h"
 #include "common/SettingsKeys.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/core/Texture.h"
 #include "engine/io/Settings.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Label.h"
 
 #include <algorithm>
@@ -20,6 +22,9 @@ int ratingPlayCounter = 0;
 int nextRatingCounter = 5;
 int adsPlayCounter = 0;
 int selectedLevel = 0;
+
+const std::array<const char*, 4> kSpriteSheets = {"lumora.plist", "lumora2.plist", "lumora_gui.plist",
+                                                  "lumora_gui_play.plist"};
 
 const std::array<const char*, 40> pImageResources = {
     "splash.png",
@@ -88,10 +93,19 @@ const std::array<const char*, 6> kScoreFontPages = {"game_score_red.png",    "ga
                                                     "game_score_blue.png",   "game_score_yellow.png",
                                                     "game_score_violet.png", "game_score_aqua.png"};
 
+const std::array<const char*, 5> kLevelBackgrounds = {"game_bg1.png", "game_bg2.png", "game_bg3.png",
+                                                      "game_bg4.png", "game_bg5.png"};
+
+const char* levelBackground(int levelIndex) {
+    return kLevelBackgrounds[static_cast<size_t>(std::clamp(levelIndex / 30, 0, 4))];
+}
+
+const std::array<const char*, 3> kMenuImages = {"menu_bg.png", "menu_popup_settings.png", "about.png"};
+
 const std::array<const char*, 2> kBoardSheets = {"lumora.png", "lumora2.png"};
 
-const std::array<const char*, 4> kMapImages = {"map_popup_level_bg.png", "game_level.png", "level_title.png",
-                                               "target_score.png"};
+const std::array<const char*, 5> kMapImages = {"lumora_gui.png", "map_popup_level_bg.png", "game_level.png",
+                                               "level_title.png", "target_score.png"};
 
 const std::array<const char*, 12> kPlayFonts = {
     "akashi.fnt",          "game_level.fnt",        "game_num.fnt",          "game_text.fnt",
@@ -151,6 +165,12 @@ std::vector<const char*> playPictures(bool tutorial) {
 
 } // namespace
 
+bool splashPictureParkedUntilPlay(const std::string& picture) {
+    const auto named = [&picture](const char* name) { return picture == name; };
+    return picture == "semi_trans_bg.png" || std::ranges::any_of(kLevelPopupImages, named) ||
+           std::ranges::any_of(kLevelBackgrounds, named);
+}
+
 std::string tutorialPagePicture(int page) {
     return "tutor" + std::to_string(page + 1) + ".png";
 }
@@ -170,6 +190,11 @@ void parkBoardSheets() {
         eng::TextureCache::instance().park(sheet);
 }
 
+void prepareMapPictures() {
+    for (const char* picture : kMapImages)
+        eng::TextureCache::instance().prepareAsync(picture);
+}
+
 void prepareScoreFontPages() {
     for (const char* page : kScoreFontPages)
         eng::TextureCache::instance().prepareAsync(page);
@@ -186,6 +211,12 @@ void parkPicturesNotShownAtStart() {
     textures.park(kRatePanel);
     for (int page = 1; page < 5; ++page)
         textures.park(tutorialPagePicture(page));
+    for (const char* background : kLevelBackgrounds)
+        if (background != std::string_view(levelBackground(selectedLevel))) textures.park(background);
+    for (const char* picture : kMenuImages)
+        textures.park(picture);
+    for (const char* picture : kMapImages)
+        textures.park(picture);
 }
 
 } // namespace
@@ -209,8 +240,13 @@ void preloadPlayResources() {
     for (const char* font : kPlayFonts)
         eng::BitmapFont::load(font);
     parkPicturesNotShownAtStart();
+    // The board's sheets (parked by the menu, the map or the last level's end) go to the renderer as
+    // soon as their pixels are in, while little else is drawn: in the frame that first draws the
+    // board, each would be held twice over (its pixels and the driver's fresh copy) on top of it.
     for (const char* sheet : kBoardSheets)
-        textures.prepareAsync(sheet); // parked by the menu, the map or the last level's end
+        textures.loadAsync(sheet, [](eng::Texture* texture) {
+            if (eng::Renderer* renderer = eng::Director::instance().renderer()) renderer->upload(*texture);
+        });
     for (const TextFace& face : kPlayTextFaces)
         eng::TextLabel::prepareFont(face.font, face.size, face.characters);
 }
@@ -218,7 +254,7 @@ void preloadPlayResources() {
 void preloadMapResources() {
     auto& textures = eng::TextureCache::instance();
     for (const char* image : kMapImages)
-        if (!textures.find(image)) textures.load(image);
+        textures.load(image); // also brings back what a level parked
     for (const char* font : {"level_title.fnt", "target_score.fnt"})
         eng::BitmapFont::load(font);
 }

@@ -25,16 +25,19 @@ extern int adsPlayCounter;
 /// Zero-based index of the level chosen on the map.
 extern int selectedLevel;
 
+/// The sprite sheets the splash adds to the frame cache, in this order: the board's two, the menus'
+/// gui and play's gui (a level draws nothing from the menus' page).
+extern const std::array<const char*, 4> kSpriteSheets;
 /// Images the splash scene loads into the texture cache, in this order.
 extern const std::array<const char*, 40> pImageResources;
 /// Pictures the level scene draws besides pImageResources and the sprite sheets: the bitmap
 /// fonts' pages and the tutorial pages. The map's set-up loads them on the image worker and the
 /// level's set-up what is still missing, so that no frame of play decodes a picture.
 extern const std::array<const char*, 17> kPlayImages;
-/// Pictures the map's level popup draws (its panel, its fonts' pages) and the page of the map's
-/// level numbers: the menu's set-up loads them on the image worker, and the map's set-up
-/// (preloadMapResources) what is not cached.
-extern const std::array<const char*, 4> kMapImages;
+/// The menus' gui sheet, the pictures the map's level popup draws (its panel, its fonts' pages) and
+/// the page of the map's level numbers: the menu's set-up loads them on the image worker, and the
+/// map's set-up (preloadMapResources) what is not cached.
+extern const std::array<const char*, 5> kMapImages;
 /// Loads every picture of kMapImages not cached yet and reads the level popup's fonts (at once, on
 /// this thread): the map's set-up calls it, so that a tap on a level decodes nothing, also after a
 /// level jump skipped the splash.
@@ -88,6 +91,18 @@ inline constexpr const char* kRatePanel = "game_popup_rating.png";
 /// which hide the board, park the first.
 extern const std::array<const char*, 2> kBoardSheets;
 void parkBoardSheets();
+/// The level backgrounds, one per thirty levels, and level `levelIndex`'s (0-based). The splash
+/// parks them as they come in (with play's popup panels: splashPicturesParkedUntilPlay), the map
+/// prepares a level's on its tap, and the level parks the others at its set-up.
+extern const std::array<const char*, 5> kLevelBackgrounds;
+const char* levelBackground(int levelIndex);
+/// The splash's pictures that only a level draws, and the dimming picture (counted, never drawn).
+bool splashPictureParkedUntilPlay(const std::string& picture);
+/// The menu's background (drawn at once) and its popups' panels. A level parks them and
+/// kMapImages at its set-up; the map prepares the menu's background (its back button leads
+/// there), the menu its panels, and the popups that lead out of a level the map's pictures.
+extern const std::array<const char*, 3> kMenuImages;
+void prepareMapPictures();
 /// The tutorial's page `page` (0 to 4).
 std::string tutorialPagePicture(int page);
 /// Prepares parked pictures (TextureCache::prepareAsync), or parks pictures (TextureCache::park).

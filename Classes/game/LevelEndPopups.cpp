@@ -130,7 +130,9 @@ void GameScene::showLevelCompletedPopup() {
     const int storedBest = levelHighscore(selectedLevel);
 
     hideBoardAndEffects(*this);
-    preparePictures({kRatePanel}); // the rating popup may follow in a few seconds
+    // The rating popup may follow in a few seconds, the next level may have another background.
+    preparePictures({kRatePanel, levelBackground(selectedLevel + 1)});
+    prepareMapPictures();
     popupLayer = eng::Layer::create();
     popupName = "completed";
     const float centreY = visibleCenterY();
@@ -221,6 +223,7 @@ void GameScene::onNewHighScoresActionCompleted() {
 
 void GameScene::showLevelFailedPopup() {
     hideBoardAndEffects(*this);
+    prepareMapPictures();
     popupLayer = eng::Layer::create();
     popupName = "failed";
     NativeUtils::showAd();

@@ -25,6 +25,7 @@ MapScene::PopupTarget MapScene::popupTargetFor(int best, int star1, int star2, i
 void MapScene::onLevelSelected(eng::MenuItem* item) {
     if (popupShown) return;
     playEffect("click.mp3");
+    preparePictures({levelBackground(item->tag() - 1)}); // decoded while its popup shows
     runPressAnimation(item, 1.1f, 0.8f, [this, item] { onLevelAnimatedCompleted(item); });
 }
 

@@ -122,6 +122,7 @@ bool MapScene::init() {
     schedule([this](float) { tiles->place(mapLayer->position().y, false); }, 0, "mapTiles");
     preloadPlayPicturesAsync(); // decoded while the player picks a level
     parkBoardSheets();
+    preparePictures({kMenuImages[0]}); // the back button leads to the menu
 
     friendsLayer = eng::Layer::create();
     mapLayer->addChild(friendsLayer, 3);

@@ -93,6 +93,7 @@ bool MenuScene::init() {
     NativeUtils::showVazuzazoAd();
     preloadMapPicturesAsync(); // the map's level popup, decoded while the menu shows
     parkBoardSheets();
+    preparePictures({kMenuImages[1], kMenuImages[2]}); // its popups' panels, parked by a level
     return true;
 }
 

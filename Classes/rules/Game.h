@@ -191,7 +191,11 @@ class Game {
         const PathPoint* end() const { return points.data() + size; }
         const PathPoint& front() const { return points[0]; }
         const PathPoint& back() const { return points[static_cast<size_t>(size - 1)]; }
-        void push_back(PathPoint p, float seconds = 0) {
+        void push_back(PathPoint p) {
+            if (size < static_cast<int>(points.size())) points[static_cast<size_t>(size++)] = p;
+        }
+        /// A step to p that takes `seconds`.
+        void push_back(PathPoint p, float seconds) {
             if (size == static_cast<int>(points.size())) return;
             points[static_cast<size_t>(size++)] = p;
             stepSeconds += seconds;

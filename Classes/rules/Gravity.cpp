@@ -50,19 +50,22 @@ float stepSeconds(PathPoint from, PathPoint to) {
 // Adds the next square to the path. The seconds of a step from a square are added up as the
 // steps are taken, in the order pathSeconds would add them, so to the same float.
 void extend(Game::Track& path, PathPoint to) {
-    const bool fromSquare = !path.empty() && !(path.back() == kSpawnPoint);
-    path.push_back(to, fromSquare ? stepSeconds(path.back(), to) : 0.0f);
+    if (path.empty() || path.back() == kSpawnPoint)
+        path.push_back(to);
+    else
+        path.push_back(to, stepSeconds(path.back(), to));
 }
 
 // extend() for a piece falling straight down the column over the squares rows[from],
-// rows[from - 1], ..., rows[to], the sum kept in a register on the way.
+// rows[from - 1], ..., rows[to] (each a fall, down one row or more past holes), the sum kept
+// in a register on the way.
 void extendDown(Game::Track& path, int col, const std::array<int, kBoardRows>& rows, int from, int to) {
     PathPoint prev = path.back();
     float seconds = path.stepSeconds;
     int size = path.size;
     for (int k = from; k >= to && size < static_cast<int>(path.points.size()); --k) {
         const PathPoint next{rows[static_cast<size_t>(k)], col};
-        seconds += stepSeconds(prev, next);
+        seconds += kStepSeconds.fall[static_cast<size_t>(prev.row - next.row)];
         path.points[static_cast<size_t>(size++)] = next;
         prev = next;
     }
@@ -76,19 +79,15 @@ void extendDown(Game::Track& path, int col, const std::array<int, kBoardRows>& r
 float pathSeconds(const Game::Track& path, int startY) {
     if (path.size <= 1) return 0;
     if (!(path.front() == kSpawnPoint)) return path.stepSeconds;
+    // A new jewel (the spot above the column comes first only): the drop, then its steps.
+    const PathPoint first = path.points[1];
     const PathPoint last = path.back();
+    float drop = static_cast<float>(startY) - squareY(last.row);
+    if (first.row != last.row) drop -= static_cast<float>(first.row - last.row) * kSquareSize;
     float total = 0;
-    for (const PathPoint* at = path.begin() + 1; at != path.end(); ++at) {
-        const PathPoint prev = at[-1];
-        const PathPoint cur = *at;
-        if (prev == kSpawnPoint) {
-            float drop = static_cast<float>(startY) - squareY(last.row);
-            if (cur.row != last.row) drop -= static_cast<float>(cur.row - last.row) * kSquareSize;
-            total += drop * kSpawnSecondsPerSquare / kSquareSize;
-        } else {
-            total += stepSeconds(prev, cur);
-        }
-    }
+    total += drop * kSpawnSecondsPerSquare / kSquareSize;
+    for (const PathPoint* at = path.begin() + 2; at < path.end(); ++at)
+        total += stepSeconds(at[-1], *at);
     return total;
 }
 

@@ -2,6 +2,7 @@
 // crossings leave behind. Clearing goes through hitCell, so each check sees the board as the
 // runs found before it left it.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "Game.h"
@@ -85,9 +86,12 @@ class RunGrid {
         if (iced_) take(board);
     }
 
-    bool anyInRow(int row) const { return marked_[static_cast<size_t>(row)] != 0; }
-    /// The square may start a run and stands in a line of three or more.
-    bool startsRun(Pos p) const { return (marked_[static_cast<size_t>(p.row)] >> p.col) & 1u; }
+    /// The first column from `col` on whose square in the row may start a run and stands in a
+    /// line of three or more, or kBoardCols.
+    int nextInRow(int row, int col) const {
+        const unsigned rest = static_cast<unsigned>(marked_[static_cast<size_t>(row)]) >> col;
+        return rest == 0 ? kBoardCols : col + std::countr_zero(rest);
+    }
 
   private:
     bool iced_ = false;
@@ -193,11 +197,9 @@ bool Game::checkMatchesOnBoard() {
     bool found = false;
     RunGrid grid(board_);
     for (int row = 0; row < kBoardRows; ++row) {
-        if (!grid.anyInRow(row)) continue;
-        for (int col = 0; col < kBoardCols; ++col) {
-            // A colour jewel or a colours jewel starts a run; not a hole, an empty square, an
-            // item, a blocker, a colours special or a jewel under ice.
-            if (!grid.startsRun({row, col})) continue;
+        // A colour jewel or a colours jewel starts a run; not a hole, an empty square, an item,
+        // a blocker, a colours special or a jewel under ice. (A run may mark more squares.)
+        for (int col = grid.nextInRow(row, 0); col < kBoardCols; col = grid.nextInRow(row, col + 1)) {
             if (checkMatchAt({row, col})) {
                 found = true;
                 grid.afterRun(board_);

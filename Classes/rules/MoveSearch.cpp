@@ -27,8 +27,10 @@ bool keepsSwap(Board& board, Pos a, Pos b) {
     if ((isFiringSpecial(first->special) || isFiringSpecial(second->special)) &&
         combinationOf(*first, *second) != Combination::None)
         return true;
+    // startsRun on the swapped board, each square already known to be one.
     exchangeOccupants(*first, *second);
-    const bool kept = startsRun(board, a) || startsRun(board, b);
+    const bool kept =
+        (first->canMatch() && inLineOfThree(board, a)) || (second->canMatch() && inLineOfThree(board, b));
     exchangeOccupants(*first, *second);
     return kept;
 }

@@ -304,6 +304,9 @@ void TextureCache::deliverCompleted() {
             texture = Texture::createFromImage(std::move(result.image), result.file);
             texture->fromFile_ = true;
             textures_[result.file] = texture;
+            // Decoded while its loads were cancelled: nobody waits for it, so with parking on it
+            // waits on disk like any picture not needed yet.
+            if (parking_ && waiting_.count(result.file) == 0) texture->releasePixels();
         } else {
             log("TextureCache: cannot load \"%s\" (%s), using a placeholder", result.file.c_str(),
                 result.error.c_str());

@@ -122,7 +122,8 @@ class TextureCache {
     bool isDeterministic() const { return deterministic_; }
     /// Forgets every asynchronous load not delivered yet: queued files are not decoded and their
     /// completions never run (a scene that asked for them is being replaced before they matter).
-    /// Cached textures stay; a file the worker is decoding right now is still cached when done.
+    /// Cached textures stay; a file the worker is decoding right now is still cached when done
+    /// (parked, with parking on).
     void cancelPendingLoads();
     /// In a window the renderer holds what is drawn, so a picture that the running scene will not
     /// draw for a while need not sit in memory at all. With parking on (the window host turns it

@@ -26,6 +26,11 @@ class Renderer {
     virtual void popClip() = 0;
     /// Finishes the frame.
     virtual void endFrame() = 0;
+    /// Makes the renderer's own copy of `texture` now, between frames, where a renderer keeps one
+    /// (the SDL renderer's GPU textures): a scene's set-up does it for a big picture that a busy
+    /// frame would otherwise upload, its pixels and the driver's fresh copy both held on top of
+    /// everything that frame holds. Others do nothing.
+    virtual void upload(const Texture& texture) { (void)texture; }
 };
 
 } // namespace eng

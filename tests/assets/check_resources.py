@@ -22,7 +22,7 @@ import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
 RES = os.path.join(ROOT, "resources")
-ATLASES = ("lumora.plist", "lumora2.plist", "lumora_gui.plist")
+ATLASES = ("lumora.plist", "lumora2.plist", "lumora_gui.plist", "lumora_gui_play.plist")
 COLOR_WORDS = ["red", "green", "blue", "yellow", "violet", "aqua"]
 LEVEL_COUNT = 125
 SIZE_BUDGET = 40 * 1000 * 1000

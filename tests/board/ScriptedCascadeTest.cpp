@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/GameGlobals.h"
 #include "desktop/GameDriver.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/io/FileUtils.h"
@@ -25,7 +26,7 @@ class ScriptedCascadeTest : public BoardTest {
         std::filesystem::create_directories(dir);
         eng::FileUtils::instance().addSearchPath(dir.string(), true);
         eng::FileUtils::instance().addSearchPath(std::string(LUMORA_SOURCE_DIR) + "/resources");
-        for (const char* sheet : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        for (const char* sheet : kSpriteSheets)
             eng::SpriteFrameCache::instance().loadAtlas(sheet);
     }
 

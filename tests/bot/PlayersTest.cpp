@@ -159,3 +159,26 @@ TEST(Players, ShortlistKeepsTheBestInScanOrder) {
 }
 
 } // namespace
+
+TEST(Players, ShortlistAgreesWithEachSwapEstimatedOnItsOwnBoard) {
+    // The shortlist's estimates share one board copy; each must leave it as it found it, or
+    // the swaps after it would be estimated on a changed board.
+    for (long seed = 1; seed <= 20; ++seed) {
+        const rules::Game game = dealtGame(seed);
+        const std::vector<rules::Move> moves = game.legalMoves();
+        ASSERT_GT(moves.size(), 4u) << "seed " << seed;
+        std::vector<std::pair<double, size_t>> ranked;
+        for (size_t i = 0; i < moves.size(); ++i)
+            ranked.push_back(
+                {-bot::lookAheadValue(bot::estimateMove(game.board(), moves[i]), GoalKind::Score), i});
+        std::sort(ranked.begin(), ranked.end());
+        std::vector<size_t> best;
+        for (size_t k = 0; k < 4; ++k)
+            best.push_back(ranked[k].second);
+        std::sort(best.begin(), best.end());
+        std::vector<rules::Move> expected;
+        for (size_t i : best)
+            expected.push_back(moves[i]);
+        EXPECT_EQ(bot::shortlist(game.board(), moves, GoalKind::Score, 4), expected) << "seed " << seed;
+    }
+}

@@ -2,6 +2,7 @@
 // the level popup's stars and target, drawn from pictures its set-up has loaded.
 #include "MenuFixture.h"
 
+#include "common/GameGlobals.h"
 #include "common/Progress.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/ui/Label.h"
@@ -123,7 +124,7 @@ TEST_F(MapSceneTest, LevelPopupOpensClosesAndBlocksTheBackButton) {
 }
 
 TEST_F(MapSceneTest, LevelPopupReadsTheThresholdsOfTheLevelFile) {
-    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+    for (const char* atlas : kSpriteSheets)
         eng::SpriteFrameCache::instance().loadAtlas(atlas);
     eng::FileUtils::instance().setSearchPaths({dir_.string()}); // levels.plist and the level below only
     auto settingWith = [](const char* type) {
@@ -253,7 +254,7 @@ TEST_F(MapSceneTest, ASecondTapDuringTheButtonsPressOpensNoSecondPopup) {
 }
 
 TEST_F(MapSceneTest, PlayInTheLevelPopupWinsOverTheLevelButtonUnderIt) {
-    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+    for (const char* atlas : kSpriteSheets)
         eng::SpriteFrameCache::instance().loadAtlas(atlas);
     eng::Settings::instance().setInt("LUMORA_UNLOCKED_LEVEL_KEY", 1);
     run(MapScene::scene());

@@ -2,6 +2,7 @@
 // menu tune and the back key.
 #include "MenuFixture.h"
 
+#include "common/GameGlobals.h"
 #include "common/Progress.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/io/MessageBox.h"
@@ -121,7 +122,7 @@ TEST_F(MenuSceneTest, ConnectWithoutNetworkExplainsWhy) {
 }
 
 TEST_F(MenuSceneTest, AboutPageOpensOnceAndScoresFetchedMeanwhileShowLogOutBackInTheSettings) {
-    for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+    for (const char* atlas : kSpriteSheets)
         eng::SpriteFrameCache::instance().loadAtlas(atlas);
     run(MenuScene::scene());
     MenuScene* menu = menuLayer();

@@ -2,6 +2,7 @@
 // indicator, Log out once the friends' scores are in, Like, and the logout that undoes it all.
 #include "MenuFixture.h"
 
+#include "common/GameGlobals.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/ui/Label.h"
 #include "menu/MenuScene.h"
@@ -19,7 +20,7 @@ class MenuSocialTest : public MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        for (const char* atlas : kSpriteSheets)
             eng::SpriteFrameCache::instance().loadAtlas(atlas);
         auto services = std::make_unique<RecordingSocialServices>();
         services_ = services.get();

@@ -23,7 +23,7 @@ constexpr double kLongestLevel = 900;
 class PlayThroughTest : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        for (const char* atlas : kSpriteSheets)
             eng::SpriteFrameCache::instance().loadAtlas(atlas);
         eng::Settings::instance().setInt("LUMORA_HELP_COUNTER", 10); // no tutorial
         showHelp = false;

@@ -39,7 +39,7 @@ def atlas_frames(res, base):
 
 if __name__ == "__main__":
     res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
-    for base in ("lumora", "lumora2", "lumora_gui"):
+    for base in ("lumora", "lumora2", "lumora_gui", "lumora_gui_play"):
         if os.path.exists(os.path.join(res, base + ".plist")):
             sheet(atlas_frames(res, base), "/tmp/contact_%s.png" % base)
             print("/tmp/contact_%s.png" % base)

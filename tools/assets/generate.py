@@ -25,7 +25,8 @@ ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 ATLASES = {
     "lumora": ["jewels.frames", "effects.frames_board_effects"],
     "lumora2": ["effects.frames_breaks"],
-    "lumora_gui": ["gui.frames"],
+    "lumora_gui": ["gui.frames_menus"],
+    "lumora_gui_play": ["gui.frames_play"],
 }
 
 

@@ -515,3 +515,37 @@ def write_files(out_dir):
     files.update(tutorial.pages())
     for name, img in files.items():
         img.save("%s/%s" % (out_dir, name), optimize=True)
+
+
+# The frames a level draws (its HUD and popups, and the score rows its completed popup shares with
+# the map's level popup): a page of their own, so that a level holds none of the menus' frames.
+PLAY_FRAMES = frozenset([
+    "button_share.png", "clock.png", "down_arrow.png", "game_bottom.png", "game_gray_star.png",
+    "game_popup_button_menu.png", "game_popup_button_menu_off.png",
+    "game_popup_button_menu_on.png", "game_popup_button_music_off.png",
+    "game_popup_button_music_on.png", "game_popup_button_next_off.png",
+    "game_popup_button_next_on.png", "game_popup_button_replay.png",
+    "game_popup_button_replay_off.png", "game_popup_button_replay_on.png",
+    "game_popup_button_resume.png", "game_popup_button_sound_off.png",
+    "game_popup_button_sound_on.png", "game_popup_text_bestscore.png",
+    "game_popup_text_breaking_stones.png", "game_popup_text_collect_treasures.png",
+    "game_popup_text_complete_in.png", "game_popup_text_score_1.png",
+    "game_popup_text_score_2.png", "game_popup_title_completed.png", "game_popup_title_failed.png",
+    "game_popup_title_paused.png", "game_popup_title_target.png", "game_star_progress.png",
+    "game_yellow_star.png", "hand.png", "jewel_icon_crown.png", "jewel_icon_cup.png",
+    "jewel_icon_ring.png", "jewel_icon_star.png", "jewel_icon_stone.png", "jewel_icon_stone_2.png",
+    "level_star_off.png", "level_star_on.png", "map_level_star_off.png", "map_level_star_on.png",
+    "map_user_score.png", "menu_button_connect.png", "new_highscores_icon.png", "pause.png",
+    "popup_button_not_now_off.png", "popup_button_not_now_on.png", "popup_button_rate_it_off.png",
+    "popup_button_rate_it_on.png", "stick_not_ok.png", "stick_ok.png", "top.png", "tutor_back.png",
+    "tutor_back_on.png", "tutor_next.png", "tutor_next_on.png", "tutor_ok.png", "tutor_ok_on.png",
+    "tutor_skip.png", "tutor_skip_on.png", "user_photo_bg_2.png",
+])
+
+
+def frames_play():
+    return {k: v for k, v in frames().items() if k in PLAY_FRAMES}
+
+
+def frames_menus():
+    return {k: v for k, v in frames().items() if k not in PLAY_FRAMES}

@@ -18,7 +18,7 @@ H = 960
 class Atlas:
     def __init__(self):
         self.frames = {}
-        for base in ("lumora", "lumora2", "lumora_gui"):
+        for base in ("lumora", "lumora2", "lumora_gui", "lumora_gui_play"):
             root = plistlib.load(open(os.path.join(RES, base + ".plist"), "rb"))
             page = Image.open(os.path.join(RES, root["metadata"]["textureFileName"])).convert("RGBA")
             for n, fr in root["frames"].items():

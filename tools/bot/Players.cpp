@@ -175,15 +175,17 @@ int weighCleared(const rules::Board& board, bool withItems, const SquareFlags& c
     for (int c = 0; c < kBoardCols; ++c) {
         const unsigned rows = cleared.column(c);
         if (rows == 0) continue;
-        int bottom = 0; // the column's lowest square (it has one: a flagged square)
-        while (!board.slot(bottom, c).exists)
-            ++bottom;
-        for (int r = bottom + 1; r < kBoardRows && withItems; ++r) {
-            const rules::Square& s = board.slot(r, c);
-            if (!s.exists || !isTreasureItem(s.jewel)) continue;
-            const int clearedBelow = std::popcount(rows & ((1u << r) - 1));
-            out.itemRowsDown += clearedBelow;
-            if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+        if (withItems) {
+            int bottom = 0; // the column's lowest square (it has one: a flagged square)
+            while (!board.slot(bottom, c).exists)
+                ++bottom;
+            for (int r = bottom + 1; r < kBoardRows; ++r) {
+                const rules::Square& s = board.slot(r, c);
+                if (!s.exists || !isTreasureItem(s.jewel)) continue;
+                const int clearedBelow = std::popcount(rows & ((1u << r) - 1));
+                out.itemRowsDown += clearedBelow;
+                if (clearedBelow > 0 && clearedBelow >= r - bottom) ++out.itemsCollected;
+            }
         }
         for (unsigned bits = rows; bits != 0; bits &= bits - 1) {
             const int r = std::countr_zero(bits);
@@ -244,9 +246,9 @@ bool holdsItems(const rules::Board& board) {
     return false;
 }
 
-// The estimate of `move` on `board`, played out on `swapped`, a copy of it that the estimate
-// changes only in the columns of the swap and of the squares cleared: it puts those back from
-// `board` before it returns, so one copy serves every move of a shortlist.
+// The estimate of `move` on `board`, played out on `swapped`, a copy of it: the estimate puts
+// back from `board` what it changed before it returns, so one copy serves every move of a
+// shortlist.
 TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bool withItems,
                             rules::Move move) {
     TurnOutcome out;
@@ -286,7 +288,8 @@ TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bo
     for (int c = 0; c < kBoardCols; ++c) {
         for (unsigned bits = moved.column(c); bits != 0; bits &= bits - 1) {
             const int r = std::countr_zero(bits);
-            if (!rules::startsRun(swapped, {r, c})) continue;
+            // startsRun: the square took a falling occupant, so it is one.
+            if (!swapped.slot(r, c).canMatch() || !rules::inLineOfThree(swapped, {r, c})) continue;
             for (const rules::Run& run : {rules::runOnRow(swapped, {r, c}), rules::runOnCol(swapped, {r, c})})
                 if (run.size() >= 3)
                     for (const rules::Pos& p : run)
@@ -295,10 +298,16 @@ TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bo
     }
     if (nextWave.any()) clearedCount += weighCleared(swapped, withItems, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
-    for (int c = 0; c < kBoardCols; ++c)
-        if (cleared.inColumn(c) || c == move.from.col || c == move.to.col)
-            for (int r = 0; r < kBoardRows; ++r)
-                swapped.slot(r, c) = board.slot(r, c);
+    // Put back what changed: the swapped squares, and in each column cleared every square from
+    // the lowest one cleared or filled by the fall up (a piece only falls into a lower square).
+    for (const rules::Pos p : {move.from, move.to})
+        swapped.slot(p.row, p.col) = board.slot(p.row, p.col);
+    for (int c = 0; c < kBoardCols; ++c) {
+        const unsigned changed = cleared.column(c) | moved.column(c);
+        if (changed == 0) continue;
+        for (int r = std::countr_zero(changed); r < kBoardRows; ++r)
+            swapped.slot(r, c) = board.slot(r, c);
+    }
     return out;
 }
 

@@ -17,16 +17,40 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// Whether SDL can open an output device at all (opened and closed again at once).
+bool outputDeviceOpens() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = MIX_DEFAULT_FREQUENCY;
+    wanted.format = MIX_DEFAULT_FORMAT;
+    wanted.channels = 2;
+    wanted.samples = 2048;
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) return false;
+    SDL_CloseAudioDevice(device);
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open() {
-    const MixerLibrary* mixer = MixerLibrary::get();
-    if (!mixer) return nullptr;
-    const MixerLibrary& mix = *mixer;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); playing without sound", SDL_GetError());
         return nullptr;
     }
+    // Without a device nothing can play: the mixer and its decoders' libraries (megabytes of
+    // them) stay unloaded.
+    if (!outputDeviceOpens()) {
+        log("audio: no audio device (%s); playing without sound", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    const MixerLibrary* mixer = MixerLibrary::get();
+    if (!mixer) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    const MixerLibrary& mix = *mixer;
     mix.init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (mix.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         log("audio: no audio device (%s); playing without sound", SDL_GetError());

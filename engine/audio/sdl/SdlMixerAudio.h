@@ -20,7 +20,7 @@ struct MixerLibrary;
 class SdlMixerAudio : public AudioBackend {
   public:
     /// Opens the audio device; nullptr and one log line when there is none (the caller keeps the
-    /// null backend and the game goes on without sound).
+    /// null backend and the game goes on without sound), in which case SDL_mixer is not loaded.
     static std::unique_ptr<SdlMixerAudio> open();
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;

@@ -43,6 +43,7 @@ class SdlRenderer : public Renderer {
     void popClip() override;
     /// Shows the frame (window) or finishes drawing into the surface (offscreen).
     void endFrame() override;
+    void upload(const Texture& texture) override { textureFor(texture); }
 
     /// Output size in pixels (the window's drawable size, or the surface size).
     void outputSize(int& width, int& height) const;

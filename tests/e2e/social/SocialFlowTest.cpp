@@ -119,7 +119,7 @@ class SocialFlow : public ::testing::Test {
         auto& director = eng::Director::instance();
         director.setFrameSize(eng::Size(640, 960));
         director.setDesignResolution(640, 960, eng::ResolutionPolicy::FixedWidth);
-        for (const char* atlas : {"lumora.plist", "lumora2.plist", "lumora_gui.plist"})
+        for (const char* atlas : kSpriteSheets)
             eng::SpriteFrameCache::instance().loadAtlas(atlas);
         network_.registerIn(eng::HostRegistry::instance());
         shots_ = std::string(LUMORA_BINARY_DIR) + "/social_e2e";
