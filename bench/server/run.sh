@@ -90,6 +90,9 @@ psql -q "$LUMORA_TEST_POSTGRES" -c "CREATE DATABASE bench" >/dev/null
 pg="$LUMORA_TEST_POSTGRES dbname=bench"
 start postgres "$bin/lumora-server" --postgres "$pg" "${server_options[@]}"
 psql -q "$pg" -c "$(seed_sql "generate_series(1, $players) AS i")" >/dev/null
+# What autovacuum does within a minute on a serving database: without statistics the freshly
+# loaded table gets a worse plan for getPlayer, and the first run measured that instead.
+psql -q "$pg" -c "VACUUM ANALYZE players" >/dev/null
 check_seeded
 measure "lumora-server, PostgreSQL" getPlayer
 measure "lumora-server, PostgreSQL" editPlayer
