@@ -52,9 +52,15 @@ void SplashScene::loadResource() {
     // and they are in before the last of the 40 images (one worker, first come first served). The
     // map's and play's other pictures load later, with the scenes before them (menu, map): held
     // from here, they would only add to the memory the splash's pictures take.
-    // The board's sheets wait on disk (in a window) from their arrival until a level prepares them.
+    // The board's sheets wait on disk (in a window) from their arrival until a level prepares them;
+    // the gui sheets go to the renderer as they arrive, while little else is decoded (the menu's
+    // first frame would hold each one's pixels and the driver's fresh copy on top of everything).
     for (const char* sheet : kSpriteSheets)
-        eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, [](bool) { parkBoardSheets(); });
+        eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, [](bool) {
+            parkBoardSheets();
+            for (const char* gui : {"lumora_gui.png", "lumora_gui_play.png"})
+                uploadPicture(eng::TextureCache::instance().find(gui));
+        });
     auto& textures = eng::Director::instance().textureCache();
     for (const char* image : pImageResources) {
         // The completion holds the layer, so a load finishing after the scene is gone is harmless.

@@ -180,6 +180,11 @@ void preparePictures(std::initializer_list<const char*> pictures) {
         eng::TextureCache::instance().prepareAsync(picture);
 }
 
+void uploadPicture(eng::Texture* texture) {
+    eng::Renderer* renderer = eng::Director::instance().renderer();
+    if (renderer && texture) renderer->upload(*texture);
+}
+
 void parkPictures(std::initializer_list<const char*> pictures) {
     for (const char* picture : pictures)
         eng::TextureCache::instance().park(picture);
@@ -221,9 +226,24 @@ void parkPicturesNotShownAtStart() {
 
 } // namespace
 
+namespace {
+
+// In a window, the panels and pages a level prepares a step before they show (the pause and
+// rating panels, the tutorial's later pages) are not loaded ahead at all: a level would only park
+// them at its set-up.
+bool loadedWhenPrepared(const std::string& image) {
+    if (!eng::TextureCache::instance().isParking()) return false;
+    if (image == kPausePanel || image == kRatePanel) return true;
+    for (int page = 1; page < 5; ++page)
+        if (image == tutorialPagePicture(page)) return true;
+    return false;
+}
+
+} // namespace
+
 void preloadPlayPicturesAsync() {
     for (const char* image : playPictures(!showHelp && helpCounter() <= 3))
-        eng::TextureCache::instance().loadAsync(image, {});
+        if (!loadedWhenPrepared(image)) eng::TextureCache::instance().loadAsync(image, {});
 }
 
 void preloadMapPicturesAsync() {
@@ -234,7 +254,7 @@ void preloadMapPicturesAsync() {
 void preloadPlayResources() {
     auto& textures = eng::TextureCache::instance();
     for (const char* image : playPictures(tutorialMayOpen()))
-        if (!textures.find(image)) textures.load(image);
+        if (!textures.find(image) && !loadedWhenPrepared(image)) textures.load(image);
     // Shown at most once a run and on the first starts only: once it cannot open, its pictures go.
     if (showHelp || helpCounter() > 3) releaseTutorialPictures();
     for (const char* font : kPlayFonts)
@@ -244,9 +264,7 @@ void preloadPlayResources() {
     // soon as their pixels are in, while little else is drawn: in the frame that first draws the
     // board, each would be held twice over (its pixels and the driver's fresh copy) on top of it.
     for (const char* sheet : kBoardSheets)
-        textures.loadAsync(sheet, [](eng::Texture* texture) {
-            if (eng::Renderer* renderer = eng::Director::instance().renderer()) renderer->upload(*texture);
-        });
+        textures.loadAsync(sheet, [](eng::Texture* texture) { uploadPicture(texture); });
     for (const TextFace& face : kPlayTextFaces)
         eng::TextLabel::prepareFont(face.font, face.size, face.characters);
 }

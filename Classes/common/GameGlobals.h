@@ -8,6 +8,10 @@
 
 #include "engine/core/Geometry.h"
 
+namespace eng {
+class Texture;
+}
+
 /// Visible-area offset: x is 0, y is the visible design height minus 960. Written at launch.
 extern eng::Vec2 visibleOrgin;
 /// Sound effects play only while true.
@@ -108,6 +112,8 @@ std::string tutorialPagePicture(int page);
 /// Prepares parked pictures (TextureCache::prepareAsync), or parks pictures (TextureCache::park).
 void preparePictures(std::initializer_list<const char*> pictures);
 void parkPictures(std::initializer_list<const char*> pictures);
+/// Hands a picture to the renderer now (Renderer::upload), outside the busy frame that would.
+void uploadPicture(eng::Texture* texture);
 void prepareScoreFontPages();
 
 /// Effects the splash scene preloads, in this order.

@@ -32,6 +32,13 @@ class TextureTest : public mediatest::MediaTest {
             if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Ticks until every asynchronous load has been delivered (or a generous number of frames).
+    void tickUntilDelivered() {
+        for (int i = 0; i < 2000 && cache().pendingCount() > 0; ++i) {
+            director().tick(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 };
 
 } // namespace
@@ -250,6 +257,7 @@ TEST_F(TextureTest, ParkedPicturesWaitOnDiskUntilPreparedOrLoaded) {
     ASSERT_TRUE(done);
     EXPECT_TRUE(texture->hasPixels());
     EXPECT_EQ(texture->image().pixel(5, 4), corner);
+    tickUntilDelivered();
     EXPECT_TRUE(cache().find("q.png"));
 
     // Parked again and loaded at once: decoded now; a queued decode of it changes nothing after.
@@ -257,10 +265,7 @@ TEST_F(TextureTest, ParkedPicturesWaitOnDiskUntilPreparedOrLoaded) {
     cache().prepareAsync("p.png");
     EXPECT_EQ(cache().load("p.png"), texture);
     EXPECT_TRUE(texture->hasPixels());
-    for (int i = 0; i < 2000 && cache().pendingCount() > 0; ++i) {
-        director().tick(1.0 / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    tickUntilDelivered();
     EXPECT_EQ(cache().pendingCount(), 0u);
     EXPECT_EQ(texture->image().pixel(5, 4), corner);
 
