@@ -57,7 +57,7 @@ void SplashScene::loadResource() {
     // first frame would hold each one's pixels and the driver's fresh copy on top of everything).
     for (const char* sheet : kSpriteSheets)
         eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, [](bool) {
-            parkBoardSheets();
+            parkPictures(kBoardSheets);
             for (const char* gui : {"lumora_gui.png", "lumora_gui_play.png"})
                 uploadPicture(eng::TextureCache::instance().find(gui));
         });

@@ -175,9 +175,13 @@ std::string tutorialPagePicture(int page) {
     return "tutor" + std::to_string(page + 1) + ".png";
 }
 
-void preparePictures(std::initializer_list<const char*> pictures) {
+void preparePictures(std::span<const char* const> pictures) {
     for (const char* picture : pictures)
         eng::TextureCache::instance().prepareAsync(picture);
+}
+
+void preparePictures(std::initializer_list<const char*> pictures) {
+    preparePictures(std::span(pictures.begin(), pictures.size()));
 }
 
 void uploadPicture(eng::Texture* texture) {
@@ -185,24 +189,13 @@ void uploadPicture(eng::Texture* texture) {
     if (renderer && texture) renderer->upload(*texture);
 }
 
-void parkPictures(std::initializer_list<const char*> pictures) {
+void parkPictures(std::span<const char* const> pictures) {
     for (const char* picture : pictures)
         eng::TextureCache::instance().park(picture);
 }
 
-void parkBoardSheets() {
-    for (const char* sheet : kBoardSheets)
-        eng::TextureCache::instance().park(sheet);
-}
-
-void prepareMapPictures() {
-    for (const char* picture : kMapImages)
-        eng::TextureCache::instance().prepareAsync(picture);
-}
-
-void prepareScoreFontPages() {
-    for (const char* page : kScoreFontPages)
-        eng::TextureCache::instance().prepareAsync(page);
+void parkPictures(std::initializer_list<const char*> pictures) {
+    parkPictures(std::span(pictures.begin(), pictures.size()));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -90,13 +91,12 @@ extern const std::array<const char*, 6> kScoreFontPages;
 inline constexpr const char* kPausePanel = "game_popup_paused.png";
 inline constexpr const char* kRatePanel = "game_popup_rating.png";
 /// The sheets of the board and its effects (the second one also holds the level-end stars). The menu
-/// and the map draw nothing from them: their set-ups park them (parkBoardSheets), the level's
+/// and the map draw nothing from them: their set-ups park them (parkPictures), the level's
 /// set-up prepares them (the board comes in after the target popup), and the level-end popups,
 /// which hide the board, park the first.
 extern const std::array<const char*, 2> kBoardSheets;
-void parkBoardSheets();
 /// The level backgrounds, one per thirty levels, and level `levelIndex`'s (0-based). The splash
-/// parks them as they come in (with play's popup panels: splashPicturesParkedUntilPlay), the map
+/// parks them as they come in (with play's popup panels: splashPictureParkedUntilPlay), the map
 /// prepares a level's on its tap, and the level parks the others at its set-up.
 extern const std::array<const char*, 5> kLevelBackgrounds;
 const char* levelBackground(int levelIndex);
@@ -106,15 +106,15 @@ bool splashPictureParkedUntilPlay(const std::string& picture);
 /// kMapImages at its set-up; the map prepares the menu's background (its back button leads
 /// there), the menu its panels, and the popups that lead out of a level the map's pictures.
 extern const std::array<const char*, 3> kMenuImages;
-void prepareMapPictures();
 /// The tutorial's page `page` (0 to 4).
 std::string tutorialPagePicture(int page);
 /// Prepares parked pictures (TextureCache::prepareAsync), or parks pictures (TextureCache::park).
+void preparePictures(std::span<const char* const> pictures);
 void preparePictures(std::initializer_list<const char*> pictures);
+void parkPictures(std::span<const char* const> pictures);
 void parkPictures(std::initializer_list<const char*> pictures);
 /// Hands a picture to the renderer now (Renderer::upload), outside the busy frame that would.
 void uploadPicture(eng::Texture* texture);
-void prepareScoreFontPages();
 
 /// Effects the splash scene preloads, in this order.
 extern const std::array<const char*, 25> pSoundResources;

@@ -132,7 +132,7 @@ void GameScene::showLevelCompletedPopup() {
     hideBoardAndEffects(*this);
     // The rating popup may follow in a few seconds, the next level may have another background.
     preparePictures({kRatePanel, levelBackground(selectedLevel + 1)});
-    prepareMapPictures();
+    preparePictures(kMapImages);
     popupLayer = eng::Layer::create();
     popupName = "completed";
     const float centreY = visibleCenterY();
@@ -223,7 +223,7 @@ void GameScene::onNewHighScoresActionCompleted() {
 
 void GameScene::showLevelFailedPopup() {
     hideBoardAndEffects(*this);
-    prepareMapPictures();
+    preparePictures(kMapImages);
     popupLayer = eng::Layer::create();
     popupName = "failed";
     NativeUtils::showAd();

@@ -22,7 +22,7 @@ void GameScene::onPauseSelected(eng::MenuItem* button) {
     playEffect("click.mp3");
     if (shown.state != GameState::Playing || shown.processing) return;
     preparePictures({kPausePanel}); // decoded during the press animation
-    prepareMapPictures();           // its menu button leads to the map
+    preparePictures(kMapImages);    // its menu button leads to the map
     popup_parts::pressAnimation(button, 1.3f, [this] { showPausedPopup(); });
 }
 

@@ -120,7 +120,7 @@ void GameScene::dismissTargetPopup() {
 }
 
 void GameScene::slideBoardIn() {
-    prepareScoreFontPages(); // a match's points: none before the board comes to rest
+    preparePictures(kScoreFontPages); // a match's points: none before the board comes to rest
     if (!boardLayer) {
         gameBoardAnimateCompleted();
         return;

@@ -121,7 +121,7 @@ bool MapScene::init() {
     tiles->place(mapLayer->position().y, true);
     schedule([this](float) { tiles->place(mapLayer->position().y, false); }, 0, "mapTiles");
     preloadPlayPicturesAsync(); // decoded while the player picks a level
-    parkBoardSheets();
+    parkPictures(kBoardSheets);
     preparePictures({kMenuImages[0]}); // the back button leads to the menu
 
     friendsLayer = eng::Layer::create();

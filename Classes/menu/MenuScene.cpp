@@ -92,7 +92,7 @@ bool MenuScene::init() {
     NativeUtils::showAd();
     NativeUtils::showVazuzazoAd();
     preloadMapPicturesAsync(); // the map's level popup, decoded while the menu shows
-    parkBoardSheets();
+    parkPictures(kBoardSheets);
     preparePictures({kMenuImages[1], kMenuImages[2]}); // its popups' panels, parked by a level
     return true;
 }
