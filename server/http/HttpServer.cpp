@@ -22,6 +22,9 @@
 namespace lumora::server {
 namespace {
 
+// How far over the body limit a declared body is still read (and dropped) before it is refused.
+constexpr uint64_t kBodiesDrainedPerLimit = 16;
+
 // What the front keeps for one request between the daemon's calls.
 struct PendingRequest {
     Request request;
@@ -259,7 +262,10 @@ Response HttpServer::admit(const std::string& method, const std::string& path, c
             logLine("%s %s %s rate limited", address.c_str(), method.c_str(), path.c_str());
         return errorResponse(style, 429, "Too many requests from this address, try again shortly");
     }
-    if (declaredBodyBytes > options_.maxBodyBytes) {
+    // A body somewhat over the limit is read, dropped and then refused (see onRequest): refused
+    // before it has been read, the connection would close on unread data, and the reset that sends
+    // can reach the client before the answer does. Only a body far over it is refused at once.
+    if (declaredBodyBytes > options_.maxBodyBytes * kBodiesDrainedPerLimit) {
         return errorResponse(style, 413, "The request is too large");
     }
     Response goOn;
