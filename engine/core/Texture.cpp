@@ -152,14 +152,8 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
         // from the worker then finds it with pixels and changes nothing.
         if (cached->isParked()) {
             cached->image();
-            if (waiting_.count(file) != 0 && takeOffQueue(file)) {
-                // Its waiters still complete at the next delivery, with this texture.
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    results_.push_back(Result{file, {}, {}, false});
-                }
-                postDelivery();
-            }
+            // Its waiters still complete at the next delivery, with this texture.
+            if (waiting_.count(file) != 0 && takeOffQueue(file)) deliverLater(Result{file, {}, {}, false});
         }
         return Ptr<Texture>(cached);
     }
@@ -174,17 +168,8 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
     Image image;
     std::string error;
     const bool decoded = image.decodeFile(path, &error);
-    if (queued) {
-        // Its completions run at the next delivery, with this texture (or a placeholder).
-        Result result;
-        result.file = file;
-        result.error = error;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            results_.push_back(std::move(result));
-        }
-        postDelivery();
-    }
+    // Its completions run at the next delivery, with this texture (or a placeholder).
+    if (queued) deliverLater(Result{file, {}, error, false});
     if (!decoded) {
         log("TextureCache: cannot load \"%s\" (%s)", file.c_str(), error.c_str());
         return nullptr;
@@ -220,15 +205,11 @@ void TextureCache::loadAsync(const std::string& file, Completion done) {
         postDelivery();
         return;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
     if (path.empty()) {
-        Result missing;
-        missing.file = file;
-        missing.error = "not found";
-        results_.push_back(std::move(missing));
-        postDelivery();
+        deliverLater(Result{file, {}, "not found", false});
         return;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(Job{file, path});
     if (!worker_.joinable()) {
         stopping_ = false;
@@ -250,12 +231,17 @@ void TextureCache::workerLoop() {
         Result result;
         result.file = job.file;
         result.ok = result.image.decodeFile(job.path, &result.error);
-        lock.lock();
-        results_.push_back(std::move(result));
-        lock.unlock();
-        postDelivery();
+        deliverLater(std::move(result));
         lock.lock();
     }
+}
+
+void TextureCache::deliverLater(Result result) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        results_.push_back(std::move(result));
+    }
+    postDelivery();
 }
 
 void TextureCache::postDelivery() {

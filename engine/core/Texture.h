@@ -164,6 +164,8 @@ class TextureCache {
     };
 
     void workerLoop();
+    // Hands a result to the main thread's next delivery.
+    void deliverLater(Result result);
     void postDelivery();
     void startWorker();
     void stopWorker();
