@@ -210,32 +210,20 @@ void Game::settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRow
     for (int row = lowestEmpty; row < kBoardRows; ++row)
         if (board_.slot(row, col).exists) rows[static_cast<size_t>(count++)] = row;
     struct Left { // an empty square's occupant fields, path number and moving mark
-        JEWEL_TYPE jewel;
-        JEWEL_SPECIAL_TYPE special;
-        int iceBombCounter;
-        int bonusTime;
+        Occupant occupant;
         uint8_t track;
         bool moving;
     };
     std::array<Left, kBoardRows> empties; // filled before it is read
     int emptyCount = 0;
     int settled = 0; // rows[0 .. settled) hold pieces that have come to rest
-    auto takeOccupant = [](Square& into, const Square& from) {
-        into.jewel = from.jewel;
-        into.special = from.special;
-        into.iceBombCounter = from.iceBombCounter;
-        into.bonusTime = from.bonusTime;
-    };
     for (int i = 0; i < count; ++i) {
         const int row = rows[static_cast<size_t>(i)];
         const size_t square = squareIndex({row, col});
         const Square& s = board_.slot(row, col);
         if (s.empty()) {
             Left& left = empties[static_cast<size_t>(emptyCount++)];
-            left.jewel = s.jewel;
-            left.special = s.special;
-            left.iceBombCounter = s.iceBombCounter;
-            left.bonusTime = s.bonusTime;
+            left.occupant = occupantOf(s);
             left.track = trackIndex_[square];
             left.moving = isMoving(square);
             continue;
@@ -243,7 +231,7 @@ void Game::settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRow
         if (i > settled) {
             const int to = rows[static_cast<size_t>(settled)];
             const size_t target = squareIndex({to, col});
-            takeOccupant(board_.slot(to, col), s);
+            placeOccupant(board_.slot(to, col), occupantOf(s));
             trackIndex_[target] = trackIndex_[square];
             Track& path = tracks_[trackIndex_[target]];
             if (path.empty()) path.push_back({row, col});
@@ -256,11 +244,7 @@ void Game::settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRow
         const int row = rows[static_cast<size_t>(settled + k)];
         const size_t square = squareIndex({row, col});
         const Left& left = empties[static_cast<size_t>(k)];
-        Square& into = board_.slot(row, col);
-        into.jewel = left.jewel;
-        into.special = left.special;
-        into.iceBombCounter = left.iceBombCounter;
-        into.bonusTime = left.bonusTime;
+        placeOccupant(board_.slot(row, col), left.occupant);
         trackIndex_[square] = left.track;
         setMoving(square, left.moving);
         emptyInRow[static_cast<size_t>(row)] |= 1u << col;

@@ -27,6 +27,26 @@ class Run {
     size_t size_ = 0;
 };
 
+/// A square's occupant fields (background and cover belong to the square).
+struct Occupant {
+    JEWEL_TYPE jewel;
+    JEWEL_SPECIAL_TYPE special;
+    int iceBombCounter;
+    int bonusTime;
+};
+
+inline Occupant occupantOf(const Square& s) {
+    return {s.jewel, s.special, s.iceBombCounter, s.bonusTime};
+}
+
+/// Puts an occupant on a square, field by field.
+inline void placeOccupant(Square& into, const Occupant& occupant) {
+    into.jewel = occupant.jewel;
+    into.special = occupant.special;
+    into.iceBombCounter = occupant.iceBombCounter;
+    into.bonusTime = occupant.bonusTime;
+}
+
 /// Exchanges the occupant fields of two squares (background and cover stay).
 inline void exchangeOccupants(Square& a, Square& b) {
     std::swap(a.jewel, b.jewel);
