@@ -237,8 +237,9 @@ int weighCleared(const EstimateBoard& on, const SquareFlags& cleared, TurnOutcom
     }
     // Each blocker beside a cleared square takes one blow (blockers neither fall nor clear in a run).
     for (int c = 0; c < kBoardCols; ++c)
-        out.blockersCleared +=
-            std::popcount(beside[static_cast<size_t>(c)] & on.blockers[static_cast<size_t>(c)]);
+        if (const unsigned hit = beside[static_cast<size_t>(c)] & on.blockers[static_cast<size_t>(c)];
+            hit != 0)
+            out.blockersCleared += std::popcount(hit);
     return count;
 }
 
