@@ -31,6 +31,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, bool v
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    // A window smaller than the design cannot show every texel of the pictures: the driver keeps
+    // them at the size the window shows them.
+    renderer->setUploadsAtDisplayScale(true);
     std::unique_ptr<DesktopWindow> result(new DesktopWindow());
     result->window_ = window;
     result->renderer_ = std::move(renderer);

@@ -79,17 +79,21 @@ void MemoryReport::sample(const std::string& scene) {
         int width, height;
         size_t cpuBytes;
         bool uploaded;
+        size_t uploadBytes; // what the renderer reports, else a full RGBA copy
     };
     std::vector<Row> rows;
     eng::Texture::forEachLive([&](eng::Texture& texture) {
         rows.push_back({texture.name(), texture.pixelWidth(), texture.pixelHeight(),
                         texture.hasPixels() ? texture.image().pixels().size() : 0,
-                        texture.rendererHandle != nullptr});
+                        texture.rendererHandle != nullptr,
+                        texture.rendererBytes > 0 ? texture.rendererBytes
+                                                  : 4u * static_cast<size_t>(texture.pixelWidth()) *
+                                                        static_cast<size_t>(texture.pixelHeight())});
     });
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
     double cpu = 0, uploaded = 0;
     for (const Row& row : rows) {
-        const double rgba = 4.0 * row.width * row.height;
+        const double rgba = static_cast<double>(row.uploadBytes);
         cpu += static_cast<double>(row.cpuBytes);
         if (row.uploaded) uploaded += rgba;
         std::snprintf(line, sizeof line, "%-28s %4dx%-4d cpu %5.2f MB  %s", row.name.c_str(), row.width,

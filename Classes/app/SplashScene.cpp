@@ -1,6 +1,8 @@
 // The loading scene's steps, its load counting and the timed hand-over to the menu.
 #include "app/SplashScene.h"
 
+#include <algorithm>
+
 #include "common/GameGlobals.h"
 #include "common/Progress.h"
 #include "engine/audio/Audio.h"
@@ -8,8 +10,19 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture.h"
 #include "engine/io/Log.h"
+#include "menu/MapScene.h"
 #include "scenes/SceneFlow.h"
 #include "scenes/ScreenCover.h"
+
+namespace {
+
+bool isMapTile(const std::string& picture) {
+    for (int index = 0; index < MapTiles::kWorlds * MapTiles::kTilesPerWorld; ++index)
+        if (picture == MapTiles::fileName(index)) return true;
+    return false;
+}
+
+} // namespace
 
 eng::Ptr<eng::Scene> makeSplashScene() {
     return SplashScene::scene();
@@ -70,8 +83,10 @@ void SplashScene::loadResource() {
 }
 
 void SplashScene::timerCallback(eng::Texture* texture) {
-    // In the cache as asked, its pixels on disk until the map prepares them for a level.
-    if (texture && splashPictureParkedUntilPlay(texture->name())) parkPictures({texture->name().c_str()});
+    // In the cache as asked, its pixels on disk until the map prepares them for a level; a map tile
+    // until the map comes near it, unless the map's first frame shows it.
+    if (texture && (splashPictureParkedUntilPlay(texture->name()) || isTileShownLater(texture->name())))
+        parkPictures({texture->name().c_str()});
     loadedCount_ += 1;
     if (loadedCount_ != imagesToLoad_) return;
     loadSoundResources();
@@ -80,6 +95,15 @@ void SplashScene::timerCallback(eng::Texture* texture) {
     handOverStart_ = eng::Director::instance().clock();
     elapsed_ = 0;
     scheduleUpdate();
+}
+
+bool SplashScene::isTileShownLater(const std::string& picture) {
+    if (!eng::TextureCache::instance().isParking() || !isMapTile(picture)) return false;
+    if (!tilesShownFirstKnown_) {
+        tilesShownFirst_ = MapScene::tilesShownFirst();
+        tilesShownFirstKnown_ = true;
+    }
+    return std::ranges::find(tilesShownFirst_, picture) == tilesShownFirst_.end();
 }
 
 void SplashScene::loadSoundResources() {

@@ -6,6 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 
+#include <string>
+#include <vector>
+
 namespace eng {
 class Texture;
 }
@@ -35,8 +38,14 @@ class SplashScene : public eng::Layer {
     static constexpr float kHandOverDelay = 3.0f;
 
   private:
+    /// A map tile that the map's first frame will not show.
+    bool isTileShownLater(const std::string& picture);
+
     eng::Ptr<eng::Sprite> splashSprite_;
     int loadedCount_ = 0;
+    // The map tiles the map will show in its first frame (the others wait on disk, in a window).
+    std::vector<std::string> tilesShownFirst_;
+    bool tilesShownFirstKnown_ = false;
     int imagesToLoad_ = 0;
     float elapsed_ = 0;
     double handOverStart_ = 0;

@@ -70,6 +70,19 @@ float MapScene::lowestMapY() {
     return -(20603 - visibleOrgin.y);
 }
 
+float MapScene::startingMapY(const std::vector<Vec2>& levelPositions, int unlocked) {
+    // The unlocked level's button about the middle of the screen, within the map's ends.
+    if (unlocked < 0 || unlocked >= static_cast<int>(levelPositions.size())) return 0;
+    const float lowest = lowestMapY();
+    const float wanted = 480 - levelPositions[static_cast<size_t>(unlocked)].y + visibleOrgin.y / 2;
+    if (wanted > lowest && wanted < 0) return wanted;
+    return wanted < lowest ? lowest : 0;
+}
+
+std::vector<std::string> MapScene::tilesShownFirst() {
+    return MapTiles::filesOnScreen(startingMapY(readLevelPositions(), ::unlockedLevel()));
+}
+
 bool MapScene::init() {
     if (!eng::Layer::init()) return false;
     setTouchEnabled(true);
@@ -87,21 +100,13 @@ bool MapScene::init() {
     addChild(back, 10);
 
     levelPositions_ = readLevelPositions();
-    const float lowest = lowestMapY();
-    for (size_t i = 0; i < levelPositions_.size(); ++i) {
-        const Vec2 pos = levelPositions_[i];
+    for (const Vec2 pos : levelPositions_) {
         auto pedestal = eng::Sprite::createFromFrame("level_bottom.png");
         pedestal->setPosition(pos.x + 3, pos.y - 45);
         pedestal->setScale(0.8f);
         mapLayer->addChild(pedestal, 1);
-        if (static_cast<int>(i) == unlockedLevel) {
-            const float wanted = 480 - pos.y + visibleOrgin.y / 2;
-            if (wanted > lowest && wanted < 0)
-                mapLayer->setPosition(0, wanted);
-            else if (wanted < lowest)
-                mapLayer->setPosition(0, lowest);
-        }
     }
+    mapLayer->setPosition(0, startingMapY(levelPositions_, unlockedLevel));
 
     levelButtons = generateLevelsOnMap();
     addLevelMenu();

@@ -68,6 +68,11 @@ class MapScene : public eng::Layer, public SocialScene {
 
     /// The lowest allowed y of `mapLayer` (exclusive): −(20603 − visibleOrgin.y).
     static float lowestMapY();
+    /// Where the map layer stands at set-up: the unlocked level's button about the middle of the
+    /// screen (0, the map's bottom, without one).
+    static float startingMapY(const std::vector<eng::Vec2>& levelPositions, int unlockedLevel);
+    /// The tiles the map shows in its first frame, for the saved progress as it stands now.
+    static std::vector<std::string> tilesShownFirst();
     /// Stars and target score shown by the level popup for a best score and three thresholds.
     struct PopupTarget {
         int stars;

@@ -14,7 +14,28 @@ namespace {
 constexpr float kLoadAhead = 1.0f;
 constexpr float kKeep = 2.0f;
 
+// A tile's bottom in the map layer, `index` 0 to 24 from the bottom.
+float tileBottom(int index) {
+    return MapTiles::kWorldHeight * static_cast<float>(index / MapTiles::kTilesPerWorld) +
+           MapTiles::kTileHeight * static_cast<float>(index % MapTiles::kTilesPerWorld);
+}
+
+// How far a tile of that height lies from the screen, in layer units (0 when it shows).
+float distanceFromScreen(float bottom, float height, const eng::Rect& screen) {
+    const float top = bottom + height;
+    return top < screen.minY() ? screen.minY() - top : bottom > screen.maxY() ? bottom - screen.maxY() : 0;
+}
+
 } // namespace
+
+std::vector<std::string> MapTiles::filesOnScreen(float layerY) {
+    const eng::Rect screen = visibleArea();
+    std::vector<std::string> files;
+    for (int index = 0; index < kWorlds * kTilesPerWorld; ++index)
+        if (distanceFromScreen(tileBottom(index) + layerY, kTileSize.height, screen) == 0)
+            files.push_back(fileName(index));
+    return files;
+}
 
 std::string MapTiles::fileName(int index) {
     char name[32];
@@ -28,14 +49,13 @@ MapTiles::MapTiles(eng::Layer& layer) : self_(std::make_shared<MapTiles*>(this))
     for (int index = 0; index < kWorlds * kTilesPerWorld; ++index) {
         Tile tile;
         tile.file = fileName(index);
-        tile.bottom = kWorldHeight * static_cast<float>(index / kTilesPerWorld) +
-                      kTileHeight * static_cast<float>(index % kTilesPerWorld);
+        tile.bottom = tileBottom(index);
         // The painting continues mirrored past its sides on a screen wider than 2:3.
         for (float side : wide ? std::vector<float>{0, -1, 1} : std::vector<float>{0}) {
             auto sprite = eng::Sprite::create();
-            sprite->setContentSize(tileSize_);
+            sprite->setContentSize(kTileSize);
             sprite->setAnchorPoint(eng::Vec2(0.5f, 0));
-            sprite->setPosition(320 + side * tileSize_.width, tile.bottom);
+            sprite->setPosition(320 + side * kTileSize.width, tile.bottom);
             if (side != 0) sprite->setScaleX(-1);
             layer.addChild(sprite, 0);
             tile.sprites.push_back(sprite);
@@ -59,11 +79,7 @@ void MapTiles::place(float layerY, bool atOnce) {
     const float height = screen.size.height;
     auto& cache = eng::TextureCache::instance();
     for (Tile& tile : tiles_) {
-        // The tile's distance from the screen, in layer units (0 when it shows).
-        const float bottom = tile.bottom + layerY, top = bottom + tileSize_.height;
-        const float distance = top < screen.minY()      ? screen.minY() - top
-                               : bottom > screen.maxY() ? bottom - screen.maxY()
-                                                        : 0;
+        const float distance = distanceFromScreen(tile.bottom + layerY, kTileSize.height, screen);
         if (tile.holds || tile.asked) {
             if (distance > kKeep * height) letGo(tile);
             continue;
@@ -105,7 +121,7 @@ void MapTiles::letGo(Tile& tile) {
     tile.holds = false;
     for (const auto& sprite : tile.sprites) {
         sprite->setSpriteFrame(eng::SpriteFrame::createPlaceholder(tile.file));
-        sprite->setContentSize(tileSize_);
+        sprite->setContentSize(kTileSize);
     }
     eng::TextureCache::instance().remove(tile.file);
 }

@@ -31,6 +31,8 @@ class MapTiles {
     void place(float layerY, bool atOnce);
     /// Lets every tile go now (the map is being left; its scene may outlive the change a while).
     void releaseAll();
+    /// The files of the tiles on screen with the layer standing at `layerY`.
+    static std::vector<std::string> filesOnScreen(float layerY);
     /// The tile's file name ("world01_01.png" ...), `index` 0 to 24 bottom to top.
     static std::string fileName(int index);
     /// Whether tile `index` holds its picture now.
@@ -49,7 +51,7 @@ class MapTiles {
     void letGo(Tile& tile);
 
     std::vector<Tile> tiles_;
-    eng::Size tileSize_{640, 904};
+    static constexpr eng::Size kTileSize{640, 904};
     // Completions of loads still on their way find out through this whether the map is there.
     std::shared_ptr<MapTiles*> self_;
 };

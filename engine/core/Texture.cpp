@@ -113,6 +113,7 @@ void Texture::releaseRendererHandle() {
     }
     rendererHandle = nullptr;
     rendererVersion = 0;
+    rendererBytes = 0;
 }
 
 void Texture::forEachLive(const std::function<void(Texture&)>& visit) {

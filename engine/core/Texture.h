@@ -60,6 +60,8 @@ class Texture : public Ref {
     void* rendererHandle = nullptr;
     uint64_t rendererVersion = 0;
     std::function<void(void*)> rendererRelease;
+    /// Renderer-owned: the bytes its copies take (for memory reports; 0 without a handle).
+    size_t rendererBytes = 0;
     /// Frees the renderer's handle now (renderer shutdown) and clears the slot.
     void releaseRendererHandle();
     /// Visits every texture alive, e.g. so a renderer can drop its handles before it goes away.

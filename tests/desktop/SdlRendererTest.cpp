@@ -388,3 +388,60 @@ TEST(SdlRenderer, AWindowFreesThePixelsItHoldsAndTheyComeBackWhenNeeded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdlRenderer, AWindowSmallerThanTheDesignHoldsPicturesAtItsOwnScale) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 64, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        // 128 × 128 in quarters, shown through a 64-pixel window: the upload is 64 × 64 and a
+        // quad of one quarter still shows that quarter (the blit reads the reduced texels).
+        eng::Image image(128, 128);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                image.setPixel(x, y, y < 64 ? (x < 64 ? kRed : kGreen) : (x < 64 ? kBlue : kWhite));
+        auto picture = eng::Texture::createFromImage(std::move(image), "quarters");
+        auto screen = eng::SdlRenderer::forWindow(window, false);
+        ASSERT_TRUE(screen);
+        screen->setUploadsAtDisplayScale(true);
+        auto drawQuarter = [&](eng::Size design, Rect source) {
+            Vec2 c[4];
+            corners(c, 0, 0, design.width, design.height);
+            screen->beginFrame(design, {0, 0, 0, 255});
+            screen->drawQuad(picture.get(), source, c, {255, 255, 255, 255});
+            screen->endFrame();
+        };
+        auto pixelAt = [&](int x, int y) {
+            uint32_t rgba = 0;
+            const SDL_Rect one{x, y, 1, 1};
+            EXPECT_EQ(SDL_RenderReadPixels(screen->sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA8888, &rgba, 4),
+                      0);
+            return rgba;
+        };
+        drawQuarter({128, 128}, {64, 0, 64, 64}); // the green quarter over the whole window
+        EXPECT_EQ(picture->rendererBytes, 64u * 64 * 4);
+        const int points[][2] = {{1, 1}, {62, 1}, {1, 62}, {62, 62}, {32, 32}};
+        for (const auto& p : points)
+            EXPECT_EQ(pixelAt(p[0], p[1]), kGreen) << p[0] << "," << p[1];
+        drawQuarter({128, 128}, {0, 64, 64, 64}); // blue
+        EXPECT_EQ(pixelAt(32, 32), kBlue);
+
+        // The window now shows the design at full size: the picture comes again, whole.
+        drawQuarter({64, 64}, {64, 64, 64, 64});
+        EXPECT_EQ(picture->rendererBytes, 128u * 128 * 4);
+        EXPECT_EQ(pixelAt(32, 32), kWhite);
+
+        // Off, as offscreen frames have it: whole pictures whatever the scale.
+        screen->setUploadsAtDisplayScale(false);
+        drawQuarter({128, 128}, {0, 0, 64, 64});
+        EXPECT_EQ(picture->rendererBytes, 128u * 128 * 4);
+        EXPECT_EQ(pixelAt(32, 32), kRed);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace

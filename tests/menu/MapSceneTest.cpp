@@ -239,6 +239,30 @@ TEST_F(MapSceneTest, HoldsTheTilesNearTheScreenOnlyAndLetsThemAllGoWithTheMap) {
             << MapTiles::fileName(i) << " stayed after the map";
 }
 
+TEST_F(MapSceneTest, TheTilesForetoldForTheFirstFrameAreTheOnesItShows) {
+    // The loading scene keeps only these decoded for the map (a window parks the rest): a wrong
+    // forecast would decode tiles inside the map's first frame or hold ones it never shows.
+    for (int unlocked : {0, 1, 3, kLevels - 1, kLevels}) {
+        SCOPED_TRACE("unlocked " + std::to_string(unlocked));
+        eng::Settings::instance().setInt("LUMORA_UNLOCKED_LEVEL_KEY", unlocked);
+        const std::vector<std::string> foretold = MapScene::tilesShownFirst();
+        run(MapScene::scene());
+        MapScene* map = mapLayer();
+        ASSERT_NE(map, nullptr);
+        std::vector<std::string> shown;
+        for (int i = 0; i < 25; ++i) {
+            const float bottom = 4265.0f * static_cast<float>(i / 5) + 900.0f * static_cast<float>(i % 5) +
+                                 map->mapLayer->position().y;
+            if (bottom < 960 && bottom + 904 > 0) {
+                shown.push_back(MapTiles::fileName(i));
+                EXPECT_TRUE(map->tiles->holds(i)) << MapTiles::fileName(i);
+            }
+        }
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(foretold, shown);
+    }
+}
+
 TEST_F(MapSceneTest, ASecondTapDuringTheButtonsPressOpensNoSecondPopup) {
     run(MapScene::scene());
     MapScene* map = mapLayer();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Texture.h"
 #include "engine/io/Log.h"
+#include "engine/render/Downscale.h"
 
 #include <SDL.h>
 
@@ -21,10 +22,18 @@ struct UploadSet {
         SDL_Renderer* owner;
         SDL_Texture* texture;
         uint64_t version;
-        int width, height;
+        int width, height;             // the picture's own size when uploaded
+        int uploadWidth, uploadHeight; // the texture's (smaller when reduced to the screen)
     };
     std::vector<Upload> uploads;
 };
+
+size_t bytesOf(const UploadSet& set) {
+    size_t bytes = 0;
+    for (const auto& upload : set.uploads)
+        bytes += static_cast<size_t>(upload.uploadWidth) * upload.uploadHeight * 4;
+    return bytes;
+}
 
 void releaseUploads(void* handle) {
     auto* set = static_cast<UploadSet*>(handle);
@@ -95,6 +104,7 @@ void SdlRenderer::dropTextures() {
             SDL_DestroyTexture(upload.texture);
             return true;
         });
+        texture.rendererBytes = bytesOf(*set);
         if (set->uploads.empty()) texture.releaseRendererHandle();
     });
 }
@@ -123,6 +133,12 @@ void SdlRenderer::beginFrame(Size design, Color4 clear) {
     originY_ = std::floor((static_cast<float>(outH) - viewH) / 2);
     viewport_ = {static_cast<int>(originX_), static_cast<int>(originY_), static_cast<int>(std::lround(viewW)),
                  static_cast<int>(std::lround(viewH))};
+    if (atDisplayScale_) {
+        // A window grown past the scale its pictures were reduced to gets them again, sharper.
+        const float wanted = std::min(1.0f, scale_);
+        if (uploadScale_ > 0 && wanted > uploadScale_ * 1.02f) dropTextures();
+        if (wanted > uploadScale_) uploadScale_ = wanted;
+    }
     clips_.clear();
     clipEmpty_ = false;
     batchVertices_.clear();
@@ -223,29 +239,70 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     // Only now: a texture whose pixels were released decodes its file again here.
     const Image& image = texture.image();
     if (image.empty()) return nullptr;
-    if (it != set->uploads.end() && (it->width != image.width() || it->height != image.height())) {
+    int uploadWidth = image.width(), uploadHeight = image.height();
+    reducedSize(uploadWidth, uploadHeight);
+    if (it != set->uploads.end() && (it->width != image.width() || it->height != image.height() ||
+                                     it->uploadWidth != uploadWidth || it->uploadHeight != uploadHeight)) {
         SDL_DestroyTexture(it->texture);
         set->uploads.erase(it);
         it = set->uploads.end();
     }
     if (it == set->uploads.end()) {
         SDL_Texture* created = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                                 image.width(), image.height());
+                                                 uploadWidth, uploadHeight);
         if (!created) {
             log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
         if (smooth_) SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
-        set->uploads.push_back({renderer_, created, 0, image.width(), image.height()});
+        set->uploads.push_back(
+            {renderer_, created, 0, image.width(), image.height(), uploadWidth, uploadHeight});
         it = set->uploads.end() - 1;
     }
     drawBatch(); // it may hold this texture's old pixels
-    // A strip of rows at a time: an indexed picture becomes RGBA only for its strip (a whole RGBA
-    // copy of a map tile or a background would be megabytes more at the busiest moment), and a
-    // window's renderer, which lets the texture's pixels go after the upload, gives back each
-    // strip's memory as soon as the driver holds it, so a sheet never exists twice over.
-    constexpr int kStripBytes = 256 * 1024;
+    const bool uploaded = uploadWidth == image.width() && uploadHeight == image.height()
+                              ? uploadRows(texture, it->texture)
+                              : uploadReduced(texture, it->texture, uploadWidth, uploadHeight);
+    if (!uploaded) {
+        log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
+        if (releasesPixels_) texture.releasePixels(); // what is left of them is decoded again
+        return nullptr;
+    }
+    it->version = texture.version();
+    texture.rendererBytes = bytesOf(*set);
+    // The window's renderer now holds the picture; the texture decodes its file again should
+    // another renderer, a lost device or a reload need the pixels.
+    if (releasesPixels_) texture.releasePixels();
+    return it->texture;
+}
+
+void SdlRenderer::reducedSize(int& width, int& height) const {
+    // Small pictures (text, icons) cost little and would lose the most to rounding.
+    constexpr int kSmallestReduced = 64;
+    if (!atDisplayScale_ || width < kSmallestReduced || height < kSmallestReduced) return;
+    float scale = uploadScale_;
+    if (scale <= 0) {
+        // Before the first frame: the design's width across the output, as the fixed-width
+        // layout will show it.
+        int outW = 0, outH = 0;
+        outputSize(outW, outH);
+        scale = std::min(static_cast<float>(outW) / std::max(design_.width, 1.0f),
+                         static_cast<float>(outH) / std::max(design_.height, 1.0f));
+    }
+    if (scale <= 0 || scale >= 1) return;
+    width = std::max(1, static_cast<int>(std::lround(width * scale)));
+    height = std::max(1, static_cast<int>(std::lround(height * scale)));
+}
+
+// A strip of rows at a time: an indexed picture becomes RGBA only for its strip (a whole RGBA
+// copy of a map tile or a background would be megabytes more at the busiest moment), and a
+// window's renderer, which lets the texture's pixels go after the upload, gives back each
+// strip's memory as soon as the driver holds it, so a sheet never exists twice over.
+constexpr int kStripBytes = 256 * 1024;
+
+bool SdlRenderer::uploadRows(Texture& texture, SDL_Texture* target) {
+    const Image& image = texture.image();
     const int rowsPerStrip = image.isIndexed() || releasesPixels_
                                  ? std::max(1, kStripBytes / (image.width() * 4))
                                  : image.height();
@@ -253,18 +310,25 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     for (int row = 0; row < image.height(); row += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, image.height() - row);
         const SDL_Rect area{0, row, image.width(), rows};
-        if (SDL_UpdateTexture(it->texture, &area, image.rgbaRows(row, rows, strip), image.width() * 4) != 0) {
-            log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
-            if (releasesPixels_) texture.releasePixels(); // what is left of them is decoded again
-            return nullptr;
-        }
+        if (SDL_UpdateTexture(target, &area, image.rgbaRows(row, rows, strip), image.width() * 4) != 0)
+            return false;
         if (releasesPixels_) texture.discardRowsBefore(row + rows);
     }
-    it->version = texture.version();
-    // The window's renderer now holds the picture; the texture decodes its file again should
-    // another renderer, a lost device or a reload need the pixels.
-    if (releasesPixels_) texture.releasePixels();
-    return it->texture;
+    return true;
+}
+
+bool SdlRenderer::uploadReduced(Texture& texture, SDL_Texture* target, int width, int height) {
+    DownscaledRows reduced(texture.image(), width, height);
+    const int rowsPerStrip = std::max(1, kStripBytes / (width * 4));
+    std::vector<uint8_t> strip(static_cast<size_t>(rowsPerStrip) * width * 4);
+    for (int row = 0; row < height; row += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, height - row);
+        reduced.next(rows, strip.data());
+        const SDL_Rect area{0, row, width, rows};
+        if (SDL_UpdateTexture(target, &area, strip.data(), width * 4) != 0) return false;
+        if (releasesPixels_) texture.discardRowsBefore(reduced.sourceRowsDone());
+    }
+    return true;
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4],
@@ -299,7 +363,17 @@ void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, con
         batchQuad(sdlTexture, vertices);
         return;
     }
-    drawSoftwareQuad(sdlTexture, sourcePixels, vertices, tint);
+    Rect source = sourcePixels;
+    int uploadW = 0, uploadH = 0;
+    if (sdlTexture && SDL_QueryTexture(sdlTexture, nullptr, nullptr, &uploadW, &uploadH) == 0 &&
+        (uploadW != texture->pixelWidth() || uploadH != texture->pixelHeight())) {
+        // A blit takes texels of the upload, which was reduced to the screen.
+        const float sx = static_cast<float>(uploadW) / static_cast<float>(texture->pixelWidth());
+        const float sy = static_cast<float>(uploadH) / static_cast<float>(texture->pixelHeight());
+        source =
+            Rect(source.minX() * sx, source.minY() * sy, source.size.width * sx, source.size.height * sy);
+    }
+    drawSoftwareQuad(sdlTexture, source, vertices, tint);
 }
 
 void SdlRenderer::batchQuad(SDL_Texture* texture, const SDL_Vertex vertices[4]) {

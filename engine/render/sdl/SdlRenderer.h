@@ -60,6 +60,15 @@ class SdlRenderer : public Renderer {
         drawBatch();
         batches_ = on;
     }
+    /// On: pictures of at least 64 pixels a side are uploaded reduced to the scale at which the
+    /// output shows the design, when that is below one (a window smaller than the design), and
+    /// uploaded again when the output grows past it. Quads take the same part of each picture; the
+    /// driver holds no texels the screen cannot show. Off by default (offscreen frames stay exact).
+    void setUploadsAtDisplayScale(bool on) {
+        if (on != atDisplayScale_) dropTextures();
+        atDisplayScale_ = on;
+        uploadScale_ = 0;
+    }
     /// SDL_RenderGeometry calls that batches took in the current or last frame.
     size_t batchesDrawn() const { return batchesDrawn_; }
     /// SDL's renderer (tests, diagnostics).
@@ -76,6 +85,11 @@ class SdlRenderer : public Renderer {
     void applyClip();
     PixelRect toPixels(const Rect& world) const;
     void dropTextures();
+    /// The size a picture of width × height is uploaded at (reduced to the display's scale).
+    void reducedSize(int& width, int& height) const;
+    /// Uploads the picture's rows as they are / area-averaged to width × height, in strips.
+    bool uploadRows(Texture& texture, SDL_Texture* target);
+    bool uploadReduced(Texture& texture, SDL_Texture* target, int width, int height);
     /// Adds a quad to the batch, first drawing the batch when it holds another texture.
     void batchQuad(SDL_Texture* texture, const SDL_Vertex vertices[4]);
     /// Draws the quads batched so far in one call.
@@ -96,6 +110,8 @@ class SdlRenderer : public Renderer {
     bool smooth_ = false;
     bool releasesPixels_ = false; // a window's uploads stand in for the textures' own pixels
     bool batches_ = false;        // an accelerated renderer: quads go out in batches
+    bool atDisplayScale_ = false; // pictures uploaded reduced to the output's scale
+    float uploadScale_ = 0;       // the scale they are reduced to (0: none chosen yet)
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
