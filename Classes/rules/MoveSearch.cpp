@@ -37,54 +37,6 @@ bool keepsSwap(Board& board, Pos a, Pos b) {
     return kept;
 }
 
-// The squares that continue a run of each type that may start one (a colour or the colours
-// jewel), a byte of columns a row, with two empty rows below and above so that looks two rows
-// off need no bounds: the scan of every swap tests a swap's lines with a few bit operations
-// instead of reading the squares around it. A square continues a run as joinsRun says: it holds
-// the type, is no hole, not iced and no colours special.
-class RunLanes {
-  public:
-    explicit RunLanes(const Board& board) {
-        for (int row = 0; row < kBoardRows; ++row) {
-            for (int col = 0; col < kBoardCols; ++col) {
-                const Square& s = board.slot(row, col);
-                const bool joins = s.exists && !s.iced() && s.special != SPECIAL_COLORS &&
-                                   (isColorJewel(s.jewel) || s.jewel == JEWEL_COLORS);
-                if (joins)
-                    lanes_[static_cast<size_t>(s.jewel)][static_cast<size_t>(row + kMargin)] |= 1u << col;
-            }
-        }
-    }
-
-    /// inLineOfThree at `to` once `moved` (a colour or a colours jewel) has come there from the
-    /// neighbour `from`, which then holds `left`, the occupant `to` had; both squares uncovered.
-    bool linesUpAfterSwap(Pos to, Pos from, const Square& moved, const Square& left) const {
-        const auto type = static_cast<int>(moved.jewel);
-        const auto& lane = lanes_[static_cast<size_t>(type)];
-        unsigned alongRow = lane[static_cast<size_t>(to.row + kMargin)] | (1u << to.col);
-        unsigned alongCol = 1u << kMargin; // rows to.row - 2 to to.row + 2 as bits 0 to 4
-        for (int d : {-2, -1, 1, 2})
-            alongCol |= ((lane[static_cast<size_t>(to.row + kMargin + d)] >> to.col) & 1u) << (kMargin + d);
-        // The square the moved occupant came from holds the other one now.
-        const unsigned leftJoins = left.jewel == type && left.special != SPECIAL_COLORS;
-        if (from.row == to.row) {
-            alongRow = (alongRow & ~(1u << from.col)) | (leftJoins << from.col);
-        } else {
-            const int bit = kMargin + from.row - to.row;
-            alongCol = (alongCol & ~(1u << bit)) | (leftJoins << bit);
-        }
-        return threeThrough(alongRow, to.col) || threeThrough(alongCol, kMargin);
-    }
-
-  private:
-    static constexpr int kMargin = 2;
-    // Three set bits in a line through bit i (they start at bit i - 2, i - 1 or i).
-    static bool threeThrough(unsigned bits, int i) {
-        return (bits & (bits >> 1) & (bits >> 2) & ((7u << i) >> 2)) != 0;
-    }
-    std::array<std::array<uint8_t, kBoardRows + 2 * kMargin>, JEWEL_COLORS + 1> lanes_{};
-};
-
 } // namespace
 
 std::optional<Move> findMoveAround(const Board& board, int r, int c) {
@@ -184,8 +136,9 @@ std::vector<Move> acceptedSwaps(const Board& board) {
                 } else {
                     // Neither fires: the swap is kept for a run through either square (both are
                     // uncovered, so each occupant may start one there as it may here).
-                    kept = (second->canMatch() && lanes.linesUpAfterSwap(here, next, *second, *first)) ||
-                           (first->canMatch() && lanes.linesUpAfterSwap(next, here, *first, *second));
+                    kept =
+                        (second->canMatch() && lanes.inLineOfThreeAfterSwap(here, next, *second, *first)) ||
+                        (first->canMatch() && lanes.inLineOfThreeAfterSwap(next, here, *first, *second));
                 }
                 if (kept) moves.push_back({here, next});
             }
