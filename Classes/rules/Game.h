@@ -180,29 +180,44 @@ class Game {
     /// occupant; empty while it has not moved), and for a new jewel the height it was dealt at.
     /// Every step of a wave takes the occupant at least a row lower, so a path holds at most its
     /// starting point (or the spot above the column) and one square a row: it is kept inline,
-    /// and a wave's moves allocate nothing.
+    /// and a wave's moves allocate nothing. Its points take a byte a coordinate: the game's
+    /// eighty tracks stay small enough to sit in the cache beside the board, and a copy of a
+    /// game is short.
     struct Track {
-        std::array<PathPoint, kBoardRows + 1> points{};
+        struct Point {
+            int8_t row = 0;
+            int8_t col = 0;
+        };
+        std::array<Point, kBoardRows + 1> points{};
         int size = 0;
         int startY = 0;
         float stepSeconds = 0; ///< the seconds of its steps so far, added up as they were taken
         bool empty() const { return size == 0; }
-        const PathPoint* begin() const { return points.data(); }
-        const PathPoint* end() const { return points.data() + size; }
-        const PathPoint& front() const { return points[0]; }
-        const PathPoint& back() const { return points[static_cast<size_t>(size - 1)]; }
+        PathPoint operator[](int i) const {
+            const Point& p = points[static_cast<size_t>(i)];
+            return {p.row, p.col};
+        }
+        PathPoint front() const { return (*this)[0]; }
+        PathPoint back() const { return (*this)[size - 1]; }
+        static Point pointOf(PathPoint p) { return {static_cast<int8_t>(p.row), static_cast<int8_t>(p.col)}; }
         void push_back(PathPoint p) {
-            if (size < static_cast<int>(points.size())) points[static_cast<size_t>(size++)] = p;
+            if (size < static_cast<int>(points.size())) points[static_cast<size_t>(size++)] = pointOf(p);
         }
         /// A step to p that takes `seconds`.
         void push_back(PathPoint p, float seconds) {
             if (size == static_cast<int>(points.size())) return;
-            points[static_cast<size_t>(size++)] = p;
+            points[static_cast<size_t>(size++)] = pointOf(p);
             stepSeconds += seconds;
         }
         void clear() {
             size = 0;
             stepSeconds = 0;
+        }
+        /// The path as an event lists it.
+        void copyTo(std::vector<PathPoint>& path) const {
+            path.clear();
+            for (int i = 0; i < size; ++i)
+                path.push_back((*this)[i]);
         }
     };
     std::array<Track, kBoardRows * kBoardCols> tracks_{};

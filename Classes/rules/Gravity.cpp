@@ -66,7 +66,7 @@ void extendDown(Game::Track& path, int col, const std::array<int, kBoardRows>& r
     for (int k = from; k >= to && size < static_cast<int>(path.points.size()); --k) {
         const PathPoint next{rows[static_cast<size_t>(k)], col};
         seconds += kStepSeconds.fall[static_cast<size_t>(prev.row - next.row)];
-        path.points[static_cast<size_t>(size++)] = next;
+        path.points[static_cast<size_t>(size++)] = Game::Track::pointOf(next);
         prev = next;
     }
     path.size = size;
@@ -80,14 +80,14 @@ float pathSeconds(const Game::Track& path, int startY) {
     if (path.size <= 1) return 0;
     if (!(path.front() == kSpawnPoint)) return path.stepSeconds;
     // A new jewel (the spot above the column comes first only): the drop, then its steps.
-    const PathPoint first = path.points[1];
+    const PathPoint first = path[1];
     const PathPoint last = path.back();
     float drop = static_cast<float>(startY) - squareY(last.row);
     if (first.row != last.row) drop -= static_cast<float>(first.row - last.row) * kSquareSize;
     float total = 0;
     total += drop * kSpawnSecondsPerSquare / kSquareSize;
-    for (const PathPoint* at = path.begin() + 2; at < path.end(); ++at)
-        total += stepSeconds(at[-1], *at);
+    for (int i = 2; i < path.size; ++i)
+        total += stepSeconds(path[i - 1], path[i]);
     return total;
 }
 
@@ -353,7 +353,7 @@ void Game::onFillLoopCompleted() {
             if (recordsPaths && t.size > 1 && keeps(kind)) {
                 Event& e = emit(kind, 0, {row, col});
                 e.seconds = seconds;
-                e.path.assign(t.begin(), t.end());
+                t.copyTo(e.path);
                 if (spawned) e.startHeight = static_cast<float>(t.startY);
             }
             t.clear();

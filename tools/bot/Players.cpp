@@ -165,20 +165,58 @@ class SquareFlags {
     std::array<uint16_t, kBoardCols> columns_{};
 };
 
-// What clearing the flagged squares of `board` promises: the layers on them, the blockers beside
-// them, the specials set off and the treasure items brought down (an item comes down one row for
-// each cleared square below it, and leaves the board when that brings it to the bottom of its
-// column). Only the columns holding a flagged square are looked at. Returns the squares cleared.
-int weighCleared(const rules::Board& board, bool withItems, const SquareFlags& cleared, TurnOutcome& out) {
-    SquareFlags hitBeside{};
+// Whether the board holds a treasure item (a swap and a fall move items, they never add one).
+bool holdsItems(const rules::Board& board) {
+    for (int r = 0; r < kBoardRows; ++r)
+        for (int c = 0; c < kBoardCols; ++c)
+            if (const rules::Square& s = board.slot(r, c); s.exists && isTreasureItem(s.jewel)) return true;
+    return false;
+}
+
+// The board a shortlist's estimates are played out on: a copy of the board (each estimate puts
+// back what it changed before it returns, so one copy serves every move), and what no estimate
+// changes, a bit a row in a word a column: the squares, the locked ones and the blockers (a
+// swap moves neither, a run clears neither) and the empty ones before any run.
+struct EstimateBoard {
+    explicit EstimateBoard(const rules::Board& start)
+        : original(start), board(start), withItems(holdsItems(start)) {
+        for (int c = 0; c < kBoardCols; ++c) {
+            for (int r = 0; r < kBoardRows; ++r) {
+                const rules::Square& s = start.slot(r, c);
+                squares[static_cast<size_t>(c)] |= static_cast<unsigned>(s.exists) << r;
+                locked[static_cast<size_t>(c)] |= static_cast<unsigned>(s.exists & s.locked()) << r;
+                blockers[static_cast<size_t>(c)] |= static_cast<unsigned>(s.exists & isBlocker(s.jewel)) << r;
+                empty[static_cast<size_t>(c)] |= static_cast<unsigned>(s.exists & s.empty()) << r;
+            }
+        }
+    }
+    const rules::Board& original;
+    rules::Board board;
+    const bool withItems;
+    std::array<unsigned, kBoardCols> squares{};
+    std::array<unsigned, kBoardCols> locked{};
+    std::array<unsigned, kBoardCols> blockers{};
+    std::array<unsigned, kBoardCols> empty{};
+};
+
+// What clearing the flagged squares of the estimate's board promises: the layers on them, the
+// blockers beside them, the specials set off and the treasure items brought down (an item comes
+// down one row for each cleared square below it, and leaves the board when that brings it to the
+// bottom of its column). Only the columns holding a flagged square are looked at. Returns the
+// squares cleared.
+int weighCleared(const EstimateBoard& on, const SquareFlags& cleared, TurnOutcome& out) {
+    const rules::Board& board = on.board;
+    std::array<unsigned, kBoardCols> beside{}; // the squares beside a cleared one, a column each
     int count = 0;
     for (int c = 0; c < kBoardCols; ++c) {
         const unsigned rows = cleared.column(c);
         if (rows == 0) continue;
-        if (withItems) {
-            int bottom = 0; // the column's lowest square (it has one: a flagged square)
-            while (!board.slot(bottom, c).exists)
-                ++bottom;
+        beside[static_cast<size_t>(c)] |= (rows << 1) | (rows >> 1);
+        if (c > 0) beside[static_cast<size_t>(c) - 1] |= rows;
+        if (c + 1 < kBoardCols) beside[static_cast<size_t>(c) + 1] |= rows;
+        if (on.withItems) {
+            const int bottom =
+                std::countr_zero(on.squares[static_cast<size_t>(c)]); // it has a flagged square
             for (int r = bottom + 1; r < kBoardRows; ++r) {
                 const rules::Square& s = board.slot(r, c);
                 if (!s.exists || !isTreasureItem(s.jewel)) continue;
@@ -195,33 +233,50 @@ int weighCleared(const rules::Board& board, bool withItems, const SquareFlags& c
             out.blockersCleared += (s.fg != FG_NONE ? 1 : 0) + (s.special == SPECIAL_ICE_BOMB ? 1 : 0);
             // A special caught in a run goes off; what it sweeps is not known without playing it.
             out.specialsMade += isFiringSpecial(s.special) ? 1 : 0;
-            auto blockerBeside = [&](int row, int col) {
-                const rules::Square* near = board.at(row, col);
-                if (!near || !isBlocker(near->jewel) || hitBeside(row, col)) return;
-                hitBeside.set(row, col);
-                ++out.blockersCleared;
-            };
-            blockerBeside(r, c - 1);
-            blockerBeside(r, c + 1);
-            blockerBeside(r - 1, c);
-            blockerBeside(r + 1, c);
         }
     }
+    // Each blocker beside a cleared square takes one blow (blockers neither fall nor clear in a run).
+    for (int c = 0; c < kBoardCols; ++c)
+        if (const unsigned hit = beside[static_cast<size_t>(c)] & on.blockers[static_cast<size_t>(c)];
+            hit != 0)
+            out.blockersCleared += std::popcount(hit);
     return count;
 }
 
 // Empties the cleared squares and lets what stands above them fall straight down (a lock, a
 // blocker or a hole stops the fall; nothing slides and nothing new comes in). Flags the
 // squares whose occupant moved.
-SquareFlags fallInto(rules::Board& board, const SquareFlags& cleared) {
+SquareFlags fallInto(EstimateBoard& on, const SquareFlags& cleared) {
+    rules::Board& board = on.board;
     SquareFlags moved{};
     for (int c = 0; c < kBoardCols; ++c) {
-        if (!cleared.inColumn(c)) continue;
-        for (int r = 0; r < kBoardRows; ++r) {
-            if (!cleared(r, c)) continue;
-            rules::Square& s = *board.at(r, c);
+        const unsigned clearedRows = cleared.column(c);
+        if (clearedRows == 0) continue;
+        for (unsigned bits = clearedRows; bits != 0; bits &= bits - 1) {
+            rules::Square& s = board.slot(std::countr_zero(bits), c);
             s.jewel = JEWEL_EMPTY;
             s.special = SPECIAL_NONE;
+        }
+        const auto col = static_cast<size_t>(c);
+        const unsigned empty = on.empty[col] | clearedRows;
+        const unsigned fromLowestEmpty = on.squares[col] & ~((1u << std::countr_zero(empty)) - 1);
+        if (((on.locked[col] | on.blockers[col]) & fromLowestEmpty) == 0) {
+            // Nothing there is locked and every piece may fall: each, from the bottom up, lands on
+            // the lowest empty square below it that no hole separates it from (the walk below
+            // moves them so, square by square).
+            unsigned free = empty;
+            for (unsigned pieces = fromLowestEmpty & ~empty; pieces != 0; pieces &= pieces - 1) {
+                const int r = std::countr_zero(pieces);
+                const unsigned below = (1u << r) - 1;
+                const unsigned holesBelow = ~on.squares[col] & below;
+                const unsigned landings = free & below & ~((1u << std::bit_width(holesBelow)) - 1);
+                if (landings == 0) continue;
+                const int to = std::countr_zero(landings);
+                rules::exchangeOccupants(board.slot(to, c), board.slot(r, c));
+                free = (free & ~(1u << to)) | (1u << r);
+                moved.set(to, c);
+            }
+            continue;
         }
         for (int r = 0; r < kBoardRows; ++r) {
             rules::Square* gap = board.at(r, c);
@@ -238,19 +293,10 @@ SquareFlags fallInto(rules::Board& board, const SquareFlags& cleared) {
     return moved;
 }
 
-// Whether the board holds a treasure item (a swap and a fall move items, they never add one).
-bool holdsItems(const rules::Board& board) {
-    for (int r = 0; r < kBoardRows; ++r)
-        for (int c = 0; c < kBoardCols; ++c)
-            if (const rules::Square& s = board.slot(r, c); s.exists && isTreasureItem(s.jewel)) return true;
-    return false;
-}
-
-// The estimate of `move` on `board`, played out on `swapped`, a copy of it: the estimate puts
-// back from `board` what it changed before it returns, so one copy serves every move of a
-// shortlist.
-TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bool withItems,
-                            rules::Move move) {
+// The estimate of `move`, played out on the estimate's board and put back.
+TurnOutcome estimateOnBoard(EstimateBoard& on, rules::Move move) {
+    const rules::Board& board = on.original;
+    rules::Board& swapped = on.board;
     TurnOutcome out;
     const rules::Square* first = board.at(move.from);
     const rules::Square* second = board.at(move.to);
@@ -280,10 +326,10 @@ TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bo
         else if (longest == 4 || (row.size() >= 3 && col.size() >= 3))
             out.specialsMade += 1;
     }
-    int clearedCount = weighCleared(swapped, withItems, cleared, out);
+    int clearedCount = weighCleared(on, cleared, out);
     // One wave of the cascade: the jewels above fall into the gaps, and those that then stand in
     // a line of three clear too (the jewels that fall in from outside are never seen).
-    const SquareFlags moved = fallInto(swapped, cleared);
+    const SquareFlags moved = fallInto(on, cleared);
     SquareFlags nextWave{};
     for (int c = 0; c < kBoardCols; ++c) {
         for (unsigned bits = moved.column(c); bits != 0; bits &= bits - 1) {
@@ -296,7 +342,7 @@ TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bo
                         nextWave.set(p.row, p.col);
         }
     }
-    if (nextWave.any()) clearedCount += weighCleared(swapped, withItems, nextWave, out);
+    if (nextWave.any()) clearedCount += weighCleared(on, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
     // Put back what changed: the swapped squares, and in each column cleared every square from
     // the lowest one cleared or filled by the fall up (a piece only falls into a lower square).
@@ -314,8 +360,8 @@ TurnOutcome estimateOnBoard(const rules::Board& board, rules::Board& swapped, bo
 } // namespace
 
 TurnOutcome estimateMove(const rules::Board& board, rules::Move move) {
-    rules::Board swapped = board;
-    return estimateOnBoard(board, swapped, holdsItems(board), move);
+    EstimateBoard on(board);
+    return estimateOnBoard(on, move);
 }
 
 std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<rules::Move>& moves,
@@ -323,10 +369,9 @@ std::vector<rules::Move> shortlist(const rules::Board& board, const std::vector<
     if (static_cast<int>(moves.size()) <= count) return moves;
     std::vector<double> estimates;
     estimates.reserve(moves.size());
-    const bool withItems = holdsItems(board);
-    rules::Board swapped = board;
+    EstimateBoard on(board);
     for (const rules::Move& move : moves)
-        estimates.push_back(lookAheadValue(estimateOnBoard(board, swapped, withItems, move), goal));
+        estimates.push_back(lookAheadValue(estimateOnBoard(on, move), goal));
     std::vector<size_t> order(moves.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
