@@ -2,6 +2,7 @@
 #include "app/SplashScene.h"
 
 #include <algorithm>
+#include <span>
 
 #include "common/GameGlobals.h"
 #include "common/Progress.h"
@@ -65,12 +66,16 @@ void SplashScene::loadResource() {
     // and they are in before the last of the 40 images (one worker, first come first served). The
     // map's and play's other pictures load later, with the scenes before them (menu, map): held
     // from here, they would only add to the memory the splash's pictures take.
-    // The board's sheets wait on disk (in a window) from their arrival until a level prepares them;
-    // the gui sheets go to the renderer as they arrive, while little else is decoded (the menu's
-    // first frame would hold each one's pixels and the driver's fresh copy on top of everything).
-    for (const char* sheet : kSpriteSheets)
-        eng::SpriteFrameCache::instance().loadAtlasAsync(sheet, [](bool) {
-            parkPictures(kBoardSheets);
+    // In a window, what no scene before a level draws (the board's sheets, play's panels and
+    // backgrounds, map tiles the map's first frame will not show) is cached parked: only its size
+    // is read, and whoever shows it prepares it. The gui sheets go to the renderer as they
+    // arrive, while little else is decoded (the menu's first frame would hold each one's pixels
+    // and the driver's fresh copy on top of everything).
+    auto& frames = eng::SpriteFrameCache::instance();
+    for (const char* sheet : std::span(kSpriteSheets).first(kBoardSheets.size()))
+        frames.loadAtlasParkedAsync(sheet, {});
+    for (const char* sheet : std::span(kSpriteSheets).subspan(kBoardSheets.size()))
+        frames.loadAtlasAsync(sheet, [](bool) {
             for (const char* gui : {"lumora_gui.png", "lumora_gui_play.png"})
                 uploadPicture(eng::TextureCache::instance().find(gui));
         });
@@ -78,15 +83,16 @@ void SplashScene::loadResource() {
     for (const char* image : pImageResources) {
         // The completion holds the layer, so a load finishing after the scene is gone is harmless.
         eng::Ptr<SplashScene> self(this);
-        textures.loadAsync(image, [self](eng::Texture* texture) { self->timerCallback(texture); });
+        auto arrived = [self](eng::Texture* texture) { self->timerCallback(texture); };
+        if (splashPictureParkedUntilPlay(image) || isTileShownLater(image)) {
+            textures.loadParkedAsync(image, std::move(arrived));
+        } else {
+            textures.loadAsync(image, std::move(arrived));
+        }
     }
 }
 
-void SplashScene::timerCallback(eng::Texture* texture) {
-    // In the cache as asked, its pixels on disk until the map prepares them for a level; a map tile
-    // until the map comes near it, unless the map's first frame shows it.
-    if (texture && (splashPictureParkedUntilPlay(texture->name()) || isTileShownLater(texture->name())))
-        parkPictures({texture->name().c_str()});
+void SplashScene::timerCallback(eng::Texture* /*texture*/) {
     loadedCount_ += 1;
     if (loadedCount_ != imagesToLoad_) return;
     loadSoundResources();

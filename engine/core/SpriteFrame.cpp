@@ -105,13 +105,23 @@ bool SpriteFrameCache::loadAtlas(const std::string& plistFile) {
 }
 
 void SpriteFrameCache::loadAtlasAsync(const std::string& plistFile, std::function<void(bool)> done) {
+    loadAtlasAsync(plistFile, std::move(done), false);
+}
+
+void SpriteFrameCache::loadAtlasParkedAsync(const std::string& plistFile, std::function<void(bool)> done) {
+    loadAtlasAsync(plistFile, std::move(done), true);
+}
+
+void SpriteFrameCache::loadAtlasAsync(const std::string& plistFile, std::function<void(bool)> done,
+                                      bool parked) {
     std::optional<std::pair<Value, std::string>> atlas = readAtlas(plistFile);
     if (!atlas) {
         if (done) done(false);
         return;
     }
     auto root = std::make_shared<Value>(std::move(atlas->first));
-    TextureCache::instance().loadAsync(atlas->second, [this, root, plistFile, done](Texture* texture) {
+    auto& textures = TextureCache::instance();
+    auto arrived = [this, root, plistFile, done](Texture* texture) {
         const bool loaded = texture != nullptr && !texture->isPlaceholder();
         if (loaded) {
             addFramesFromAtlas(*root, Ptr<Texture>(texture), plistFile);
@@ -119,7 +129,12 @@ void SpriteFrameCache::loadAtlasAsync(const std::string& plistFile, std::functio
             log("SpriteFrameCache: atlas \"%s\" cannot load its texture", plistFile.c_str());
         }
         if (done) done(loaded);
-    });
+    };
+    if (parked) {
+        textures.loadParkedAsync(atlas->second, std::move(arrived));
+    } else {
+        textures.loadAsync(atlas->second, std::move(arrived));
+    }
 }
 
 namespace {

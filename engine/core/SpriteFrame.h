@@ -68,6 +68,9 @@ class SpriteFrameCache {
     /// read now, the frames are registered when the page arrives (inside a later tick), then
     /// `done` runs with true, or with false after one log line.
     void loadAtlasAsync(const std::string& plistFile, std::function<void(bool loaded)> done);
+    /// The same for a sheet not drawn for a while: its page is cached parked (only its size read,
+    /// with the texture cache's parking on; see TextureCache::loadParkedAsync).
+    void loadAtlasParkedAsync(const std::string& plistFile, std::function<void(bool loaded)> done);
     /// Reads atlas frames from an already parsed plist onto `texture`; returns the frame count.
     size_t addFramesFromAtlas(const Value& root, Ptr<Texture> texture, const std::string& nameForLog);
     /// Registers one frame under a name.
@@ -85,6 +88,7 @@ class SpriteFrameCache {
 
   private:
     SpriteFrameCache() = default;
+    void loadAtlasAsync(const std::string& plistFile, std::function<void(bool loaded)> done, bool parked);
 
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
 };

@@ -50,6 +50,15 @@ Ptr<Texture> Texture::createFromImage(Image image, std::string name) {
     return Ptr<Texture>(new Texture(std::move(image), std::move(name), false));
 }
 
+Ptr<Texture> Texture::createParked(int width, int height, std::string name) {
+    Ptr<Texture> texture(new Texture(Image(), std::move(name), false));
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->released_ = true;
+    texture->fromFile_ = true;
+    return texture;
+}
+
 Ptr<Texture> Texture::createPlaceholder(std::string name) {
     return Ptr<Texture>(new Texture(Image(1, 1, 0), std::move(name), true));
 }
@@ -198,11 +207,37 @@ void TextureCache::loadAsync(const std::string& file, Completion done) {
     auto [entry, first] = waiting_.try_emplace(file);
     entry->second.push_back(std::move(done));
     if (!first) {
-        return; // already on its way; this caller rides along
+        // Already on its way (this caller rides along): with its pixels, should it have been a
+        // size-only read that has not started yet.
+        const auto sameFile = [&](Job& job) {
+            if (job.file == file) job.sizeOnly = false;
+        };
+        std::ranges::for_each(mainThreadJobs_, sameFile);
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::ranges::for_each(jobs_, sameFile);
+        return;
     }
+    queue(file, false);
+}
+
+void TextureCache::loadParkedAsync(const std::string& file, Completion done) {
+    if (!parking_) {
+        loadAsync(file, std::move(done));
+        return;
+    }
+    if (Texture* cached = find(file)) {
+        if (done) done(cached);
+        return;
+    }
+    auto [entry, first] = waiting_.try_emplace(file);
+    entry->second.push_back(std::move(done));
+    if (first) queue(file, true);
+}
+
+void TextureCache::queue(const std::string& file, bool sizeOnly) {
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     if (deterministic_) {
-        mainThreadJobs_.push_back(Job{file, path});
+        mainThreadJobs_.push_back(Job{file, path, sizeOnly});
         postDelivery();
         return;
     }
@@ -211,12 +246,26 @@ void TextureCache::loadAsync(const std::string& file, Completion done) {
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{file, path});
+    jobs_.push_back(Job{file, path, sizeOnly});
     if (!worker_.joinable()) {
         stopping_ = false;
         worker_ = std::thread([this] { workerLoop(); });
     }
     wake_.notify_one();
+}
+
+TextureCache::Result TextureCache::run(const Job& job) {
+    Result result;
+    result.file = job.file;
+    result.sizeOnly = job.sizeOnly;
+    if (job.path.empty()) {
+        result.error = "not found";
+    } else if (job.sizeOnly) {
+        result.ok = Image::readSize(job.path, result.width, result.height, &result.error);
+    } else {
+        result.ok = result.image.decodeFile(job.path, &result.error);
+    }
+    return result;
 }
 
 void TextureCache::workerLoop() {
@@ -229,10 +278,7 @@ void TextureCache::workerLoop() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
-        Result result;
-        result.file = job.file;
-        result.ok = result.image.decodeFile(job.path, &result.error);
-        deliverLater(std::move(result));
+        deliverLater(run(job));
         lock.lock();
     }
 }
@@ -272,21 +318,17 @@ void TextureCache::deliverCompleted() {
     }
     std::vector<Job> local;
     local.swap(mainThreadJobs_);
-    for (Job& job : local) {
-        Result result;
-        result.file = std::move(job.file);
-        if (job.path.empty()) {
-            result.error = "not found";
-        } else {
-            result.ok = result.image.decodeFile(job.path, &result.error);
-        }
-        finished.push_back(std::move(result));
-    }
+    for (const Job& job : local)
+        finished.push_back(run(job));
     for (Result& result : finished) {
         Ptr<Texture> texture;
         if (Texture* cached = find(result.file)) {
             texture = cached; // a synchronous load got there first, or it was parked
-            if (result.ok && cached->isParked()) cached->restorePixels(std::move(result.image));
+            if (result.ok && !result.sizeOnly && cached->isParked())
+                cached->restorePixels(std::move(result.image));
+        } else if (result.ok && result.sizeOnly) {
+            texture = Texture::createParked(result.width, result.height, result.file);
+            textures_[result.file] = texture;
         } else if (result.ok) {
             texture = Texture::createFromImage(std::move(result.image), result.file);
             texture->fromFile_ = true;

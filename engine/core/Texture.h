@@ -70,6 +70,8 @@ class Texture : public Ref {
   private:
     friend class TextureCache;
     Texture(Image image, std::string name, bool placeholder);
+    /// A picture from a file known by its size only, parked from the start.
+    static Ptr<Texture> createParked(int width, int height, std::string name);
     /// Gives a parked texture its file's pixels back (decoded on the worker), unless they no
     /// longer fit its size; no new version: they are the pixels it had.
     void restorePixels(Image image);
@@ -142,6 +144,11 @@ class TextureCache {
     /// counts as pending until then). A picture not cached loads as loadAsync(file, {}) would; one
     /// with pixels or an upload stays as it is. load() and loadAsync() bring parked pictures back too.
     void prepareAsync(const std::string& file) { loadAsync(file, {}); }
+    /// For a picture that would be parked as soon as it arrived: with parking on, the worker reads
+    /// only its size and the picture is cached parked (its frames and sprites can be made; it is
+    /// decoded when prepared, loaded or drawn); `done` runs as for loadAsync. With parking off, or
+    /// when someone asks for its pixels before the worker gets to it, it is loadAsync.
+    void loadParkedAsync(const std::string& file, Completion done);
     /// Forgets every texture and pending completion and waits for the worker (tests, reset).
     void reset();
     /// Number of cached textures.
@@ -157,12 +164,15 @@ class TextureCache {
     struct Job {
         std::string file;
         std::string path;
+        bool sizeOnly = false;
     };
     struct Result {
         std::string file;
         Image image;
         std::string error;
         bool ok = false;
+        bool sizeOnly = false; // then the image stays empty and the size is below
+        int width = 0, height = 0;
     };
 
     void workerLoop();
@@ -173,6 +183,10 @@ class TextureCache {
     void stopWorker();
     void complete(const std::string& file, Texture* texture);
     bool takeOffQueue(const std::string& file);
+    // Queues a load, or a size-only read, of a file nobody has asked for yet.
+    void queue(const std::string& file, bool sizeOnly);
+    // Reads what the job asks for (worker or deterministic delivery).
+    static Result run(const Job& job);
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     std::unordered_map<std::string, std::vector<Completion>> waiting_;

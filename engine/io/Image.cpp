@@ -254,6 +254,36 @@ bool Image::decodeFile(const std::string& path, std::string* errorOut) {
     return decodeMemory(bytes.data(), bytes.size(), path, errorOut);
 }
 
+bool Image::readSize(const std::string& path, int& width, int& height, std::string* errorOut) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return fail(errorOut, "Image: cannot open \"%s\"", path.c_str());
+    }
+    // Signature, then the first chunk, which must be IHDR: length, type, width, height (big-endian).
+    uint8_t head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() == sizeof head && looksLikePng(head, sizeof head) &&
+        std::memcmp(head + 12, "IHDR", 4) == 0) {
+        const auto bigEndian = [&](int at) {
+            return (uint64_t(head[at]) << 24) | (uint64_t(head[at + 1]) << 16) |
+                   (uint64_t(head[at + 2]) << 8) | uint64_t(head[at + 3]);
+        };
+        const uint64_t w = bigEndian(16), h = bigEndian(20);
+        if (!acceptableSize(w, h)) {
+            return fail(errorOut, "Image: \"%s\" claims %llu x %llu pixels", path.c_str(),
+                        static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
+        }
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    Image image;
+    if (!image.decodeFile(path, errorOut)) return false;
+    width = image.width();
+    height = image.height();
+    return true;
+}
+
 bool Image::decodeMemory(const void* data, size_t size, const std::string& nameForLog,
                          std::string* errorOut) {
     clear();

@@ -61,6 +61,9 @@ class Image {
     /// Reads and decodes a PNG or JPEG file; false and one log line naming the file on failure
     /// (the image is left empty then); with `errorOut` the line is stored there instead.
     bool decodeFile(const std::string& path, std::string* errorOut = nullptr);
+    /// The size of a PNG file from its header alone, or of any other picture by decoding it; false
+    /// and the reason in `errorOut` when the file cannot be read or its size is not acceptable.
+    static bool readSize(const std::string& path, int& width, int& height, std::string* errorOut = nullptr);
     /// Decodes PNG or JPEG bytes; `nameForLog` names the source in the log line on failure.
     /// With `errorOut`, the failure line is stored there instead of logged (worker threads).
     bool decodeMemory(const void* data, size_t size, const std::string& nameForLog = "<memory>",

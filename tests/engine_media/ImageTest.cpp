@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using eng::Image;
@@ -219,4 +220,45 @@ TEST(ImageTest, DecodedPicturesShareOneBudget) {
     }
     EXPECT_EQ(Image::decodedBytes(), before) << "every picture gives its bytes back";
     Image::setDecodedBudget(savedBudget);
+}
+
+TEST(ImageTest, ReadSizeTakesAPngsFromItsHeaderAndAnyOtherPicturesByDecoding) {
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("lumora-size-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::vector<uint8_t> png = quadrants().encodePng();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool ok;
+    } cases[] = {
+        {"whole.png", png, true},
+        // The header alone: what a size-only read needs, and all it looks at.
+        {"header.png", std::vector<uint8_t>(png.begin(), png.begin() + 24), true},
+        {"photo.jpg", quadrants().encodeJpeg(), true},
+        {"huge.png", pngClaiming(20000, 20000), false},
+        {"words.png",
+         {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e',
+          '!', '!', '!', '!', '!', '!', '!', '!', '!', '!', '!', '!'},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        ASSERT_TRUE(eng::FileUtils::writeFileAtomically(
+            path, std::string(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size())));
+        int width = 0, height = 0;
+        std::string error;
+        EXPECT_EQ(Image::readSize(path, width, height, &error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(width, 32);
+            EXPECT_EQ(height, 16);
+        } else {
+            EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        }
+    }
+    int width = 0, height = 0;
+    std::string error;
+    EXPECT_FALSE(Image::readSize(dir + "/missing.png", width, height, &error));
+    std::filesystem::remove_all(dir);
 }

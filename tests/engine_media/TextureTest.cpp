@@ -288,3 +288,56 @@ TEST_F(TextureTest, RowsDiscardedDuringAnUploadDecodeAgainTheSame) {
     EXPECT_FALSE(generated->discardRowsBefore(4)) << "nothing to decode them again from";
     EXPECT_EQ(generated->image().pixel(3, 3), 0x112233FFu);
 }
+
+TEST_F(TextureTest, APictureLoadedParkedIsKnownByItsSizeAloneUntilAskedFor) {
+    writeGradientPng("s.png", 7, 3);
+    writeGradientPng("t.png", 5, 2);
+    cache().setDeterministic(true); // deliveries in the next tick, in order
+
+    // Parking off (headless, tests): an ordinary load, with pixels.
+    Texture* loaded = nullptr;
+    cache().loadParkedAsync("s.png", [&](Texture* t) { loaded = t; });
+    director().tick(0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->hasPixels());
+    cache().remove("s.png");
+
+    cache().setParking(true);
+    Texture* parked = nullptr;
+    cache().loadParkedAsync("s.png", [&](Texture* t) { parked = t; });
+    EXPECT_EQ(parked, nullptr) << "completes in a later tick, as loadAsync does";
+    director().tick(0);
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(cache().find("s.png"), parked);
+    EXPECT_TRUE(parked->isParked());
+    EXPECT_EQ(parked->pixelSize(), Size(7, 3));
+    bool again = false;
+    cache().loadParkedAsync("s.png", [&](Texture* t) { again = t == parked; });
+    EXPECT_TRUE(again) << "cached: at once, parked as it is";
+    // Prepared, it decodes like any parked picture.
+    bool prepared = false;
+    cache().loadAsync("s.png", [&](Texture* t) { prepared = t == parked && t->hasPixels(); });
+    director().tick(0);
+    EXPECT_TRUE(prepared);
+    EXPECT_EQ(parked->image().pixel(6, 2), 0x060200FFu);
+
+    // Someone asks for the pixels before the size is read: both get them.
+    Texture* first = nullptr;
+    Texture* second = nullptr;
+    cache().loadParkedAsync("t.png", [&](Texture* t) { first = t; });
+    cache().loadAsync("t.png", [&](Texture* t) { second = t; });
+    director().tick(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(first->hasPixels());
+
+    // A missing file completes with an uncached placeholder, as loadAsync's do.
+    LogCapture capture;
+    Ptr<Texture> missing; // uncached: it lives as long as someone holds it
+    cache().loadParkedAsync("gone.png", [&](Texture* t) { missing = Ptr<Texture>(t); });
+    director().tick(0);
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_EQ(cache().find("gone.png"), nullptr);
+    EXPECT_TRUE(capture.contains("gone.png"));
+}
