@@ -22,39 +22,15 @@ constexpr int kPointsFive = 40;
 // so the many squares in no line of three cost a bit test; checkMatchAt, which reads the board
 // itself, decides each square marked.
 class RunGrid {
-    // The first bit of each type's byte, for the types that may start a run.
-    static constexpr std::array<uint64_t, 16> kLaneOfType = [] {
-        std::array<uint64_t, 16> lanes{};
-        for (int type = 0; type < 8; ++type)
-            if (isColorJewel(type) || type == JEWEL_COLORS)
-                lanes[static_cast<size_t>(type)] = uint64_t{1} << (8 * type);
-        return lanes;
-    }();
-
   public:
     explicit RunGrid(const Board& board) { take(board); }
 
     void take(const Board& board) {
         // A row as one word: byte t holds the columns of the squares whose type t may start a run
         // (the six colours and the colours jewel, 0 to 7), so every type's lines are found with
-        // the same few operations. Read without branches (& on truth values): which squares take
-        // part is anybody's guess.
-        std::array<uint64_t, kBoardRows> rowOfTypes{};
-        bool iced = false;
-        for (int row = 0; row < kBoardRows; ++row) {
-            uint64_t word = 0;
-            for (int col = 0; col < kBoardCols; ++col) {
-                const Square& s = board.slot(row, col);
-                const bool squareIced = s.iced();
-                iced = iced | (s.exists & squareIced);
-                const bool open = s.exists & !squareIced & (s.special != SPECIAL_COLORS);
-                const auto type = static_cast<size_t>(s.jewel);
-                const uint64_t lane = type < kLaneOfType.size() ? kLaneOfType[type] : 0;
-                word |= (lane & (uint64_t{0} - open)) << col;
-            }
-            rowOfTypes[static_cast<size_t>(row)] = word;
-        }
-        iced_ = iced;
+        // the same few operations.
+        const RunLanes lanes(board);
+        iced_ = lanes.anyIced();
         // Any type's byte folded into one: the columns marked in the row.
         auto anyLane = [](uint64_t w) {
             w |= w >> 32;
@@ -65,16 +41,16 @@ class RunGrid {
         constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full; // a byte's bits shifted down one stay in it
         constexpr uint64_t kLow6 = 0x3f3f3f3f3f3f3f3full;
         marked_ = {};
-        for (size_t row = 0; row < rowOfTypes.size(); ++row) {
-            const uint64_t w = rowOfTypes[row];
+        for (int row = 0; row < kBoardRows; ++row) {
+            const uint64_t w = lanes.row(row);
             const uint64_t three = w & ((w >> 1) & kLow7) & ((w >> 2) & kLow6); // columns c to c+2
-            marked_[row] |= anyLane(three | (three << 1) | (three << 2));
-            if (row + 2 >= rowOfTypes.size()) continue;
-            const uint8_t column =
-                anyLane(w & rowOfTypes[row + 1] & rowOfTypes[row + 2]); // rows row to row+2
-            marked_[row] |= column;
-            marked_[row + 1] |= column;
-            marked_[row + 2] |= column;
+            const auto at = static_cast<size_t>(row);
+            marked_[at] |= anyLane(three | (three << 1) | (three << 2));
+            if (row + 2 >= kBoardRows) continue;
+            const uint8_t column = anyLane(w & lanes.row(row + 1) & lanes.row(row + 2)); // rows row to row+2
+            marked_[at] |= column;
+            marked_[at + 1] |= column;
+            marked_[at + 2] |= column;
         }
     }
 

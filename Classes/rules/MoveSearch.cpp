@@ -2,6 +2,8 @@
 #include "MoveSearch.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
@@ -118,11 +120,28 @@ bool isAcceptedSwap(const Board& board, Pos a, Pos b) {
 
 std::vector<Move> acceptedSwaps(const Board& board) {
     std::vector<Move> moves;
-    Board scratch = board;
+    const RunLanes lanes(board);
+    std::optional<Board> scratch; // lent to keepsSwap for the swaps of a special that fires
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
-            for (Pos next : {Pos{row, col + 1}, Pos{row + 1, col}})
-                if (keepsSwap(scratch, {row, col}, next)) moves.push_back({{row, col}, next});
+            const Pos here{row, col};
+            for (Pos next : {Pos{row, col + 1}, Pos{row + 1, col}}) {
+                const Square* first = board.at(here);
+                const Square* second = board.at(next);
+                if (!first || !second || !first->canSwap() || !second->canSwap()) continue;
+                bool kept = false;
+                if (isFiringSpecial(first->special) || isFiringSpecial(second->special)) {
+                    if (!scratch) scratch.emplace(board);
+                    kept = keepsSwap(*scratch, here, next);
+                } else {
+                    // Neither fires: the swap is kept for a run through either square (both are
+                    // uncovered, so each occupant may start one there as it may here).
+                    kept =
+                        (second->canMatch() && lanes.inLineOfThreeAfterSwap(here, next, *second, *first)) ||
+                        (first->canMatch() && lanes.inLineOfThreeAfterSwap(next, here, *first, *second));
+                }
+                if (kept) moves.push_back({here, next});
+            }
         }
     }
     return moves;

@@ -69,6 +69,20 @@ bool startsRun(const Board& board, Pos p) {
     return inLineOfThree(board, p);
 }
 
+RunLanes::RunLanes(const Board& board) {
+    bool iced = false;
+    for (int row = 0; row < kBoardRows; ++row) {
+        uint64_t word = 0;
+        for (int col = 0; col < kBoardCols; ++col) {
+            const Square& s = board.slot(row, col);
+            iced = iced | (s.exists & s.iced());
+            word |= laneOf(s) << col;
+        }
+        rows_[static_cast<size_t>(row + kMargin)] = word;
+    }
+    iced_ = iced;
+}
+
 Combination combinationOf(const Square& first, const Square& second) {
     const Kind a = kindOf(first);
     const Kind b = kindOf(second);

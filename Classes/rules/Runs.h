@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "Board.h"
@@ -73,6 +75,73 @@ template <typename Joins> bool lineOfThreeAround(Joins joins) {
 }
 /// The square may start a run and stands in a line of three or more.
 bool startsRun(const Board& board, Pos p);
+
+/// The squares that continue a run of each type that may start one (the six colours and the
+/// colours jewel) as bits: a word a row, in it a byte a type and a bit a column, with two empty
+/// rows below and above so that looks two rows off need no bounds. A square continues a run as
+/// joinsRun says: it holds the type, is no hole, not iced and no colours special. A line test
+/// then reads a few words instead of the squares around it.
+class RunLanes {
+  public:
+    RunLanes() = default;
+    explicit RunLanes(const Board& board);
+    /// Row `row`: byte t holds the columns of the squares that continue a run of type t.
+    uint64_t row(int row) const { return rows_[static_cast<size_t>(row + kMargin)]; }
+    /// Some square was iced when the lanes were built.
+    bool anyIced() const { return iced_; }
+    /// inLineOfThree at `to` once `moved` (a colour or a colours jewel) has come there from the
+    /// neighbour `from`, which then holds `left`, the occupant `to` had; both squares uncovered.
+    bool inLineOfThreeAfterSwap(Pos to, Pos from, const Square& moved, const Square& left) const {
+        const int type = moved.jewel;
+        return linesThrough(to, type, from, left.jewel == type && left.special != SPECIAL_COLORS);
+    }
+
+  private:
+    static constexpr int kMargin = 2;
+    // The first bit of each type's byte, for the types that may start a run.
+    static constexpr std::array<uint64_t, 16> kLaneOfType = [] {
+        std::array<uint64_t, 16> lanes{};
+        for (int type = 0; type < 8; ++type)
+            if (isColorJewel(type) || type == JEWEL_COLORS)
+                lanes[static_cast<size_t>(type)] = uint64_t{1} << (8 * type);
+        return lanes;
+    }();
+    // The square's bit in column 0 of its type's byte, or 0. Read without branches (& on truth
+    // values): which squares take part is anybody's guess.
+    static uint64_t laneOf(const Square& s) {
+        const bool open = s.exists & !s.iced() & (s.special != SPECIAL_COLORS);
+        const auto type = static_cast<size_t>(s.jewel);
+        const uint64_t lane = type < kLaneOfType.size() ? kLaneOfType[type] : 0;
+        return lane & (uint64_t{0} - open);
+    }
+    unsigned rowOf(int row, int type) const {
+        return static_cast<unsigned>(rows_[static_cast<size_t>(row + kMargin)] >> (8 * type)) & 0xffu;
+    }
+    unsigned joinsAt(int row, int col, int type) const {
+        return static_cast<unsigned>(rows_[static_cast<size_t>(row + kMargin)] >> (8 * type + col)) & 1u;
+    }
+    // The lines of `type` through p, with the neighbour `other` taken as continuing the run or
+    // not by `otherJoins`, whatever the lanes hold there.
+    bool linesThrough(Pos p, int type, Pos other, unsigned otherJoins) const {
+        unsigned alongRow = rowOf(p.row, type) | (1u << p.col);
+        unsigned alongCol = 1u << kMargin; // rows p.row - 2 to p.row + 2 as bits 0 to 4
+        for (int d : {-2, -1, 1, 2})
+            alongCol |= joinsAt(p.row + d, p.col, type) << (kMargin + d);
+        if (other.row == p.row) {
+            alongRow = (alongRow & ~(1u << other.col)) | (otherJoins << other.col);
+        } else {
+            const int bit = kMargin + other.row - p.row;
+            alongCol = (alongCol & ~(1u << bit)) | (otherJoins << bit);
+        }
+        return threeThrough(alongRow, p.col) || threeThrough(alongCol, kMargin);
+    }
+    // Three set bits in a line through bit i (they start at bit i - 2, i - 1 or i).
+    static bool threeThrough(unsigned bits, int i) {
+        return (bits & (bits >> 1) & (bits >> 2) & ((7u << i) >> 2)) != 0;
+    }
+    std::array<uint64_t, kBoardRows + 2 * kMargin> rows_{};
+    bool iced_ = false;
+};
 
 /// The combined effect of two swapped specials (an ice bomb counts as a plain jewel).
 enum class Combination {

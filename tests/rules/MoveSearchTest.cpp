@@ -35,6 +35,73 @@ TEST(MoveSearchTest, AcceptedSwapsAreRunsCombinationsAndColoursJewelsButNeverCov
     EXPECT_FALSE(rules::isAcceptedSwap(three, {0, 1}, {0, 3}));
 }
 
+TEST(MoveSearchTest, TheListOfAcceptedSwapsHoldsExactlyTheSwapsTheRulesKeep) {
+    // Boards of four colours (so lines abound) with holes, ice, locks, blockers, empty squares,
+    // treasure items, colours jewels and specials strewn over them: the scan of every swap lists,
+    // in scan order, the neighbour swaps that the swap's own test keeps, and no other.
+    rules::RandomSource random(2024);
+    int listed = 0;
+    for (int boardNo = 0; boardNo < 300; ++boardNo) {
+        rules::Board board;
+        for (int row = 0; row < kBoardRows; ++row) {
+            for (int col = 0; col < kBoardCols; ++col) {
+                rules::Square& s = board.slot(row, col);
+                s.exists = random.below(20) != 0;
+                s.jewel = static_cast<JEWEL_TYPE>(random.below(4));
+                switch (random.below(30)) {
+                case 0:
+                    s.fg = FG_ICE1;
+                    break;
+                case 1:
+                    s.fg = FG_LOCK1;
+                    break;
+                case 2:
+                    s.jewel = JEWEL_GLUE;
+                    break;
+                case 3:
+                    s.jewel = JEWEL_STONE_LVL1;
+                    break;
+                case 4:
+                    s.jewel = JEWEL_EMPTY;
+                    break;
+                case 5:
+                    s.jewel = JEWEL_RING;
+                    break;
+                case 6:
+                    s.jewel = JEWEL_COLORS;
+                    s.special = SPECIAL_COLORS;
+                    break;
+                case 7:
+                    s.special = SPECIAL_COLORS;
+                    break; // a colours special keeping a colour
+                case 8:
+                    s.special = SPECIAL_BOMB;
+                    break;
+                case 9:
+                    s.special = SPECIAL_THUNDER_HORIZONTAL;
+                    break;
+                case 10:
+                    s.special = SPECIAL_ICE_BOMB;
+                    break;
+                case 11:
+                    s.jewel = JEWEL_COLORS;
+                    break; // a colours jewel without its special
+                default:
+                    break;
+                }
+            }
+        }
+        std::vector<rules::Move> kept;
+        for (int row = 0; row < kBoardRows; ++row)
+            for (int col = 0; col < kBoardCols; ++col)
+                for (Pos next : {Pos{row, col + 1}, Pos{row + 1, col}})
+                    if (rules::isAcceptedSwap(board, {row, col}, next)) kept.push_back({{row, col}, next});
+        EXPECT_EQ(rules::acceptedSwaps(board), kept) << "board " << boardNo;
+        listed += static_cast<int>(kept.size());
+    }
+    EXPECT_GT(listed, 3000) << "the boards should hold many swaps to test";
+}
+
 TEST(MoveSearchTest, TheGreedyPlayerTakesTheSwapMakingTheLongestLine) {
     // A three at (0, 2) from the right, and a four in column 0 by moving (3, 1) left.
     rules::Board board = stripes({{0, 0, 'Y'}, {0, 1, 'Y'}, {0, 3, 'Y'}});

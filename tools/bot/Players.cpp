@@ -344,15 +344,19 @@ TurnOutcome estimateOnBoard(EstimateBoard& on, rules::Move move) {
     }
     if (nextWave.any()) clearedCount += weighCleared(on, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
-    // Put back what changed: the swapped squares, and in each column cleared every square from
-    // the lowest one cleared or filled by the fall up (a piece only falls into a lower square).
+    // Put back what changed, the occupants only (nothing else moves): the swapped squares, and
+    // in each column cleared every square from the lowest one cleared or filled by the fall up
+    // (a piece only falls into a lower square).
+    auto putBack = [&](int r, int c) {
+        rules::placeOccupant(swapped.slot(r, c), rules::occupantOf(board.slot(r, c)));
+    };
     for (const rules::Pos p : {move.from, move.to})
-        swapped.slot(p.row, p.col) = board.slot(p.row, p.col);
+        putBack(p.row, p.col);
     for (int c = 0; c < kBoardCols; ++c) {
         const unsigned changed = cleared.column(c) | moved.column(c);
         if (changed == 0) continue;
         for (int r = std::countr_zero(changed); r < kBoardRows; ++r)
-            swapped.slot(r, c) = board.slot(r, c);
+            putBack(r, c);
     }
     return out;
 }
