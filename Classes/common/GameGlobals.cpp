@@ -177,7 +177,7 @@ std::string tutorialPagePicture(int page) {
 
 void preparePictures(std::span<const char* const> pictures) {
     for (const char* picture : pictures)
-        eng::TextureCache::instance().prepareAsync(picture);
+        eng::TextureCache::instance().loadAsync(picture, holdAheadInRenderer);
 }
 
 void preparePictures(std::initializer_list<const char*> pictures) {
@@ -187,6 +187,12 @@ void preparePictures(std::initializer_list<const char*> pictures) {
 void uploadPicture(eng::Texture* texture) {
     eng::Renderer* renderer = eng::Director::instance().renderer();
     if (renderer && texture) renderer->upload(*texture);
+}
+
+void holdAheadInRenderer(eng::Texture* texture) {
+    if (texture && eng::TextureCache::instance().isParking() && texture->hasPixels() &&
+        !texture->image().isIndexed())
+        uploadPicture(texture);
 }
 
 void parkPictures(std::span<const char* const> pictures) {
@@ -236,12 +242,12 @@ bool loadedWhenPrepared(const std::string& image) {
 
 void preloadPlayPicturesAsync() {
     for (const char* image : playPictures(!showHelp && helpCounter() <= 3))
-        if (!loadedWhenPrepared(image)) eng::TextureCache::instance().loadAsync(image, {});
+        if (!loadedWhenPrepared(image)) eng::TextureCache::instance().loadAsync(image, holdAheadInRenderer);
 }
 
 void preloadMapPicturesAsync() {
     for (const char* image : kMapImages)
-        eng::TextureCache::instance().loadAsync(image, {});
+        eng::TextureCache::instance().loadAsync(image, holdAheadInRenderer);
 }
 
 void preloadPlayResources() {
@@ -256,8 +262,11 @@ void preloadPlayResources() {
     // The board's sheets (parked by the menu, the map or the last level's end) go to the renderer as
     // soon as their pixels are in, while little else is drawn: in the frame that first draws the
     // board, each would be held twice over (its pixels and the driver's fresh copy) on top of it.
-    for (const char* sheet : kBoardSheets)
-        textures.loadAsync(sheet, [](eng::Texture* texture) { uploadPicture(texture); });
+    // One after the other: the second is decoded once the first's pixels have gone.
+    textures.loadAsync(kBoardSheets[0], [](eng::Texture* first) {
+        uploadPicture(first);
+        eng::TextureCache::instance().loadAsync(kBoardSheets[1], uploadPicture);
+    });
     for (const TextFace& face : kPlayTextFaces)
         eng::TextLabel::prepareFont(face.font, face.size, face.characters);
 }

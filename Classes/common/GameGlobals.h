@@ -115,6 +115,10 @@ void parkPictures(std::span<const char* const> pictures);
 void parkPictures(std::initializer_list<const char*> pictures);
 /// Hands a picture to the renderer now (Renderer::upload), outside the busy frame that would.
 void uploadPicture(eng::Texture* texture);
+/// In a window (parking on), hands a full-colour picture loaded ahead to the renderer at once:
+/// the window's copy (at the window's scale) is no bigger than its pixels, which it lets go.
+/// Palette pictures (a byte a pixel) wait as they are.
+void holdAheadInRenderer(eng::Texture* texture);
 
 /// Effects the splash scene preloads, in this order.
 extern const std::array<const char*, 25> pSoundResources;

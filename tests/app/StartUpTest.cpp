@@ -2,6 +2,7 @@
 // hand-over to the menu, the per-run values, and the trip to the background and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Texture.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
+#include "engine/render/NullRenderer.h"
 #include "scenes/SceneFlow.h"
 #include "support/GameEnvironment.h"
 
@@ -202,4 +204,44 @@ TEST(SceneFlow, NextAfterTheLastLevelGoesToTheMapOnePastIt) {
     director().tick(0.1);
     EXPECT_EQ(selectedLevel, levels);
     EXPECT_EQ(runningSceneName(), "MapScene");
+}
+
+namespace {
+
+// Records the pictures handed to it ahead of a draw.
+class UploadRecorder : public eng::NullRenderer {
+  public:
+    void upload(const eng::Texture& texture) override { uploaded.push_back(texture.name()); }
+    std::vector<std::string> uploaded;
+};
+
+} // namespace
+
+TEST(PicturesAhead, AWindowHoldsFullColourOnesInItsRendererAndPaletteOnesAsTheyAre) {
+    GameEnvironment env;
+    UploadRecorder renderer;
+    director().setRenderer(&renderer);
+    auto& textures = director().textureCache();
+    const auto deliverAll = [&] {
+        for (int i = 0; i < 2000 && textures.pendingCount() > 0; ++i) {
+            director().tick(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    // Headless (no parking): the pictures wait as pixels, as they always did.
+    preparePictures({"game_popup.png"});
+    deliverAll();
+    EXPECT_TRUE(renderer.uploaded.empty());
+    textures.remove("game_popup.png");
+
+    textures.setParking(true);
+    preparePictures({"game_popup.png", "world01_01.png"}); // full colour, palette
+    preloadMapPicturesAsync();
+    deliverAll();
+    EXPECT_NE(std::ranges::find(renderer.uploaded, "game_popup.png"), renderer.uploaded.end());
+    EXPECT_NE(std::ranges::find(renderer.uploaded, "map_popup_level_bg.png"), renderer.uploaded.end());
+    EXPECT_EQ(std::ranges::find(renderer.uploaded, "world01_01.png"), renderer.uploaded.end())
+        << "a byte a pixel costs less than the window's copy";
+    textures.setParking(false);
+    director().setRenderer(nullptr);
 }

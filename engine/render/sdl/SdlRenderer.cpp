@@ -239,31 +239,37 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     // Only now: a texture whose pixels were released decodes its file again here.
     const Image& image = texture.image();
     if (image.empty()) return nullptr;
-    int uploadWidth = image.width(), uploadHeight = image.height();
+    const int width = image.width(), height = image.height();
+    int uploadWidth = width, uploadHeight = height;
     reducedSize(uploadWidth, uploadHeight);
-    if (it != set->uploads.end() && (it->width != image.width() || it->height != image.height() ||
+    const bool reducing = uploadWidth != width || uploadHeight != height;
+    if (it != set->uploads.end() && (it->width != width || it->height != height ||
                                      it->uploadWidth != uploadWidth || it->uploadHeight != uploadHeight)) {
         SDL_DestroyTexture(it->texture);
         set->uploads.erase(it);
         it = set->uploads.end();
     }
+    // Reduced before the driver's copy is made (the driver clears a new texture whole), the source's
+    // rows given back as they are read: a big sheet's pixels and that copy never exist side by side.
+    std::vector<uint8_t> reduced;
+    if (reducing) reduced = reduce(texture, uploadWidth, uploadHeight);
     if (it == set->uploads.end()) {
         SDL_Texture* created = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                                  uploadWidth, uploadHeight);
         if (!created) {
             log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
+            if (releasesPixels_) texture.releasePixels();
             return nullptr;
         }
         SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
         if (smooth_) SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
-        set->uploads.push_back(
-            {renderer_, created, 0, image.width(), image.height(), uploadWidth, uploadHeight});
+        set->uploads.push_back({renderer_, created, 0, width, height, uploadWidth, uploadHeight});
         it = set->uploads.end() - 1;
     }
     drawBatch(); // it may hold this texture's old pixels
-    const bool uploaded = uploadWidth == image.width() && uploadHeight == image.height()
-                              ? uploadRows(texture, it->texture)
-                              : uploadReduced(texture, it->texture, uploadWidth, uploadHeight);
+    const bool uploaded = reducing
+                              ? SDL_UpdateTexture(it->texture, nullptr, reduced.data(), uploadWidth * 4) == 0
+                              : uploadRows(texture, it->texture);
     if (!uploaded) {
         log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
         if (releasesPixels_) texture.releasePixels(); // what is left of them is decoded again
@@ -317,18 +323,16 @@ bool SdlRenderer::uploadRows(Texture& texture, SDL_Texture* target) {
     return true;
 }
 
-bool SdlRenderer::uploadReduced(Texture& texture, SDL_Texture* target, int width, int height) {
+std::vector<uint8_t> SdlRenderer::reduce(Texture& texture, int width, int height) {
     DownscaledRows reduced(texture.image(), width, height);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     const int rowsPerStrip = std::max(1, kStripBytes / (width * 4));
-    std::vector<uint8_t> strip(static_cast<size_t>(rowsPerStrip) * width * 4);
     for (int row = 0; row < height; row += rowsPerStrip) {
-        const int rows = std::min(rowsPerStrip, height - row);
-        reduced.next(rows, strip.data());
-        const SDL_Rect area{0, row, width, rows};
-        if (SDL_UpdateTexture(target, &area, strip.data(), width * 4) != 0) return false;
+        reduced.next(std::min(rowsPerStrip, height - row),
+                     pixels.data() + static_cast<size_t>(row) * width * 4);
         if (releasesPixels_) texture.discardRowsBefore(reduced.sourceRowsDone());
     }
-    return true;
+    return pixels;
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4],

@@ -87,9 +87,10 @@ class SdlRenderer : public Renderer {
     void dropTextures();
     /// The size a picture of width × height is uploaded at (reduced to the display's scale).
     void reducedSize(int& width, int& height) const;
-    /// Uploads the picture's rows as they are / area-averaged to width × height, in strips.
+    /// Uploads the picture's rows as they are, in strips.
     bool uploadRows(Texture& texture, SDL_Texture* target);
-    bool uploadReduced(Texture& texture, SDL_Texture* target, int width, int height);
+    /// The picture area-averaged to width × height (a window lets its rows go as they are read).
+    std::vector<uint8_t> reduce(Texture& texture, int width, int height);
     /// Adds a quad to the batch, first drawing the batch when it holds another texture.
     void batchQuad(SDL_Texture* texture, const SDL_Vertex vertices[4]);
     /// Draws the quads batched so far in one call.
