@@ -36,6 +36,7 @@ struct Combiner {
         // A clock used in a combination still gives its time back, as any cleared clock does.
         if (bonusTime >= 1) {
             s.bonusTime = bonusTime;
+            g.squareChanged(p);
             g.giveTimeBack(p, 0);
         }
     }
@@ -174,6 +175,7 @@ struct Combiner {
                 else
                     s->special =
                         g.random_.next() % 2 == 1 ? SPECIAL_THUNDER_VERTICAL : SPECIAL_THUNDER_HORIZONTAL;
+                g.squareChanged({row, col});
                 g.emit(EventKind::PieceChanged, 0, {row, col});
                 listed.push_back({row, col});
             }

@@ -133,6 +133,8 @@ std::vector<Event> Game::play(Move move) {
     hintShown_ = false;
     idle_ = 0;
     exchangeOccupants(*board_.at(move.from), *board_.at(move.to));
+    squareChanged(move.from);
+    squareChanged(move.to);
     emit(EventKind::SwapStarted, 0, move.from).other = move.to;
     after(kSwapSeconds, [this, move] { onSwapTested(move); });
     runUntil(now_, true);
@@ -169,6 +171,13 @@ void Game::snapshot() {
 }
 
 void Game::runUntil(double until, bool untilStill) {
+    masks_ = SquareMasks(board_);
+    masksKept_ = true;
+    runSteps(until, untilStill);
+    masksKept_ = false;
+}
+
+void Game::runSteps(double until, bool untilStill) {
     snapshot(); // what the call itself changed (a swap's exchange, a pause)
     const auto later = [](const Pending& a, const Pending& b) {
         return a.at != b.at ? a.at > b.at : a.order > b.order;

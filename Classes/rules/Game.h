@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "MoveSearch.h"
 #include "Random.h"
 #include "Runs.h"
+#include "SquareMasks.h"
 
 namespace rules {
 
@@ -159,6 +161,19 @@ class Game {
     void setState(GameState state);
 
     Board board_;
+    /// The board's empty squares and fall stops, column by column, kept while the game runs its
+    /// steps (taken from the board when a call starts them, since a tool or a test may have
+    /// painted it): every change of a square is followed by squareChanged.
+    SquareMasks masks_;
+    bool masksKept_ = false;
+    void squareChanged(Pos p) { masks_.take(board_, p); }
+    /// The masks of the board as it stands: the kept ones while steps run (debug builds check
+    /// them against the board), else `scratch` taken from the board.
+    const SquareMasks& masks(SquareMasks& scratch) const {
+        if (!masksKept_) return scratch = SquareMasks(board_);
+        assert(masks_ == SquareMasks(board_) && "a square changed without squareChanged");
+        return masks_;
+    }
     GameStatus status_;
     RandomSource random_;
     std::array<JEWEL_TYPE, 6> colorList_{};
@@ -265,6 +280,7 @@ class Game {
     };
     /// Runs the clock and the pending steps up to `until` (or until nothing is pending).
     void runUntil(double until, bool untilStill);
+    void runSteps(double until, bool untilStill);
     /// The limit's second ticks: one less second, and the level ends on 0 when the board is still.
     void tickSecond();
     void showHint();

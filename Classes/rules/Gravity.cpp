@@ -97,6 +97,8 @@ void Game::moveWithPath(Pos a, Pos b) {
     Square& sa = board_.slot(a.row, a.col);
     Square& sb = board_.slot(b.row, b.col);
     exchangeOccupants(sa, sb);
+    squareChanged(a);
+    squareChanged(b);
     const size_t ia = squareIndex(a);
     const size_t ib = squareIndex(b);
     std::swap(trackIndex_[ia], trackIndex_[ib]);
@@ -154,6 +156,7 @@ void Game::fixJewelBoard() {
                 Square& s = board_.slot(row, col);
                 s.jewel = colorList_[static_cast<size_t>(random_.next() % colorCount_)];
                 s.special = SPECIAL_NONE;
+                masks_.filled({row, col});
                 Track& t = trackOf({row, col});
                 t.clear();
                 t.push_back(kSpawnPoint);
@@ -180,15 +183,11 @@ bool Game::fallStraightWhenNothingSlides(std::array<unsigned, kBoardRows>& empty
     // each column then settles on its own, its pieces from the bottom up falling as far as they
     // go, one square at a time, exactly as the passes below would move them.
     std::array<int, kBoardCols> lowestEmpty;
+    SquareMasks scratch;
+    const SquareMasks& masks = this->masks(scratch);
     for (int col = 0; col < kBoardCols; ++col) {
-        unsigned empty = 0; // one bit a row
-        unsigned stops = 0;
-        for (int row = 0; row < kBoardRows; ++row) {
-            const Square& s = board_.slot(row, col);
-            empty |= static_cast<unsigned>(s.exists & s.empty()) << row;
-            const bool stop = s.locked() || isBlocker(s.jewel);
-            stops |= static_cast<unsigned>(s.exists & stop) << row;
-        }
+        const unsigned empty = masks.emptyInColumn(col); // one bit a row
+        const unsigned stops = masks.stopsInColumn(col); // locks and blockers
         // (An empty locked square counts: a piece may fall into it.)
         const int lowest = empty == 0 ? kBoardRows : std::countr_zero(empty);
         if (lowest <= static_cast<int>(std::bit_width(stops)) - 1) return false;
@@ -240,6 +239,7 @@ void Game::settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRow
         }
         ++settled;
     }
+    unsigned leftEmpty = 0; // the column's empty squares now, a bit a row
     for (int k = 0; k < emptyCount; ++k) {
         const int row = rows[static_cast<size_t>(settled + k)];
         const size_t square = squareIndex({row, col});
@@ -248,7 +248,9 @@ void Game::settleColumn(int col, int lowestEmpty, std::array<unsigned, kBoardRow
         trackIndex_[square] = left.track;
         setMoving(square, left.moving);
         emptyInRow[static_cast<size_t>(row)] |= 1u << col;
+        leftEmpty |= 1u << row;
     }
+    masks_.settled(col, lowestEmpty, leftEmpty);
 }
 
 bool Game::shiftLoop(std::array<unsigned, kBoardRows>& emptyInRow) {

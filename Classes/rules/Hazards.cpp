@@ -35,6 +35,7 @@ void Game::explodeIceBombs() {
             Square* bomb = board_.at(row, col);
             if (bomb == nullptr || bomb->special != SPECIAL_ICE_BOMB) continue;
             --bomb->iceBombCounter;
+            squareChanged({row, col});
             emit(EventKind::IceBombCounted, 0, {row, col}, bomb->iceBombCounter);
             if (bomb->iceBombCounter != 0) continue;
             addOnce(toFreeze, {row, col});
@@ -54,6 +55,7 @@ void Game::explodeIceBombs() {
         // A frozen ice bomb that has not gone off starts its count again.
         if (s.special == SPECIAL_ICE_BOMB) s.iceBombCounter = kIceBombStart;
         if (s.fg == FG_NONE) s.fg = FG_ICE1;
+        squareChanged(p);
         emit(EventKind::Frozen, 0, p);
     }
 }
@@ -81,6 +83,7 @@ void Game::spreadGlue() {
     s.iceBombCounter = 0;
     s.bonusTime = 0; // glue gives no time back
     s.fg = FG_NONE;
+    squareChanged(from.front());
     emit(EventKind::GlueSpread, 0, from.front());
 }
 
@@ -125,6 +128,7 @@ void Game::placeHazardsInRefill(std::vector<Pos>& newCells) {
         const Pos p = takeRandom(newCells, random_);
         board_.at(p)->jewel = item;
         board_.at(p)->special = SPECIAL_NONE;
+        squareChanged(p);
         emit(EventKind::PieceChanged, 0, p);
     };
 
@@ -160,6 +164,7 @@ void Game::placeHazardsInRefill(std::vector<Pos>& newCells) {
         clockInterval_ = 8 + 7 * static_cast<float>(static_cast<double>(random_.next()) / 2147483648.0);
         const Pos p = newCells[static_cast<size_t>(random_.next()) % newCells.size()];
         board_.at(p)->bonusTime = kClockSeconds;
+        squareChanged(p);
         emit(EventKind::PieceChanged, 0, p);
     }
 
@@ -169,6 +174,7 @@ void Game::placeHazardsInRefill(std::vector<Pos>& newCells) {
         board_.at(p)->special = SPECIAL_ICE_BOMB;
         // The end of this very turn counts the bomb down once, so the player still sees 5 next move.
         board_.at(p)->iceBombCounter = kIceBombStart + 1;
+        squareChanged(p);
         emit(EventKind::PieceChanged, 0, p);
         --iceBombsLeft_;
     };

@@ -18,7 +18,10 @@ void Game::hitSquare(Pos p, float delay, int points) {
     Square& s = *board_.at(p);
     const Square before = s;
     bool reachesBackground = true;
-    auto shown = [&] { emit(EventKind::Hit, delay, p, points).before = before; };
+    auto shown = [&] {
+        squareChanged(p);
+        emit(EventKind::Hit, delay, p, points).before = before;
+    };
 
     switch (s.fg) {
     case FG_ICE1:
@@ -98,6 +101,7 @@ void Game::giveTimeBack(Pos p, float delay) {
         const int seconds = s.bonusTime;
         status_.timeLeft += seconds;
         s.bonusTime = 0;
+        squareChanged(p);
         emit(EventKind::TimeAdded, 0, p, seconds);
     });
 }
@@ -127,6 +131,7 @@ void Game::hitCell(Pos p, float delay, int points, bool near) {
         // The blow wipes a clock's seconds; keep them for the delayed hand-over. They come once,
         // when the clock's jewel is cleared: not when only its ice breaks.
         s.bonusTime = bonusTime;
+        squareChanged(p);
         if (heldJewel && s.jewel == JEWEL_EMPTY) giveTimeBack(p, delay);
     }
 }

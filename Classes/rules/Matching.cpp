@@ -108,6 +108,7 @@ bool Game::checkMatchAt(Pos origin) {
         Square& s = *board_.at(p);
         s.jewel = colour;
         s.special = special;
+        squareChanged(p);
         emit(EventKind::SpecialMade, 0, p, special);
     };
     const JEWEL_TYPE colour = board_.at(origin)->jewel;

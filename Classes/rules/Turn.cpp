@@ -30,6 +30,8 @@ void Game::onSwapTested(Move move) {
 
     if (!checkMatches(move.from, move.to)) {
         exchangeOccupants(*board_.at(move.from), *board_.at(move.to));
+        squareChanged(move.from);
+        squareChanged(move.to);
         emit(EventKind::SwapRejected, 0, move.from).other = move.to;
         after(kSwapBackRelease, [this] {
             status_.processing = false;
@@ -175,7 +177,10 @@ void Game::bonusJewels(int n) {
                                                             SPECIAL_THUNDER_VERTICAL};
     for (int i = 0; i < n; ++i) {
         std::optional<Pos> pick = pickBonusSquare();
-        if (pick) board_.at(*pick)->special = kBonusSpecials[random_.next() % 3];
+        if (pick) {
+            board_.at(*pick)->special = kBonusSpecials[random_.next() % 3];
+            squareChanged(*pick);
+        }
         // A bonus special that finds no plain jewel still pays its move or its seconds.
         after(static_cast<float>(i) * 0.2f, [this, pick] {
             GameStatus& st = status_;
@@ -233,6 +238,8 @@ void Game::onShuffleBoard() {
         const Pos a = takeAtRandom();
         const Pos b = takeAtRandom();
         exchangeOccupants(*board_.at(a), *board_.at(b));
+        squareChanged(a);
+        squareChanged(b);
     }
     emit(EventKind::Shuffled, 0);
     after(0.6f, [this] { onShuffleBoardCompleted(); });
