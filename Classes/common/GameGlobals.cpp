@@ -253,7 +253,8 @@ void preloadMapPicturesAsync() {
 void preloadPlayResources() {
     auto& textures = eng::TextureCache::instance();
     for (const char* image : playPictures(tutorialMayOpen()))
-        if (!textures.find(image) && !loadedWhenPrepared(image)) textures.load(image);
+        if (!textures.find(image) && !loadedWhenPrepared(image))
+            holdAheadInRenderer(textures.load(image).get());
     // Shown at most once a run and on the first starts only: once it cannot open, its pictures go.
     if (showHelp || helpCounter() > 3) releaseTutorialPictures();
     for (const char* font : kPlayFonts)

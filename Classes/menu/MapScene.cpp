@@ -127,7 +127,10 @@ bool MapScene::init() {
     schedule([this](float) { tiles->place(mapLayer->position().y, false); }, 0, "mapTiles");
     preloadPlayPicturesAsync(); // decoded while the player picks a level
     parkPictures(kBoardSheets);
-    preparePictures({kMenuImages[0]}); // the back button leads to the menu
+    // The back button leads to the menu: its background waits as pixels (a palette picture is
+    // smaller so than the window's copy of it); its popups' panels wait on disk until the menu.
+    parkPictures(kMenuImages);
+    preparePictures({kMenuImages[0]});
 
     friendsLayer = eng::Layer::create();
     mapLayer->addChild(friendsLayer, 3);
