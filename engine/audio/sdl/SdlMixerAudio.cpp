@@ -13,6 +13,11 @@
 namespace eng {
 namespace {
 
+// Every sound the game ships is mono (tools/assets/sounds.py): a mono mixer plays them unchanged and
+// keeps each decoded effect at half the memory of a stereo one. The device may still be stereo; SDL
+// spreads the mix over it.
+constexpr int kMixerChannels = 1;
+
 int mixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
@@ -22,7 +27,7 @@ bool outputDeviceOpens() {
     SDL_AudioSpec wanted{};
     wanted.freq = MIX_DEFAULT_FREQUENCY;
     wanted.format = MIX_DEFAULT_FORMAT;
-    wanted.channels = 2;
+    wanted.channels = kMixerChannels;
     wanted.samples = 2048;
     const SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
@@ -52,7 +57,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open() {
     }
     const MixerLibrary& mix = *mixer;
     mix.init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (mix.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    if (mix.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kMixerChannels, 2048) != 0) {
         log("audio: no audio device (%s); playing without sound", SDL_GetError());
         mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
