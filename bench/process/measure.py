@@ -188,6 +188,7 @@ def main():
         peaks = {"whole game (e2e flow), headless": run(headless + [
             "--seed", FLOW_SEED, "--resources", FLOW_DIR, "--script", flow_script], work)["peak_kb"],
             "level, headless": max(r["peak_kb"] for r in level)}
+        window_peaks = {}
 
         if args.window:
             bare = os.path.abspath(args.bare or os.path.join(os.path.dirname(lumora), "bench", "lumora_bare_window"))
@@ -221,7 +222,7 @@ def main():
             def report_above_bare(name, played, bare_mb, bare_key, above_key, text):
                 """Records a window run's peak under `name` and how far it lies above the bare
                 program's."""
-                peaks[name] = played["peak_kb"]
+                window_peaks[name] = played["peak_kb"]
                 above = played["peak_kb"] / 1024 - bare_mb
                 figures[bare_key] = round(bare_mb, 1)
                 figures[above_key] = round(above, 1)
@@ -246,6 +247,10 @@ def main():
             verdict = "within" if mb <= BUDGET_MB else "OVER"
             figures[f"peak_mb {name}"] = round(mb, 1)
             lines.append(f"peak memory, {name:32} {mb:6.1f} MB  ({verdict} the {BUDGET_MB:.0f} MB budget)")
+        # A window's goal is its distance from the bare window (above); the budget is for headless runs.
+        for name, kb in window_peaks.items():
+            figures[f"peak_mb {name}"] = round(kb / 1024, 1)
+            lines.append(f"peak memory, {name:32} {kb / 1024:6.1f} MB")
 
     print("\n".join(lines))
     if args.json:
