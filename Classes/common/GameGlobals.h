@@ -108,7 +108,8 @@ bool splashPictureParkedUntilPlay(const std::string& picture);
 extern const std::array<const char*, 3> kMenuImages;
 /// The tutorial's page `page` (0 to 4).
 std::string tutorialPagePicture(int page);
-/// Prepares parked pictures (TextureCache::prepareAsync), or parks pictures (TextureCache::park).
+/// Prepares parked pictures (decoded on the image worker, then held as holdAheadInRenderer
+/// says), or parks pictures (TextureCache::park).
 void preparePictures(std::span<const char* const> pictures);
 void preparePictures(std::initializer_list<const char*> pictures);
 void parkPictures(std::span<const char* const> pictures);
