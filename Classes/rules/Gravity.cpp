@@ -331,8 +331,10 @@ bool Game::shiftFrom(Pos start) {
 void Game::onFillLoopCompleted() {
     float longest = 0;
     std::array<int, kBoardCols> lowest{};
+    SquareMasks scratch;
+    const SquareMasks& masks = this->masks(scratch);
     for (int col = 0; col < kBoardCols; ++col)
-        lowest[static_cast<size_t>(col)] = board_.rowSpan(col).first;
+        lowest[static_cast<size_t>(col)] = masks.bottomRow(col);
     std::array<float, kBoardCols>
         landedAtBottom{}; // the seconds of the fall ending on each column's lowest square
     // Row by row, as the squares' indices go; an occupant that stayed where it was has no path,
