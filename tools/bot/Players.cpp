@@ -146,24 +146,31 @@ double lookAheadValue(const TurnOutcome& o, GoalKind goal) {
 namespace {
 
 // A set of squares, a bit a row in a word a column: the columns holding one are the only ones a
-// clear can change.
+// clear can change, and they are known as a bit a column.
 class SquareFlags {
   public:
-    void set(int r, int c) { columns_[static_cast<size_t>(c)] |= static_cast<uint16_t>(1u << r); }
+    void set(int r, int c) {
+        columns_[static_cast<size_t>(c)] |= static_cast<uint16_t>(1u << r);
+        flaggedColumns_ |= 1u << c;
+    }
     bool operator()(int r, int c) const { return (columns_[static_cast<size_t>(c)] >> r) & 1u; }
     bool inColumn(int c) const { return columns_[static_cast<size_t>(c)] != 0; }
     /// The rows flagged in column c, one bit each.
     unsigned column(int c) const { return columns_[static_cast<size_t>(c)]; }
-    bool any() const {
-        unsigned all = 0;
-        for (uint16_t column : columns_)
-            all |= column;
-        return all != 0;
-    }
+    /// The columns holding a flagged square, one bit each.
+    unsigned flaggedColumns() const { return flaggedColumns_; }
+    bool any() const { return flaggedColumns_ != 0; }
 
   private:
     std::array<uint16_t, kBoardCols> columns_{};
+    unsigned flaggedColumns_ = 0;
 };
+
+// Calls visit(c) for each column c set in `columns`, from column 0 up.
+template <typename Visit> void forEachColumn(unsigned columns, Visit visit) {
+    for (; columns != 0; columns &= columns - 1)
+        visit(std::countr_zero(columns));
+}
 
 // Whether the board holds a treasure item (a swap and a fall move items, they never add one).
 bool holdsItems(const rules::Board& board) {
@@ -208,9 +215,8 @@ int weighCleared(const EstimateBoard& on, const SquareFlags& cleared, TurnOutcom
     const rules::Board& board = on.board;
     std::array<unsigned, kBoardCols> beside{}; // the squares beside a cleared one, a column each
     int count = 0;
-    for (int c = 0; c < kBoardCols; ++c) {
+    forEachColumn(cleared.flaggedColumns(), [&](int c) {
         const unsigned rows = cleared.column(c);
-        if (rows == 0) continue;
         beside[static_cast<size_t>(c)] |= (rows << 1) | (rows >> 1);
         if (c > 0) beside[static_cast<size_t>(c) - 1] |= rows;
         if (c + 1 < kBoardCols) beside[static_cast<size_t>(c) + 1] |= rows;
@@ -234,7 +240,7 @@ int weighCleared(const EstimateBoard& on, const SquareFlags& cleared, TurnOutcom
             // A special caught in a run goes off; what it sweeps is not known without playing it.
             out.specialsMade += isFiringSpecial(s.special) ? 1 : 0;
         }
-    }
+    });
     // Each blocker beside a cleared square takes one blow (blockers neither fall nor clear in a run).
     for (int c = 0; c < kBoardCols; ++c)
         if (const unsigned hit = beside[static_cast<size_t>(c)] & on.blockers[static_cast<size_t>(c)];
@@ -249,9 +255,8 @@ int weighCleared(const EstimateBoard& on, const SquareFlags& cleared, TurnOutcom
 SquareFlags fallInto(EstimateBoard& on, const SquareFlags& cleared) {
     rules::Board& board = on.board;
     SquareFlags moved{};
-    for (int c = 0; c < kBoardCols; ++c) {
+    forEachColumn(cleared.flaggedColumns(), [&](int c) {
         const unsigned clearedRows = cleared.column(c);
-        if (clearedRows == 0) continue;
         for (unsigned bits = clearedRows; bits != 0; bits &= bits - 1) {
             rules::Square& s = board.slot(std::countr_zero(bits), c);
             s.jewel = JEWEL_EMPTY;
@@ -276,7 +281,7 @@ SquareFlags fallInto(EstimateBoard& on, const SquareFlags& cleared) {
                 free = (free & ~(1u << to)) | (1u << r);
                 moved.set(to, c);
             }
-            continue;
+            return;
         }
         for (int r = 0; r < kBoardRows; ++r) {
             rules::Square* gap = board.at(r, c);
@@ -289,7 +294,7 @@ SquareFlags fallInto(EstimateBoard& on, const SquareFlags& cleared) {
             rules::exchangeOccupants(*gap, *source);
             moved.set(r, c);
         }
-    }
+    });
     return moved;
 }
 
@@ -331,7 +336,7 @@ TurnOutcome estimateOnBoard(EstimateBoard& on, rules::Move move) {
     // a line of three clear too (the jewels that fall in from outside are never seen).
     const SquareFlags moved = fallInto(on, cleared);
     SquareFlags nextWave{};
-    for (int c = 0; c < kBoardCols; ++c) {
+    forEachColumn(moved.flaggedColumns(), [&](int c) {
         for (unsigned bits = moved.column(c); bits != 0; bits &= bits - 1) {
             const int r = std::countr_zero(bits);
             // startsRun: the square took a falling occupant, so it is one.
@@ -341,23 +346,20 @@ TurnOutcome estimateOnBoard(EstimateBoard& on, rules::Move move) {
                     for (const rules::Pos& p : run)
                         nextWave.set(p.row, p.col);
         }
-    }
+    });
     if (nextWave.any()) clearedCount += weighCleared(on, nextWave, out);
     out.points = clearedCount * 10 + out.specialsMade * 20;
-    // Put back what changed, the occupants only (nothing else moves): the swapped squares, and
-    // in each column cleared every square from the lowest one cleared or filled by the fall up
-    // (a piece only falls into a lower square).
-    auto putBack = [&](int r, int c) {
-        rules::placeOccupant(swapped.slot(r, c), rules::occupantOf(board.slot(r, c)));
-    };
+    // Put back what changed: the swapped squares, and every row from the lowest square cleared or
+    // filled by the fall up (a piece only falls into a lower square). Nothing but occupants
+    // moved, so whole squares may be copied back, a row at a time.
     for (const rules::Pos p : {move.from, move.to})
-        putBack(p.row, p.col);
-    for (int c = 0; c < kBoardCols; ++c) {
-        const unsigned changed = cleared.column(c) | moved.column(c);
-        if (changed == 0) continue;
-        for (int r = std::countr_zero(changed); r < kBoardRows; ++r)
-            putBack(r, c);
-    }
+        swapped.slot(p.row, p.col) = board.slot(p.row, p.col);
+    int lowest = kBoardRows;
+    forEachColumn(cleared.flaggedColumns(), [&](int c) {
+        lowest = std::min(lowest, std::countr_zero(cleared.column(c) | moved.column(c)));
+    });
+    for (int r = lowest; r < kBoardRows; ++r)
+        std::copy_n(&board.slot(r, 0), kBoardCols, &swapped.slot(r, 0));
     return out;
 }
 
