@@ -84,7 +84,9 @@ void MemoryReport::sample(const std::string& scene) {
     std::vector<Row> rows;
     eng::Texture::forEachLive([&](eng::Texture& texture) {
         rows.push_back({texture.name(), texture.pixelWidth(), texture.pixelHeight(),
-                        texture.hasPixels() ? texture.image().pixels().size() : 0,
+                        texture.hasPixels()     ? texture.image().pixels().size()
+                        : texture.reducedCopy() ? texture.reducedCopy()->pixels().size()
+                                                : 0,
                         texture.rendererHandle != nullptr,
                         texture.rendererBytes > 0 ? texture.rendererBytes
                                                   : 4u * static_cast<size_t>(texture.pixelWidth()) *

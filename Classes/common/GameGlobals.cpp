@@ -190,8 +190,8 @@ void uploadPicture(eng::Texture* texture) {
 }
 
 void holdAheadInRenderer(eng::Texture* texture) {
-    if (texture && eng::TextureCache::instance().isParking() && texture->hasPixels() &&
-        !texture->image().isIndexed())
+    if (texture && eng::TextureCache::instance().isParking() &&
+        (texture->reducedCopy() || (texture->hasPixels() && !texture->image().isIndexed())))
         uploadPicture(texture);
 }
 

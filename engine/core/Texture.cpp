@@ -6,6 +6,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/FreedMemory.h"
 #include "engine/io/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScaledDecode.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -59,6 +61,15 @@ Ptr<Texture> Texture::createParked(int width, int height, std::string name) {
     return texture;
 }
 
+Ptr<Texture> Texture::createReduced(Image reduced, int width, int height, std::string name) {
+    Ptr<Texture> texture(new Texture(std::move(reduced), std::move(name), false));
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->reduced_ = true;
+    texture->fromFile_ = true;
+    return texture;
+}
+
 Ptr<Texture> Texture::createPlaceholder(std::string name) {
     return Ptr<Texture>(new Texture(Image(1, 1, 0), std::move(name), true));
 }
@@ -66,16 +77,18 @@ Ptr<Texture> Texture::createPlaceholder(std::string name) {
 void Texture::replaceImage(Image image) {
     image_ = std::move(image);
     released_ = false;
+    reduced_ = false;
     width_ = image_.width();
     height_ = image_.height();
     ++version_;
 }
 
 const Image& Texture::image() const {
-    if (!released_) {
+    if (!released_ && !reduced_) {
         return image_;
     }
     released_ = false;
+    reduced_ = false;
     noteDecodeInFrame(name_);
     const std::string path = FileUtils::instance().fullPathForFilename(name_);
     std::string error = "not found";
@@ -90,8 +103,9 @@ const Image& Texture::image() const {
     return image_;
 }
 
-void Texture::restorePixels(Image image) {
-    if (!released_ || image.width() != width_ || image.height() != height_) return;
+void Texture::restorePixels(Image image, int width, int height) {
+    if (!released_ || width != width_ || height != height_) return;
+    reduced_ = image.width() != width || image.height() != height;
     image_ = std::move(image);
     released_ = false;
 }
@@ -102,13 +116,15 @@ bool Texture::releasePixels() {
     }
     image_.clear();
     released_ = true;
+    reduced_ = false;
     return true;
 }
 
 bool Texture::discardRowsBefore(int row) {
     if (!fromFile_ || placeholder_ || image_.empty()) return false;
-    const size_t rowBytes = static_cast<size_t>(width_) * (image_.isIndexed() ? 1 : 4);
-    const size_t rows = static_cast<size_t>(std::clamp(row, 0, height_));
+    // In the rows of what it holds, the whole picture or its reduced copy.
+    const size_t rowBytes = static_cast<size_t>(image_.width()) * (image_.isIndexed() ? 1 : 4);
+    const size_t rows = static_cast<size_t>(std::clamp(row, 0, image_.height()));
     // The bytes stay allocated (the caller may still be reading the rows after `row`).
     auto& pixels = const_cast<std::vector<uint8_t>&>(image_.pixels());
     returnPagesOf(pixels.data(), std::min(pixels.size(), rows * rowBytes));
@@ -236,8 +252,11 @@ void TextureCache::loadParkedAsync(const std::string& file, Completion done) {
 
 void TextureCache::queue(const std::string& file, bool sizeOnly) {
     const std::string path = FileUtils::instance().fullPathForFilename(file);
+    // Decoded at the scale the renderer will upload it at, when that is smaller.
+    const Renderer* renderer = Director::instance().renderer();
+    const float scale = renderer ? renderer->pictureScale() : 1;
     if (deterministic_) {
-        mainThreadJobs_.push_back(Job{file, path, sizeOnly});
+        mainThreadJobs_.push_back(Job{file, path, sizeOnly, scale});
         postDelivery();
         return;
     }
@@ -246,7 +265,7 @@ void TextureCache::queue(const std::string& file, bool sizeOnly) {
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{file, path, sizeOnly});
+    jobs_.push_back(Job{file, path, sizeOnly, scale});
     if (!worker_.joinable()) {
         stopping_ = false;
         worker_ = std::thread([this] { workerLoop(); });
@@ -262,8 +281,13 @@ TextureCache::Result TextureCache::run(const Job& job) {
         result.error = "not found";
     } else if (job.sizeOnly) {
         result.ok = Image::readSize(job.path, result.width, result.height, &result.error);
+    } else if (job.scale < 1) {
+        result.ok =
+            decodeAtScale(job.path, job.scale, result.image, result.width, result.height, result.error);
     } else {
         result.ok = result.image.decodeFile(job.path, &result.error);
+        result.width = result.image.width();
+        result.height = result.image.height();
     }
     return result;
 }
@@ -325,12 +349,16 @@ void TextureCache::deliverCompleted() {
         if (Texture* cached = find(result.file)) {
             texture = cached; // a synchronous load got there first, or it was parked
             if (result.ok && !result.sizeOnly && cached->isParked())
-                cached->restorePixels(std::move(result.image));
+                cached->restorePixels(std::move(result.image), result.width, result.height);
         } else if (result.ok && result.sizeOnly) {
             texture = Texture::createParked(result.width, result.height, result.file);
             textures_[result.file] = texture;
         } else if (result.ok) {
-            texture = Texture::createFromImage(std::move(result.image), result.file);
+            const bool reduced =
+                result.image.width() != result.width || result.image.height() != result.height;
+            texture = reduced ? Texture::createReduced(std::move(result.image), result.width, result.height,
+                                                       result.file)
+                              : Texture::createFromImage(std::move(result.image), result.file);
             texture->fromFile_ = true;
             textures_[result.file] = texture;
             // Decoded while its loads were cancelled: nobody waits for it, so with parking on it

@@ -42,8 +42,13 @@ class Texture : public Ref {
     /// big picture never exists twice over. The pixels count as released from here (the next
     /// image() decodes the file again). False, changing nothing, for a texture that cannot.
     bool discardRowsBefore(int row);
-    /// False between releasePixels() and the next image().
-    bool hasPixels() const { return !released_; }
+    /// False between releasePixels() and the next image(), and while it holds a reduced copy only.
+    bool hasPixels() const { return !released_ && !reduced_; }
+    /// In a window, the cache decodes big pictures straight to the window's scale: the texture
+    /// then holds that smaller copy instead of its pixels (its size, and so its frames, stay the
+    /// picture's own). A renderer uploading at the copy's size takes it; anyone else asking for
+    /// image() gets the whole picture, decoded from the file again. Nullptr when it holds none.
+    const Image* reducedCopy() const { return reduced_ && !released_ ? &image_ : nullptr; }
     /// Neither pixels nor a renderer's copy: the cache parked it (TextureCache::park).
     bool isParked() const { return released_ && rendererHandle == nullptr; }
     /// The file name it was loaded from, as given to the cache.
@@ -72,13 +77,17 @@ class Texture : public Ref {
     Texture(Image image, std::string name, bool placeholder);
     /// A picture from a file known by its size only, parked from the start.
     static Ptr<Texture> createParked(int width, int height, std::string name);
-    /// Gives a parked texture its file's pixels back (decoded on the worker), unless they no
-    /// longer fit its size; no new version: they are the pixels it had.
-    void restorePixels(Image image);
+    /// A picture from a file held as a copy reduced from its width × height.
+    static Ptr<Texture> createReduced(Image reduced, int width, int height, std::string name);
+    /// Gives a parked texture its file's pixels back (decoded on the worker), or a copy of them
+    /// reduced from `width` × `height`, unless they no longer fit its size; no new version: they
+    /// are the pixels it had.
+    void restorePixels(Image image, int width, int height);
 
     // Mutable so that image() can bring released pixels back.
     mutable Image image_;
     mutable bool released_ = false;
+    mutable bool reduced_ = false; // image_ is a reduced copy (see reducedCopy())
     int width_ = 0;
     int height_ = 0;
     std::string name_;
@@ -165,14 +174,15 @@ class TextureCache {
         std::string file;
         std::string path;
         bool sizeOnly = false;
+        float scale = 1; // below one: decoded at the renderer's picture scale
     };
     struct Result {
         std::string file;
         Image image;
         std::string error;
         bool ok = false;
-        bool sizeOnly = false; // then the image stays empty and the size is below
-        int width = 0, height = 0;
+        bool sizeOnly = false;     // then the image stays empty and the size is below
+        int width = 0, height = 0; // the picture's own size (the image may be reduced from it)
     };
 
     void workerLoop();

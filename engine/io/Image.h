@@ -110,6 +110,9 @@ class Image {
     void setPixel(int x, int y, uint32_t rgba);
     /// Drops the pixels and frees their memory.
     void clear();
+    /// Counts the pixels against the decoded budget as a decode would (a picture that a reader
+    /// outside this class filled in); false, counting nothing, when they would pass it.
+    bool countAsDecoded() { return decoded_.reserve(pixels_.size()); }
 
   private:
     size_t pixelCount() const;

@@ -1,10 +1,17 @@
-// DownscaledRows: separable area averaging in premultiplied alpha, one source row reduced at a time.
+// DownscaledRows: separable area averaging in premultiplied alpha, one source row reduced at a
+// time and added, with its weight, to each output row it covers (at most two: it never enlarges).
 #include "engine/render/Downscale.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
+
+void DownscaledRows::sizeAtScale(float scale, int& width, int& height) {
+    if (scale <= 0 || scale >= 1 || width < kSmallestReduced || height < kSmallestReduced) return;
+    width = std::max(1, static_cast<int>(std::lround(width * scale)));
+    height = std::max(1, static_cast<int>(std::lround(height * scale)));
+}
 
 std::vector<DownscaledRows::Span> DownscaledRows::spans(int sourceLength, int length) {
     std::vector<Span> result(static_cast<size_t>(length));
@@ -24,17 +31,21 @@ std::vector<DownscaledRows::Span> DownscaledRows::spans(int sourceLength, int le
 }
 
 DownscaledRows::DownscaledRows(const Image& source, int width, int height)
-    : source_(source), width_(std::clamp(width, 1, std::max(1, source.width()))),
-      height_(std::clamp(height, 1, std::max(1, source.height()))) {
-    columns_ = spans(source.width(), width_);
-    rows_ = spans(source.height(), height_);
-    reduced_.assign(static_cast<size_t>(width_) * 4, 0.0f);
-    sum_.assign(static_cast<size_t>(width_) * 4, 0.0f);
+    : DownscaledRows(source.width(), source.height(), width, height) {
+    source_ = &source;
 }
 
-const std::vector<float>& DownscaledRows::reducedRow(int row) {
-    if (row == reducedIndex_) return reduced_;
-    const uint8_t* pixels = source_.rgbaRows(row, 1, scratch_);
+DownscaledRows::DownscaledRows(int sourceWidth, int sourceHeight, int width, int height)
+    : sourceWidth_(std::max(0, sourceWidth)), sourceHeight_(std::max(0, sourceHeight)),
+      width_(std::clamp(width, 1, std::max(1, sourceWidth_))),
+      height_(std::clamp(height, 1, std::max(1, sourceHeight_))) {
+    columns_ = spans(sourceWidth_, width_);
+    rows_ = spans(sourceHeight_, height_);
+    reduced_.assign(static_cast<size_t>(width_) * 4, 0.0f);
+}
+
+void DownscaledRows::add(const uint8_t* pixels) {
+    if (sourceRow_ >= sourceHeight_) return;
     for (int x = 0; x < width_; ++x) {
         const Span& span = columns_[static_cast<size_t>(x)];
         float r = 0, g = 0, b = 0, a = 0;
@@ -53,41 +64,52 @@ const std::vector<float>& DownscaledRows::reducedRow(int row) {
         out[2] = b;
         out[3] = a;
     }
-    reducedIndex_ = row;
-    return reduced_;
+    const int row = sourceRow_++;
+    // Every output row from the first open one whose span starts at or above this row covers it.
+    for (int j = firstOpen_; j < height_ && rows_[static_cast<size_t>(j)].first <= row; ++j) {
+        const size_t index = static_cast<size_t>(j - firstOpen_);
+        if (index == open_.size()) open_.emplace_back(reduced_.size(), 0.0f);
+        const Span& span = rows_[static_cast<size_t>(j)];
+        const float weight = span.weights[static_cast<size_t>(row - span.first)];
+        std::vector<float>& sum = open_[index];
+        for (size_t i = 0; i < sum.size(); ++i)
+            sum[i] += weight * reduced_[i];
+    }
+    while (firstOpen_ + ready_ < height_ && rows_[static_cast<size_t>(firstOpen_ + ready_)].last() <= row)
+        ++ready_;
 }
 
-void DownscaledRows::next(int count, uint8_t* out) {
-    const double area = static_cast<double>(source_.width()) * source_.height() / width_ / height_;
-    for (; count > 0 && nextRow_ < height_; --count, ++nextRow_) {
-        std::fill(sum_.begin(), sum_.end(), 0.0f);
-        const Span& span = rows_[static_cast<size_t>(nextRow_)];
-        for (size_t k = 0; k < span.weights.size(); ++k) {
-            const std::vector<float>& row = reducedRow(span.first + static_cast<int>(k));
-            const float weight = span.weights[k];
-            for (size_t i = 0; i < sum_.size(); ++i)
-                sum_[i] += weight * row[i];
+void DownscaledRows::writeRow(uint8_t* out) {
+    const double area = static_cast<double>(sourceWidth_) * sourceHeight_ / width_ / height_;
+    const std::vector<float>& sum = open_.front();
+    for (int x = 0; x < width_; ++x) {
+        const float* s = &sum[static_cast<size_t>(x) * 4];
+        // s[3] is the covered alpha (0..255 per source pixel) times the area; the colours carry
+        // one more factor of alpha, which dividing by s[3] takes off again.
+        uint8_t* o = out + static_cast<size_t>(x) * 4;
+        if (s[3] <= 0) {
+            o[0] = o[1] = o[2] = o[3] = 0;
+            continue;
         }
-        for (int x = 0; x < width_; ++x) {
-            const float* s = &sum_[static_cast<size_t>(x) * 4];
-            // s[3] is the covered alpha (0..255 per source pixel) times the area; the colours carry
-            // one more factor of alpha, which dividing by s[3] takes off again.
-            uint8_t* o = out + static_cast<size_t>(x) * 4;
-            if (s[3] <= 0) {
-                o[0] = o[1] = o[2] = o[3] = 0;
-                continue;
-            }
-            for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<uint8_t>(std::clamp(std::lround(s[c] / s[3]), 0L, 255L));
-            o[3] = static_cast<uint8_t>(std::clamp(std::lround(s[3] / area), 0L, 255L));
-        }
+        for (int c = 0; c < 3; ++c)
+            o[c] = static_cast<uint8_t>(std::clamp(std::lround(s[c] / s[3]), 0L, 255L));
+        o[3] = static_cast<uint8_t>(std::clamp(std::lround(s[3] / area), 0L, 255L));
+    }
+    open_.pop_front();
+    ++firstOpen_;
+    --ready_;
+}
+
+int DownscaledRows::next(int count, uint8_t* out) {
+    int written = 0;
+    for (; written < count && firstOpen_ < height_; ++written) {
+        while (ready_ == 0 && source_ != nullptr && sourceRow_ < sourceHeight_)
+            add(source_->rgbaRows(sourceRow_, 1, scratch_));
+        if (ready_ == 0) break;
+        writeRow(out);
         out += static_cast<size_t>(width_) * 4;
     }
-}
-
-int DownscaledRows::sourceRowsDone() const {
-    if (nextRow_ >= height_) return source_.height();
-    return rows_[static_cast<size_t>(nextRow_)].first;
+    return written;
 }
 
 } // namespace eng

@@ -31,6 +31,10 @@ class Renderer {
     /// frame would otherwise upload, its pixels and the driver's fresh copy both held on top of
     /// everything that frame holds. Others do nothing.
     virtual void upload(const Texture& texture) { (void)texture; }
+    /// The scale at which it holds pictures that are not small (DownscaledRows::sizeAtScale):
+    /// below one for a window showing the design smaller than it was drawn, where the texture
+    /// cache then decodes pictures straight to that scale. One (pictures as they are) by default.
+    virtual float pictureScale() const { return 1; }
 };
 
 } // namespace eng

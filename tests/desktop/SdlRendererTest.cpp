@@ -1,6 +1,7 @@
 // The SDL2 renderer drawing into an offscreen surface: orientation, letterbox, clips, tint,
 // batches of quads against quads drawn one by one, and texture uploads (indexed pictures, nothing
-// for unseen quads, a window freeing the pixels it holds), checked on pixels at known points.
+// for unseen quads, a window freeing the pixels it holds, a copy decoded at the window's scale
+// going up as it is), checked on pixels at known points.
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FilledRect.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,45 @@ eng::Ptr<eng::Texture> quadrantTexture() {
     }
     return eng::Texture::createFromImage(std::move(image), "quadrants");
 }
+
+// The same quarters, `side` pixels across.
+eng::Image quarters(int side) {
+    eng::Image image(side, side);
+    const int half = side / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, y < half ? (x < half ? kRed : kGreen) : (x < half ? kBlue : kWhite));
+    return image;
+}
+
+// A window on SDL's dummy video driver (no display; SDL's software renderer draws it) and a
+// scratch folder the texture cache reads from, both gone with this object, the director reset.
+class WindowWithFiles {
+  public:
+    explicit WindowWithFiles(int side)
+        : dir_(std::filesystem::temp_directory_path() / ("lumora-window-test-" + std::to_string(getpid()))),
+          savedPaths_(eng::FileUtils::instance().searchPaths()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) window = SDL_CreateWindow("test", 0, 0, side, side, 0);
+        std::filesystem::create_directories(dir_);
+        eng::FileUtils::instance().setSearchPaths({dir_.string()});
+        eng::Director::instance().reset();
+    }
+    ~WindowWithFiles() {
+        eng::Director::instance().reset();
+        eng::FileUtils::instance().setSearchPaths(savedPaths_);
+        std::filesystem::remove_all(dir_);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+
+    SDL_Window* window = nullptr;
+
+  private:
+    std::filesystem::path dir_;
+    std::vector<std::string> savedPaths_;
+};
 
 TEST(SdlRenderer, DesignOriginIsBottomLeftAndTexturesKeepTheirOrientation) {
     auto renderer = eng::SdlRenderer::offscreen(32, 32);
@@ -329,23 +371,15 @@ TEST(SdlRenderer, IndexedPicturesDrawAsTheirColoursAndUnseenQuadsUploadNothing) 
 }
 
 TEST(SdlRenderer, AWindowFreesThePixelsItHoldsAndTheyComeBackWhenNeeded) {
-    // SDL's dummy video driver: a window without a display, drawn by SDL's software renderer.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 8, 8, 0);
+    WindowWithFiles files(8);
+    SDL_Window* window = files.window;
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lumora-window-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto savedPaths = eng::FileUtils::instance().searchPaths();
-    eng::FileUtils::instance().setSearchPaths({dir.string()});
-    eng::Director::instance().reset();
     {
         eng::Image picture(8, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 picture.setPixel(x, y, y < 4 ? kRed : kBlue);
-        ASSERT_TRUE(picture.savePng((dir / "picture.png").string()));
+        ASSERT_TRUE(picture.savePng(files.file("picture.png").string()));
         auto loaded = eng::TextureCache::instance().load("picture.png");
         ASSERT_TRUE(loaded);
         auto made = quadrantTexture();
@@ -380,11 +414,6 @@ TEST(SdlRenderer, AWindowFreesThePixelsItHoldsAndTheyComeBackWhenNeeded) {
         EXPECT_NE(loaded->rendererHandle, nullptr);
         EXPECT_FALSE(loaded->hasPixels());
     }
-    eng::Director::instance().reset();
-    eng::FileUtils::instance().setSearchPaths(savedPaths);
-    std::filesystem::remove_all(dir);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
@@ -399,11 +428,7 @@ TEST(SdlRenderer, AWindowSmallerThanTheDesignHoldsPicturesAtItsOwnScale) {
     {
         // 128 × 128 in quarters, shown through a 64-pixel window: the upload is 64 × 64 and a
         // quad of one quarter still shows that quarter (the blit reads the reduced texels).
-        eng::Image image(128, 128);
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x)
-                image.setPixel(x, y, y < 64 ? (x < 64 ? kRed : kGreen) : (x < 64 ? kBlue : kWhite));
-        auto picture = eng::Texture::createFromImage(std::move(image), "quarters");
+        auto picture = eng::Texture::createFromImage(quarters(128), "quarters");
         auto screen = eng::SdlRenderer::forWindow(window, false);
         ASSERT_TRUE(screen);
         screen->setUploadsAtDisplayScale(true);
@@ -442,6 +467,65 @@ TEST(SdlRenderer, AWindowSmallerThanTheDesignHoldsPicturesAtItsOwnScale) {
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SdlRenderer, APictureDecodedAtTheWindowsScaleGoesUpAsItIsAndScreenshotsGetItWhole) {
+    WindowWithFiles files(64);
+    SDL_Window* window = files.window;
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    auto& cache = eng::TextureCache::instance();
+    {
+        ASSERT_TRUE(quarters(128).savePng(files.file("quarters.png").string()));
+        auto screen = eng::SdlRenderer::forWindow(window, false);
+        ASSERT_TRUE(screen);
+        screen->setUploadsAtDisplayScale(true);
+        eng::Director::instance().setRenderer(screen.get());
+        Vec2 c[4];
+        corners(c, 0, 0, 128, 128);
+        screen->beginFrame({128, 128}, {0, 0, 0, 255}); // the window shows the design at 0.5
+        screen->endFrame();
+
+        cache.setDeterministic(true);
+        cache.loadAsync("quarters.png", {});
+        cache.deliverCompleted();
+        eng::Ptr<eng::Texture> picture(cache.find("quarters.png"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelSize(), eng::Size(128, 128)) << "frames keep the picture's own size";
+        ASSERT_NE(picture->reducedCopy(), nullptr);
+        EXPECT_EQ(picture->reducedCopy()->width(), 64);
+        EXPECT_FALSE(picture->hasPixels());
+
+        // With the file gone, the window can only be drawing the copy it was given.
+        std::filesystem::rename(files.file("quarters.png"), files.file("away.png"));
+        screen->beginFrame({128, 128}, {0, 0, 0, 255});
+        screen->drawQuad(picture.get(), {64, 0, 64, 64}, c, {255, 255, 255, 255}); // green
+        uint32_t rgba = 0;
+        const SDL_Rect one{32, 32, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(screen->sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA8888, &rgba, 4), 0);
+        screen->endFrame();
+        EXPECT_EQ(rgba, kGreen);
+        EXPECT_EQ(picture->rendererBytes, 64u * 64 * 4);
+        EXPECT_EQ(picture->reducedCopy(), nullptr) << "let go once the window holds it";
+
+        // A screenshot beside the window gets the whole picture, from the file.
+        std::filesystem::rename(files.file("away.png"), files.file("quarters.png"));
+        auto shot = eng::SdlRenderer::offscreen(128, 128);
+        ASSERT_TRUE(shot);
+        shot->beginFrame({128, 128}, {0, 0, 0, 255});
+        shot->drawQuad(picture.get(), {0, 0, 128, 128}, c, {255, 255, 255, 255});
+        shot->endFrame();
+        const eng::Image whole = shot->snapshot();
+        EXPECT_EQ(whole.pixel(63, 63), kRed);
+        EXPECT_EQ(whole.pixel(64, 63), kGreen);
+        EXPECT_EQ(whole.pixel(63, 64), kBlue);
+        EXPECT_EQ(whole.pixel(127, 127), kWhite);
+        eng::Director::instance().setRenderer(nullptr);
+    }
+    cache.setDeterministic(false);
 }
 
 } // namespace

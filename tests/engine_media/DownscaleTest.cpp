@@ -1,12 +1,21 @@
 // Area-averaged reduction of pictures for a window smaller than the design: flat colours stay
 // exact, transparent texels lend no colour, odd ratios match the plain area mean, and rows the
-// reducer reports done are never read again (the renderer gives their memory back).
+// reducer reports done are never read again (the renderer gives their memory back). Pictures
+// decoded straight to a scale equal the whole decode reduced, whichever way the file is read.
+#include "MediaFixture.h"
+
+#include "engine/io/PngRows.h"
 #include "engine/render/Downscale.h"
+#include "engine/render/ScaledDecode.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using eng::DownscaledRows;
@@ -119,6 +128,112 @@ TEST(Downscale, RowsReportedDoneAreNeverReadAgain) {
         EXPECT_EQ(done, 29);
         EXPECT_EQ(out, whole) << "strips of " << strip;
     }
+}
+
+// Rows as the sink gets them.
+class KeepRows : public eng::PngRowSink {
+  public:
+    bool start(int width, int, bool) override {
+        rowBytes_ = static_cast<size_t>(width) * 4;
+        return true;
+    }
+    void row(const uint8_t* rgba) override { rows.insert(rows.end(), rgba, rgba + rowBytes_); }
+    std::vector<uint8_t> rows;
+
+  private:
+    size_t rowBytes_ = 0;
+};
+
+// A 16-bit linear grey PNG, which libpng's rows would not give as the whole decode does.
+std::vector<uint8_t> grey16Png(int width, int height) {
+    std::vector<uint16_t> samples(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<uint16_t>(i * 977);
+    return mediatest::libpngEncoded(width, height, PNG_FORMAT_LINEAR_Y, samples.data());
+}
+
+class ScaledDecode : public mediatest::MediaTest {};
+
+TEST_F(ScaledDecode, EqualsTheWholeDecodeReducedWhicheverWayTheFileIsRead) {
+    ASSERT_TRUE(noise(130, 70, 5).savePng(path("rgba.png")));
+    ASSERT_TRUE(noise(97, 121, 6).savePng(path("rgb.png"), false));
+    ASSERT_TRUE(noise(60, 200, 8).savePng(path("narrow.png")));
+    const std::vector<uint8_t> grey = grey16Png(90, 80);
+    ASSERT_FALSE(grey.empty());
+    writeText("grey16.png", std::string(grey.begin(), grey.end()));
+    const struct {
+        std::string file;
+        bool streamed; // its rows can be read one by one (else decoded whole, then reduced)
+        bool reduced;  // smaller than the file (else the whole picture)
+    } cases[] = {
+        {path("rgba.png"), true, true},
+        {path("rgb.png"), true, true},
+        {path("narrow.png"), true, false}, // under 64 pixels a side: as it is
+        {path("grey16.png"), false, true},
+        {std::string(LUMORA_SOURCE_DIR) + "/resources/lumora2.png", true, true}, // a board sheet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Image whole;
+        ASSERT_TRUE(whole.decodeFile(c.file));
+        int width = whole.width(), height = whole.height();
+        DownscaledRows::sizeAtScale(0.7f, width, height);
+        std::vector<uint8_t> expected = whole.pixels();
+        if (c.reduced) {
+            expected.resize(static_cast<size_t>(width) * height * 4);
+            DownscaledRows(whole, width, height).next(height, expected.data());
+        }
+
+        Image out;
+        int fullWidth = 0, fullHeight = 0;
+        std::string error;
+        ASSERT_TRUE(eng::decodeAtScale(c.file, 0.7f, out, fullWidth, fullHeight, error)) << error;
+        EXPECT_EQ(fullWidth, whole.width());
+        EXPECT_EQ(fullHeight, whole.height());
+        EXPECT_EQ(out.width() != whole.width(), c.reduced);
+        EXPECT_EQ(out.width(), width);
+        EXPECT_EQ(out.height(), height);
+        EXPECT_TRUE(out.pixels() == expected) << "reduced pixels differ";
+
+        KeepRows rows;
+        const eng::PngRowsRead read = eng::readPngRows(c.file, rows, error);
+        EXPECT_EQ(read, c.streamed ? eng::PngRowsRead::Streamed : eng::PngRowsRead::NotStreamed) << error;
+        std::vector<uint8_t> scratch;
+        const uint8_t* rgba = whole.rgba(scratch);
+        if (c.streamed) {
+            EXPECT_TRUE(rows.rows == std::vector<uint8_t>(rgba, rgba + whole.width() * whole.height() * 4));
+        }
+    }
+}
+
+TEST_F(ScaledDecode, PalettePicturesStayWholeAndDamagedFilesFailWithAReason) {
+    std::vector<uint8_t> indices(100 * 80);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint8_t>(i % 3);
+    const std::vector<uint8_t> png = mediatest::palettePng(100, 80, indices, {0xFF0000FFu, 0x00FF0080u, 0});
+    writeText("palette.png", std::string(png.begin(), png.end()));
+    Image out;
+    int width = 0, height = 0;
+    std::string error;
+    ASSERT_TRUE(eng::decodeAtScale(path("palette.png"), 0.5f, out, width, height, error)) << error;
+    EXPECT_TRUE(out.isIndexed()) << "a byte a pixel already takes less than reduced RGBA";
+    EXPECT_EQ(out.width(), 100);
+    EXPECT_EQ(width, 100);
+
+    // Cut short inside the picture's data: libpng's error comes back, nothing leaks or crashes.
+    ASSERT_TRUE(noise(200, 150, 9).savePng(path("whole.png")));
+    std::ifstream in(path("whole.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), bytes.substr(0, 40)}) {
+        writeText("cut.png", damaged);
+        error.clear();
+        EXPECT_FALSE(eng::decodeAtScale(path("cut.png"), 0.5f, out, width, height, error));
+        EXPECT_TRUE(out.empty());
+        EXPECT_NE(error.find("cut.png"), std::string::npos) << error;
+    }
+    error.clear();
+    EXPECT_FALSE(eng::decodeAtScale(path("missing.png"), 0.5f, out, width, height, error));
+    EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 using eng::Image;
+using mediatest::palettePng;
 
 namespace {
 
@@ -45,29 +46,6 @@ std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
     put32(20, height);
     put32(29, uint32_t(crc32(0, png.data() + 12, 17)));
     return png;
-}
-
-// A palette PNG (PLTE plus tRNS, as quantising tools write them) of `indices` over `colours`.
-std::vector<uint8_t> palettePng(int width, int height, const std::vector<uint8_t>& indices,
-                                const std::vector<uint32_t>& colours) {
-    std::vector<uint8_t> colormap;
-    for (uint32_t c : colours)
-        for (int shift : {24, 16, 8, 0})
-            colormap.push_back(uint8_t(c >> shift));
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA_COLORMAP;
-    image.colormap_entries = png_uint_32(colours.size());
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), 0, colormap.data())) return {};
-    std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, indices.data(), 0, colormap.data()))
-        return {};
-    bytes.resize(size);
-    return bytes;
 }
 
 } // namespace

@@ -9,14 +9,46 @@
 #include "engine_core/CoreFixture.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace mediatest {
+
+// PNG bytes written by libpng from `samples` in one of its formats (PNG_FORMAT_*), with a colour
+// map of `entries` RGBA colours for the palette formats; empty on failure.
+inline std::vector<uint8_t> libpngEncoded(int width, int height, png_uint_32 format, const void* samples,
+                                          const void* colormap = nullptr, png_uint_32 entries = 0) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = format;
+    image.colormap_entries = entries;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, samples, 0, colormap)) return {};
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, samples, 0, colormap)) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+// A palette PNG (PLTE plus tRNS, as quantising tools write them) of `indices` over `colours`.
+inline std::vector<uint8_t> palettePng(int width, int height, const std::vector<uint8_t>& indices,
+                                       const std::vector<uint32_t>& colours) {
+    std::vector<uint8_t> colormap;
+    for (uint32_t c : colours)
+        for (int shift : {24, 16, 8, 0})
+            colormap.push_back(uint8_t(c >> shift));
+    return libpngEncoded(width, height, PNG_FORMAT_RGBA_COLORMAP, indices.data(), colormap.data(),
+                         png_uint_32(colours.size()));
+}
 
 /// Keeps every quad and clip it is asked for.
 class RecordingRenderer : public eng::Renderer {

@@ -2,7 +2,8 @@
 // when cached and otherwise only inside a later tick, a missing file with a placeholder, and are
 // counted as pending until then; a file loaded at once while queued, or loads cancelled before they
 // arrive; pixels released by a renderer come back from the file; parked pictures wait on disk until
-// prepared or loaded, and rows a renderer discarded during its upload decode again the same.
+// prepared or loaded, and rows a renderer discarded during its upload decode again the same; in a
+// small window big pictures arrive reduced to its scale, and again after parking.
 #include "MediaFixture.h"
 
 #include "engine/core/Texture.h"
@@ -340,4 +341,51 @@ TEST_F(TextureTest, APictureLoadedParkedIsKnownByItsSizeAloneUntilAskedFor) {
     EXPECT_TRUE(missing->isPlaceholder());
     EXPECT_EQ(cache().find("gone.png"), nullptr);
     EXPECT_TRUE(capture.contains("gone.png"));
+}
+
+namespace {
+
+// A window's renderer as the cache sees it: pictures held at half size.
+class HalfScaleRenderer : public mediatest::RecordingRenderer {
+  public:
+    float pictureScale() const override { return 0.5f; }
+};
+
+} // namespace
+
+TEST_F(TextureTest, InASmallWindowBigPicturesArriveReducedAndComeBackSoAfterParking) {
+    writeGradientPng("wide.png", 200, 100);
+    writeGradientPng("icon.png", 40, 200); // under 64 pixels a side: as it is
+    HalfScaleRenderer renderer;
+    director().setRenderer(&renderer);
+    struct Detach {
+        ~Detach() { Director::instance().setRenderer(nullptr); }
+    } detach; // however the test ends
+    cache().setParking(true);
+    cache().loadAsync("wide.png", {});
+    cache().loadAsync("icon.png", {});
+    tickUntilDelivered();
+    Texture* wide = cache().find("wide.png");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->pixelSize(), Size(200, 100));
+    EXPECT_FALSE(wide->hasPixels());
+    ASSERT_NE(wide->reducedCopy(), nullptr);
+    EXPECT_EQ(wide->reducedCopy()->width(), 100);
+    EXPECT_EQ(wide->reducedCopy()->height(), 50);
+    ASSERT_NE(cache().find("icon.png"), nullptr);
+    EXPECT_TRUE(cache().find("icon.png")->hasPixels());
+    EXPECT_EQ(cache().find("icon.png")->reducedCopy(), nullptr);
+
+    // Parked and prepared again: reduced again, not whole.
+    ASSERT_TRUE(cache().park("wide.png"));
+    EXPECT_TRUE(wide->isParked());
+    cache().prepareAsync("wide.png");
+    tickUntilDelivered();
+    ASSERT_NE(wide->reducedCopy(), nullptr);
+    EXPECT_EQ(wide->reducedCopy()->width(), 100);
+
+    // Anyone else asking for its pixels gets the whole picture.
+    EXPECT_EQ(wide->image().width(), 200);
+    EXPECT_EQ(wide->image().pixel(199, 99), 0xC76300FFu);
+    EXPECT_EQ(wide->reducedCopy(), nullptr);
 }

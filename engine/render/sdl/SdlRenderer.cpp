@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -236,13 +237,29 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     auto it = std::find_if(set->uploads.begin(), set->uploads.end(),
                            [this](const UploadSet::Upload& upload) { return upload.owner == renderer_; });
     if (it != set->uploads.end() && it->version == texture.version()) return it->texture;
-    // Only now: a texture whose pixels were released decodes its file again here.
-    const Image& image = texture.image();
-    if (image.empty()) return nullptr;
-    const int width = image.width(), height = image.height();
+    int width = texture.pixelWidth(), height = texture.pixelHeight();
     int uploadWidth = width, uploadHeight = height;
     reducedSize(uploadWidth, uploadHeight);
-    const bool reducing = uploadWidth != width || uploadHeight != height;
+    // A copy the cache decoded at this size goes up as it is (a pixel either way: the scale
+    // guessed before the first frame may round a side differently); one made for another scale
+    // (the window has grown since) does not, and the whole picture is decoded again.
+    const Image* held = texture.reducedCopy();
+    if (held && (std::abs(held->width() - uploadWidth) > 1 || std::abs(held->height() - uploadHeight) > 1))
+        held = nullptr;
+    if (held) {
+        uploadWidth = held->width();
+        uploadHeight = held->height();
+    } else {
+        // Only now: a texture whose pixels were released decodes its file again here.
+        const Image& image = texture.image();
+        if (image.empty()) return nullptr;
+        width = image.width();
+        height = image.height();
+        uploadWidth = width;
+        uploadHeight = height;
+        reducedSize(uploadWidth, uploadHeight);
+    }
+    const bool reducing = !held && (uploadWidth != width || uploadHeight != height);
     if (it != set->uploads.end() && (it->width != width || it->height != height ||
                                      it->uploadWidth != uploadWidth || it->uploadHeight != uploadHeight)) {
         SDL_DestroyTexture(it->texture);
@@ -269,7 +286,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     drawBatch(); // it may hold this texture's old pixels
     const bool uploaded = reducing
                               ? SDL_UpdateTexture(it->texture, nullptr, reduced.data(), uploadWidth * 4) == 0
-                              : uploadRows(texture, it->texture);
+                              : uploadRows(texture, held ? *held : texture.image(), it->texture);
     if (!uploaded) {
         log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
         if (releasesPixels_) texture.releasePixels(); // what is left of them is decoded again
@@ -283,10 +300,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     return it->texture;
 }
 
-void SdlRenderer::reducedSize(int& width, int& height) const {
-    // Small pictures (text, icons) cost little and would lose the most to rounding.
-    constexpr int kSmallestReduced = 64;
-    if (!atDisplayScale_ || width < kSmallestReduced || height < kSmallestReduced) return;
+float SdlRenderer::pictureScale() const {
+    if (!atDisplayScale_) return 1;
     float scale = uploadScale_;
     if (scale <= 0) {
         // Before the first frame: the design's width across the output, as the fixed-width
@@ -296,9 +311,11 @@ void SdlRenderer::reducedSize(int& width, int& height) const {
         scale = std::min(static_cast<float>(outW) / std::max(design_.width, 1.0f),
                          static_cast<float>(outH) / std::max(design_.height, 1.0f));
     }
-    if (scale <= 0 || scale >= 1) return;
-    width = std::max(1, static_cast<int>(std::lround(width * scale)));
-    height = std::max(1, static_cast<int>(std::lround(height * scale)));
+    return scale > 0 && scale < 1 ? scale : 1;
+}
+
+void SdlRenderer::reducedSize(int& width, int& height) const {
+    DownscaledRows::sizeAtScale(pictureScale(), width, height);
 }
 
 // A strip of rows at a time: an indexed picture becomes RGBA only for its strip (a whole RGBA
@@ -307,8 +324,7 @@ void SdlRenderer::reducedSize(int& width, int& height) const {
 // strip's memory as soon as the driver holds it, so a sheet never exists twice over.
 constexpr int kStripBytes = 256 * 1024;
 
-bool SdlRenderer::uploadRows(Texture& texture, SDL_Texture* target) {
-    const Image& image = texture.image();
+bool SdlRenderer::uploadRows(Texture& texture, const Image& image, SDL_Texture* target) {
     const int rowsPerStrip = image.isIndexed() || releasesPixels_
                                  ? std::max(1, kStripBytes / (image.width() * 4))
                                  : image.height();

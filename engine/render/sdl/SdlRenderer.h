@@ -44,6 +44,7 @@ class SdlRenderer : public Renderer {
     /// Shows the frame (window) or finishes drawing into the surface (offscreen).
     void endFrame() override;
     void upload(const Texture& texture) override { textureFor(texture); }
+    float pictureScale() const override;
 
     /// Output size in pixels (the window's drawable size, or the surface size).
     void outputSize(int& width, int& height) const;
@@ -87,8 +88,8 @@ class SdlRenderer : public Renderer {
     void dropTextures();
     /// The size a picture of width × height is uploaded at (reduced to the display's scale).
     void reducedSize(int& width, int& height) const;
-    /// Uploads the picture's rows as they are, in strips.
-    bool uploadRows(Texture& texture, SDL_Texture* target);
+    /// Uploads `image` (the texture's pixels or its reduced copy) as it is, in strips.
+    bool uploadRows(Texture& texture, const Image& image, SDL_Texture* target);
     /// The picture area-averaged to width × height (a window lets its rows go as they are read).
     std::vector<uint8_t> reduce(Texture& texture, int width, int height);
     /// Adds a quad to the batch, first drawing the batch when it holds another texture.
