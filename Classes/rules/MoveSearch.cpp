@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -118,39 +119,93 @@ bool isAcceptedSwap(const Board& board, Pos a, Pos b) {
     return keepsSwap(scratch, a, b);
 }
 
+namespace {
+
+// The columns marked in any type's byte of a run lanes' word.
+unsigned anyType(uint64_t word) {
+    word |= word >> 32;
+    word |= word >> 16;
+    word |= word >> 8;
+    return static_cast<unsigned>(word & 0xffu);
+}
+
+// The swaps of two neighbours that neither fires (both uncovered, movable and without a special
+// that goes off), a row at a time, for every column and type at once from the run lanes (a bit a
+// column in each type's byte): a swap is kept for a run through either square of the occupant it
+// takes, the other square then holding one of another type; a swap of two of a type changes no
+// line, so it is kept for a line there is.
+struct PlainSwapsKept {
+    std::array<unsigned, kBoardRows> right{}; ///< bit c: the swap of (row, c) and (row, c + 1)
+    std::array<unsigned, kBoardRows> up{};    ///< bit c: the swap of (row, c) and (row + 1, c)
+};
+
+PlainSwapsKept plainSwapsKept(const RunLanes& lanes) {
+    constexpr uint64_t kNotLastColumn = 0x7f7f7f7f7f7f7f7full;
+    const RunLanes::LineSpots spots = lanes.lineSpots();
+    PlainSwapsKept kept;
+    for (int row = 0; row < kBoardRows; ++row) {
+        const auto at = static_cast<size_t>(row);
+        const uint64_t here = lanes.row(row);
+        {
+            const uint64_t right = (here >> 1) & kNotLastColumn; // the right neighbour's type, at c
+            const uint64_t twoOfAType = here & right;
+            const uint64_t intoHere = spots.fromRight[at] & right;
+            const uint64_t intoRight = (spots.fromLeft[at] >> 1) & kNotLastColumn & here;
+            const uint64_t lineThere = (spots.staying[at] | (spots.staying[at] >> 1)) & twoOfAType;
+            kept.right[at] = (anyType(intoHere | intoRight) & ~anyType(twoOfAType)) | anyType(lineThere);
+        }
+        if (row + 1 < kBoardRows) {
+            const uint64_t above = lanes.row(row + 1);
+            const uint64_t twoOfAType = here & above;
+            const uint64_t intoHere = spots.fromAbove[at] & above;
+            const uint64_t intoAbove = spots.fromBelow[at + 1] & here;
+            const uint64_t lineThere = (spots.staying[at] | spots.staying[at + 1]) & twoOfAType;
+            kept.up[at] = (anyType(intoHere | intoAbove) & ~anyType(twoOfAType)) | anyType(lineThere);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
 std::vector<Move> acceptedSwaps(const Board& board) {
-    std::vector<Move> moves;
-    const RunLanes::LineSpots spots = RunLanes(board).lineSpots();
-    std::optional<Board> scratch; // lent to keepsSwap for the swaps of a special that fires
+    // The squares whose occupant may be swapped, a bit a column in each row: those without a
+    // special that fires, and those with one.
+    std::array<unsigned, kBoardRows> plain{};
+    std::array<unsigned, kBoardRows> firing{};
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
-            const Pos here{row, col};
-            for (Pos next : {Pos{row, col + 1}, Pos{row + 1, col}}) {
-                const Square* first = board.at(here);
-                const Square* second = board.at(next);
-                if (!first || !second || !first->canSwap() || !second->canSwap()) continue;
-                bool kept = false;
-                if (isFiringSpecial(first->special) || isFiringSpecial(second->special)) {
-                    if (!scratch) scratch.emplace(board);
-                    kept = keepsSwap(*scratch, here, next);
-                } else if (first->jewel == second->jewel) {
-                    // Two of a type: the swap changes no line, so it is kept for a line there is.
-                    const int type = first->jewel;
-                    kept = first->canMatch() &&
-                           (RunLanes::LineSpots::marks(spots.staying[row], type, col) ||
-                            RunLanes::LineSpots::marks(spots.staying[next.row], type, next.col));
-                } else {
-                    // Neither fires and both are uncovered: the swap is kept for a run through either
-                    // square of the occupant it takes, the other square holding one of another type.
-                    const bool alongRow = next.row == row;
-                    const uint64_t intoHere = alongRow ? spots.fromRight[row] : spots.fromAbove[row];
-                    const uint64_t intoNext = alongRow ? spots.fromLeft[next.row] : spots.fromBelow[next.row];
-                    kept =
-                        (second->canMatch() && RunLanes::LineSpots::marks(intoHere, second->jewel, col)) ||
-                        (first->canMatch() && RunLanes::LineSpots::marks(intoNext, first->jewel, next.col));
-                }
-                if (kept) moves.push_back({here, next});
-            }
+            const Square* s = board.at(row, col);
+            if (!s || !s->canSwap()) continue;
+            (isFiringSpecial(s->special) ? firing : plain)[static_cast<size_t>(row)] |= 1u << col;
+        }
+    }
+    const PlainSwapsKept kept = plainSwapsKept(RunLanes(board));
+    std::vector<Move> moves;
+    std::optional<Board> scratch; // lent to keepsSwap for the swaps of a special that fires
+    auto take = [&](Pos here, Pos next, unsigned keptBits, unsigned plainPair, unsigned swappablePair) {
+        const unsigned bit = 1u << here.col;
+        if ((swappablePair & bit) == 0) return;
+        bool keep = (keptBits & plainPair & bit) != 0;
+        if ((plainPair & bit) == 0) {
+            if (!scratch) scratch.emplace(board);
+            keep = keepsSwap(*scratch, here, next);
+        }
+        if (keep) moves.push_back({here, next});
+    };
+    for (int row = 0; row < kBoardRows; ++row) {
+        const auto at = static_cast<size_t>(row);
+        const unsigned swappable = plain[at] | firing[at];
+        const unsigned swappableAbove = row + 1 < kBoardRows ? plain[at + 1] | firing[at + 1] : 0;
+        const unsigned plainAbove = row + 1 < kBoardRows ? plain[at + 1] : 0;
+        const unsigned rightPairs = swappable & (swappable >> 1);
+        const unsigned plainRightPairs = plain[at] & (plain[at] >> 1);
+        const unsigned upPairs = swappable & swappableAbove;
+        const unsigned plainUpPairs = plain[at] & plainAbove;
+        for (unsigned cols = rightPairs | upPairs; cols != 0; cols &= cols - 1) {
+            const int col = std::countr_zero(cols);
+            take({row, col}, {row, col + 1}, kept.right[at], plainRightPairs, rightPairs);
+            take({row, col}, {row + 1, col}, kept.up[at], plainUpPairs, upPairs);
         }
     }
     return moves;
