@@ -133,7 +133,8 @@ unsigned anyType(uint64_t word) {
 // that goes off), a row at a time, for every column and type at once from the run lanes (a bit a
 // column in each type's byte): a swap is kept for a run through either square of the occupant it
 // takes, the other square then holding one of another type; a swap of two of a type changes no
-// line, so it is kept for a line there is.
+// line, so it is kept for a line there is through either (those hold the lines the first test
+// would find for them).
 struct PlainSwapsKept {
     std::array<unsigned, kBoardRows> right{}; ///< bit c: the swap of (row, c) and (row, c + 1)
     std::array<unsigned, kBoardRows> up{};    ///< bit c: the swap of (row, c) and (row + 1, c)
@@ -152,7 +153,7 @@ PlainSwapsKept plainSwapsKept(const RunLanes& lanes) {
             const uint64_t intoHere = spots.fromRight[at] & right;
             const uint64_t intoRight = (spots.fromLeft[at] >> 1) & kNotLastColumn & here;
             const uint64_t lineThere = (spots.staying[at] | (spots.staying[at] >> 1)) & twoOfAType;
-            kept.right[at] = (anyType(intoHere | intoRight) & ~anyType(twoOfAType)) | anyType(lineThere);
+            kept.right[at] = anyType(intoHere | intoRight | lineThere);
         }
         if (row + 1 < kBoardRows) {
             const uint64_t above = lanes.row(row + 1);
@@ -160,7 +161,7 @@ PlainSwapsKept plainSwapsKept(const RunLanes& lanes) {
             const uint64_t intoHere = spots.fromAbove[at] & above;
             const uint64_t intoAbove = spots.fromBelow[at + 1] & here;
             const uint64_t lineThere = (spots.staying[at] | spots.staying[at + 1]) & twoOfAType;
-            kept.up[at] = (anyType(intoHere | intoAbove) & ~anyType(twoOfAType)) | anyType(lineThere);
+            kept.up[at] = anyType(intoHere | intoAbove | lineThere);
         }
     }
     return kept;
