@@ -184,29 +184,27 @@ std::vector<Move> acceptedSwaps(const Board& board) {
     const PlainSwapsKept kept = plainSwapsKept(RunLanes(board));
     std::vector<Move> moves;
     std::optional<Board> scratch; // lent to keepsSwap for the swaps of a special that fires
-    auto take = [&](Pos here, Pos next, unsigned keptBits, unsigned plainPair, unsigned swappablePair) {
-        const unsigned bit = 1u << here.col;
-        if ((swappablePair & bit) == 0) return;
-        bool keep = (keptBits & plainPair & bit) != 0;
-        if ((plainPair & bit) == 0) {
-            if (!scratch) scratch.emplace(board);
-            keep = keepsSwap(*scratch, here, next);
-        }
-        if (keep) moves.push_back({here, next});
+    auto firesAndIsKept = [&](Pos here, Pos next) {
+        if (!scratch) scratch.emplace(board);
+        return keepsSwap(*scratch, here, next);
     };
     for (int row = 0; row < kBoardRows; ++row) {
         const auto at = static_cast<size_t>(row);
         const unsigned swappable = plain[at] | firing[at];
-        const unsigned swappableAbove = row + 1 < kBoardRows ? plain[at + 1] | firing[at + 1] : 0;
+        const unsigned above = row + 1 < kBoardRows ? plain[at + 1] | firing[at + 1] : 0;
         const unsigned plainAbove = row + 1 < kBoardRows ? plain[at + 1] : 0;
-        const unsigned rightPairs = swappable & (swappable >> 1);
-        const unsigned plainRightPairs = plain[at] & (plain[at] >> 1);
-        const unsigned upPairs = swappable & swappableAbove;
-        const unsigned plainUpPairs = plain[at] & plainAbove;
-        for (unsigned cols = rightPairs | upPairs; cols != 0; cols &= cols - 1) {
+        const unsigned plainRight = plain[at] & (plain[at] >> 1);
+        const unsigned plainUp = plain[at] & plainAbove;
+        // The swaps kept without a special that fires, and those with one, still to be tested.
+        const unsigned right = (kept.right[at] & plainRight) | (swappable & (swappable >> 1) & ~plainRight);
+        const unsigned up = (kept.up[at] & plainUp) | (swappable & above & ~plainUp);
+        for (unsigned cols = right | up; cols != 0; cols &= cols - 1) {
             const int col = std::countr_zero(cols);
-            take({row, col}, {row, col + 1}, kept.right[at], plainRightPairs, rightPairs);
-            take({row, col}, {row + 1, col}, kept.up[at], plainUpPairs, upPairs);
+            const unsigned bit = 1u << col;
+            if ((right & bit) && ((plainRight & bit) || firesAndIsKept({row, col}, {row, col + 1})))
+                moves.push_back({{row, col}, {row, col + 1}});
+            if ((up & bit) && ((plainUp & bit) || firesAndIsKept({row, col}, {row + 1, col})))
+                moves.push_back({{row, col}, {row + 1, col}});
         }
     }
     return moves;
