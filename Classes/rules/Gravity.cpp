@@ -91,6 +91,28 @@ float pathSeconds(const Game::Track& path, int startY) {
     return total;
 }
 
+// A drawn value modulo the level's number of colours (1 to 6, dealLevel sees to it). Each count
+// is spelt out so that the compiler reduces by a multiply: a refill deals a jewel to every empty
+// square of every wave, and a division of a 64-bit value is slow.
+long drawColour(long drawn, int colours) {
+    switch (colours) {
+    case 1:
+        return 0;
+    case 2:
+        return drawn % 2;
+    case 3:
+        return drawn % 3;
+    case 4:
+        return drawn % 4;
+    case 5:
+        return drawn % 5;
+    case 6:
+        return drawn % 6;
+    default:
+        return drawn % colours;
+    }
+}
+
 } // namespace
 
 void Game::moveWithPath(Pos a, Pos b) {
@@ -154,7 +176,7 @@ void Game::fixJewelBoard() {
             for (unsigned bits = empty & openInRow[static_cast<size_t>(row)]; bits != 0; bits &= bits - 1) {
                 const int col = std::countr_zero(bits);
                 Square& s = board_.slot(row, col);
-                s.jewel = colorList_[static_cast<size_t>(random_.next() % colorCount_)];
+                s.jewel = colorList_[static_cast<size_t>(drawColour(random_.next(), colorCount_))];
                 s.special = SPECIAL_NONE;
                 masks_.filled({row, col});
                 Track& t = trackOf({row, col});
@@ -331,8 +353,10 @@ bool Game::shiftFrom(Pos start) {
 void Game::onFillLoopCompleted() {
     float longest = 0;
     std::array<int, kBoardCols> lowest{};
+    SquareMasks scratch;
+    const SquareMasks& masks = this->masks(scratch);
     for (int col = 0; col < kBoardCols; ++col)
-        lowest[static_cast<size_t>(col)] = board_.rowSpan(col).first;
+        lowest[static_cast<size_t>(col)] = masks.bottomRow(col);
     std::array<float, kBoardCols>
         landedAtBottom{}; // the seconds of the fall ending on each column's lowest square
     // Row by row, as the squares' indices go; an occupant that stayed where it was has no path,

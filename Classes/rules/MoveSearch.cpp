@@ -120,7 +120,7 @@ bool isAcceptedSwap(const Board& board, Pos a, Pos b) {
 
 std::vector<Move> acceptedSwaps(const Board& board) {
     std::vector<Move> moves;
-    const RunLanes lanes(board);
+    const RunLanes::LineSpots spots = RunLanes(board).lineSpots();
     std::optional<Board> scratch; // lent to keepsSwap for the swaps of a special that fires
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardCols; ++col) {
@@ -133,12 +133,21 @@ std::vector<Move> acceptedSwaps(const Board& board) {
                 if (isFiringSpecial(first->special) || isFiringSpecial(second->special)) {
                     if (!scratch) scratch.emplace(board);
                     kept = keepsSwap(*scratch, here, next);
+                } else if (first->jewel == second->jewel) {
+                    // Two of a type: the swap changes no line, so it is kept for a line there is.
+                    const int type = first->jewel;
+                    kept = first->canMatch() &&
+                           (RunLanes::LineSpots::marks(spots.staying[row], type, col) ||
+                            RunLanes::LineSpots::marks(spots.staying[next.row], type, next.col));
                 } else {
-                    // Neither fires: the swap is kept for a run through either square (both are
-                    // uncovered, so each occupant may start one there as it may here).
+                    // Neither fires and both are uncovered: the swap is kept for a run through either
+                    // square of the occupant it takes, the other square holding one of another type.
+                    const bool alongRow = next.row == row;
+                    const uint64_t intoHere = alongRow ? spots.fromRight[row] : spots.fromAbove[row];
+                    const uint64_t intoNext = alongRow ? spots.fromLeft[next.row] : spots.fromBelow[next.row];
                     kept =
-                        (second->canMatch() && lanes.inLineOfThreeAfterSwap(here, next, *second, *first)) ||
-                        (first->canMatch() && lanes.inLineOfThreeAfterSwap(next, here, *first, *second));
+                        (second->canMatch() && RunLanes::LineSpots::marks(intoHere, second->jewel, col)) ||
+                        (first->canMatch() && RunLanes::LineSpots::marks(intoNext, first->jewel, next.col));
                 }
                 if (kept) moves.push_back({here, next});
             }

@@ -83,6 +83,42 @@ RunLanes::RunLanes(const Board& board) {
     iced_ = iced;
 }
 
+RunLanes::LineSpots RunLanes::lineSpots() const {
+    // Every type's byte at once: a shift along the word moves each byte's columns by one, and the
+    // mask drops the bit that would cross into the next type's byte.
+    constexpr uint64_t kNotFirstColumn = 0xfefefefefefefefeull;
+    constexpr uint64_t kNotFirstTwoColumns = 0xfcfcfcfcfcfcfcfcull;
+    constexpr uint64_t kNotLastColumn = 0x7f7f7f7f7f7f7f7full;
+    constexpr uint64_t kNotLastTwoColumns = 0x3f3f3f3f3f3f3f3full;
+    LineSpots spots;
+    for (int r = 0; r < kBoardRows; ++r) {
+        const uint64_t w = row(r);
+        // Bit (t, c) of each: the square so far off from column c (or row r) continues a run of t.
+        const uint64_t left1 = (w << 1) & kNotFirstColumn;
+        const uint64_t left2 = (w << 2) & kNotFirstTwoColumns;
+        const uint64_t right1 = (w >> 1) & kNotLastColumn;
+        const uint64_t right2 = (w >> 2) & kNotLastTwoColumns;
+        const uint64_t below1 = row(r - 1);
+        const uint64_t below2 = row(r - 2);
+        const uint64_t above1 = row(r + 1);
+        const uint64_t above2 = row(r + 2);
+        // The three lines of three through a square in its row, and those in its column.
+        const uint64_t twoLeft = left1 & left2;
+        const uint64_t twoRight = right1 & right2;
+        const uint64_t alongRow = twoLeft | (left1 & right1) | twoRight;
+        const uint64_t twoBelow = below1 & below2;
+        const uint64_t twoAbove = above1 & above2;
+        const uint64_t alongColumn = twoBelow | (below1 & above1) | twoAbove;
+        const auto at = static_cast<size_t>(r);
+        spots.fromLeft[at] = twoRight | alongColumn;
+        spots.fromRight[at] = twoLeft | alongColumn;
+        spots.fromBelow[at] = alongRow | twoAbove;
+        spots.fromAbove[at] = alongRow | twoBelow;
+        spots.staying[at] = alongRow | alongColumn;
+    }
+    return spots;
+}
+
 Combination combinationOf(const Square& first, const Square& second) {
     const Kind a = kindOf(first);
     const Kind b = kindOf(second);

@@ -89,12 +89,20 @@ class RunLanes {
     uint64_t row(int row) const { return rows_[static_cast<size_t>(row + kMargin)]; }
     /// Some square was iced when the lanes were built.
     bool anyIced() const { return iced_; }
-    /// inLineOfThree at `to` once `moved` (a colour or a colours jewel) has come there from the
-    /// neighbour `from`, which then holds `left`, the occupant `to` had; both squares uncovered.
-    bool inLineOfThreeAfterSwap(Pos to, Pos from, const Square& moved, const Square& left) const {
-        const int type = moved.jewel;
-        return linesThrough(to, type, from, left.jewel == type && left.special != SPECIAL_COLORS);
-    }
+    /// Where a piece of each type would stand in a line of three, in the rows' layout (byte t,
+    /// bit col): having come from the neighbour on one side (which then holds the piece that was
+    /// here, of another type, so it does not continue the line), or with every square around it
+    /// as it is. Only the squares around count, never what the square itself holds.
+    struct LineSpots {
+        std::array<uint64_t, kBoardRows> fromLeft{};
+        std::array<uint64_t, kBoardRows> fromRight{};
+        std::array<uint64_t, kBoardRows> fromBelow{};
+        std::array<uint64_t, kBoardRows> fromAbove{};
+        std::array<uint64_t, kBoardRows> staying{};
+        /// Whether `word` marks the spot of type `type` (one that may start a run) in column `col`.
+        static bool marks(uint64_t word, int type, int col) { return (word >> (8 * type + col)) & 1u; }
+    };
+    LineSpots lineSpots() const;
 
   private:
     static constexpr int kMargin = 2;
@@ -113,31 +121,6 @@ class RunLanes {
         const auto type = static_cast<size_t>(s.jewel);
         const uint64_t lane = type < kLaneOfType.size() ? kLaneOfType[type] : 0;
         return lane & (uint64_t{0} - open);
-    }
-    unsigned rowOf(int row, int type) const {
-        return static_cast<unsigned>(rows_[static_cast<size_t>(row + kMargin)] >> (8 * type)) & 0xffu;
-    }
-    unsigned joinsAt(int row, int col, int type) const {
-        return static_cast<unsigned>(rows_[static_cast<size_t>(row + kMargin)] >> (8 * type + col)) & 1u;
-    }
-    // The lines of `type` through p, with the neighbour `other` taken as continuing the run or
-    // not by `otherJoins`, whatever the lanes hold there.
-    bool linesThrough(Pos p, int type, Pos other, unsigned otherJoins) const {
-        unsigned alongRow = rowOf(p.row, type) | (1u << p.col);
-        unsigned alongCol = 1u << kMargin; // rows p.row - 2 to p.row + 2 as bits 0 to 4
-        for (int d : {-2, -1, 1, 2})
-            alongCol |= joinsAt(p.row + d, p.col, type) << (kMargin + d);
-        if (other.row == p.row) {
-            alongRow = (alongRow & ~(1u << other.col)) | (otherJoins << other.col);
-        } else {
-            const int bit = kMargin + other.row - p.row;
-            alongCol = (alongCol & ~(1u << bit)) | (otherJoins << bit);
-        }
-        return threeThrough(alongRow, p.col) || threeThrough(alongCol, kMargin);
-    }
-    // Three set bits in a line through bit i (they start at bit i - 2, i - 1 or i).
-    static bool threeThrough(unsigned bits, int i) {
-        return (bits & (bits >> 1) & (bits >> 2) & ((7u << i) >> 2)) != 0;
     }
     std::array<uint64_t, kBoardRows + 2 * kMargin> rows_{};
     bool iced_ = false;
