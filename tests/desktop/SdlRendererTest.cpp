@@ -529,3 +529,39 @@ TEST(SdlRenderer, APictureDecodedAtTheWindowsScaleGoesUpAsItIsAndScreenshotsGetI
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdlRenderer, AtTheWindowsScaleAPalettePictureDrawsAsItsRgbaTwin) {
+    // A palette picture is reduced strip by strip into the driver's copy, a whole RGBA one before
+    // it: the window shows the same pixels either way.
+    WindowWithFiles files(64);
+    ASSERT_NE(files.window, nullptr) << SDL_GetError();
+    eng::Image tile;
+    ASSERT_TRUE(tile.decodeFile(std::string(LUMORA_SOURCE_DIR) + "/resources/world01_01.png"));
+    ASSERT_TRUE(tile.isIndexed());
+    eng::Image expanded = tile;
+    expanded.expandToRgba();
+    auto screen = eng::SdlRenderer::forWindow(files.window, false);
+    ASSERT_TRUE(screen);
+    screen->setUploadsAtDisplayScale(true);
+    std::vector<std::vector<uint32_t>> shots;
+    for (auto& texture : {eng::Texture::createFromImage(std::move(tile), "indexed"),
+                          eng::Texture::createFromImage(std::move(expanded), "rgba")}) {
+        screen->beginFrame({640, 904}, {0, 0, 0, 255}); // 904 units across 64 pixels
+        Vec2 c[4];
+        corners(c, 0, 0, 640, 904);
+        screen->drawQuad(texture.get(), {0, 0, 640, 904}, c, {255, 255, 255, 255});
+        std::vector<uint32_t> pixels(64 * 64);
+        EXPECT_EQ(SDL_RenderReadPixels(screen->sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
+                                       pixels.data(), 64 * 4),
+                  0);
+        screen->endFrame();
+        EXPECT_EQ(texture->rendererBytes, 45u * 64 * 4);
+        shots.push_back(std::move(pixels));
+    }
+    EXPECT_NE(shots[0][32 * 64 + 30], kBlack) << "the tile is drawn";
+    EXPECT_EQ(shots[0], shots[1]);
+}
+
+} // namespace

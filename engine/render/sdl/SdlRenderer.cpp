@@ -266,10 +266,21 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
         set->uploads.erase(it);
         it = set->uploads.end();
     }
-    // Reduced before the driver's copy is made (the driver clears a new texture whole), the source's
-    // rows given back as they are read: a big sheet's pixels and that copy never exist side by side.
+    // A picture bigger than its reduced copy (whole RGBA) is reduced before the driver's copy is made
+    // (the driver clears a new texture whole), its rows given back as they are read: a big sheet's
+    // pixels and that copy never exist side by side. A smaller one (palette indices, a byte a pixel)
+    // goes strip by strip straight into the driver's copy: no whole reduced copy beside the two.
+    const size_t reducedBytes = static_cast<size_t>(uploadWidth) * uploadHeight * 4;
+    const bool reduceFirst = reducing && texture.image().pixels().size() >= reducedBytes;
     std::vector<uint8_t> reduced;
-    if (reducing) reduced = reduce(texture, uploadWidth, uploadHeight);
+    if (reduceFirst) {
+        reduced.resize(reducedBytes);
+        reduceInStrips(texture, uploadWidth, uploadHeight, [&](int row, int rows, const uint8_t* strip) {
+            std::copy_n(strip, static_cast<size_t>(rows) * uploadWidth * 4,
+                        reduced.data() + static_cast<size_t>(row) * uploadWidth * 4);
+            return true;
+        });
+    }
     if (it == set->uploads.end()) {
         SDL_Texture* created = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                                  uploadWidth, uploadHeight);
@@ -284,9 +295,15 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
         it = set->uploads.end() - 1;
     }
     drawBatch(); // it may hold this texture's old pixels
-    const bool uploaded = reducing
-                              ? SDL_UpdateTexture(it->texture, nullptr, reduced.data(), uploadWidth * 4) == 0
-                              : uploadRows(texture, held ? *held : texture.image(), it->texture);
+    SDL_Texture* target = it->texture;
+    const bool uploaded =
+        reduceFirst ? SDL_UpdateTexture(target, nullptr, reduced.data(), uploadWidth * 4) == 0
+        : reducing  ? reduceInStrips(texture, uploadWidth, uploadHeight,
+                                     [&](int row, int rows, const uint8_t* strip) {
+                                        const SDL_Rect area{0, row, uploadWidth, rows};
+                                        return SDL_UpdateTexture(target, &area, strip, uploadWidth * 4) == 0;
+                                    })
+                    : uploadRows(texture, held ? *held : texture.image(), target);
     if (!uploaded) {
         log("renderer: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
         if (releasesPixels_) texture.releasePixels(); // what is left of them is decoded again
@@ -339,16 +356,16 @@ bool SdlRenderer::uploadRows(Texture& texture, const Image& image, SDL_Texture* 
     return true;
 }
 
-std::vector<uint8_t> SdlRenderer::reduce(Texture& texture, int width, int height) {
+bool SdlRenderer::reduceInStrips(Texture& texture, int width, int height, const StripSink& sink) {
     DownscaledRows reduced(texture.image(), width, height);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     const int rowsPerStrip = std::max(1, kStripBytes / (width * 4));
+    std::vector<uint8_t> strip(static_cast<size_t>(rowsPerStrip) * width * 4);
     for (int row = 0; row < height; row += rowsPerStrip) {
-        reduced.next(std::min(rowsPerStrip, height - row),
-                     pixels.data() + static_cast<size_t>(row) * width * 4);
+        const int rows = reduced.next(std::min(rowsPerStrip, height - row), strip.data());
+        if (!sink(row, rows, strip.data())) return false;
         if (releasesPixels_) texture.discardRowsBefore(reduced.sourceRowsDone());
     }
-    return pixels;
+    return true;
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Rect& sourcePixels, const Vec2 corners[4],

@@ -14,6 +14,8 @@
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,8 +92,11 @@ class SdlRenderer : public Renderer {
     void reducedSize(int& width, int& height) const;
     /// Uploads `image` (the texture's pixels or its reduced copy) as it is, in strips.
     bool uploadRows(Texture& texture, const Image& image, SDL_Texture* target);
-    /// The picture area-averaged to width × height (a window lets its rows go as they are read).
-    std::vector<uint8_t> reduce(Texture& texture, int width, int height);
+    /// Strips of `rows` rows from `row` on, RGBA; false stops.
+    using StripSink = std::function<bool(int row, int rows, const uint8_t* strip)>;
+    /// The picture area-averaged to width × height, handed to `sink` strip by strip (a window lets
+    /// the picture's rows go as they are read); false when the sink stopped.
+    bool reduceInStrips(Texture& texture, int width, int height, const StripSink& sink);
     /// Adds a quad to the batch, first drawing the batch when it holds another texture.
     void batchQuad(SDL_Texture* texture, const SDL_Vertex vertices[4]);
     /// Draws the quads batched so far in one call.
