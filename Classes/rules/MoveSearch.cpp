@@ -183,7 +183,8 @@ std::vector<Move> acceptedSwaps(const Board& board) {
     }
     const PlainSwapsKept kept = plainSwapsKept(RunLanes(board));
     std::vector<Move> moves;
-    std::optional<Board> scratch; // lent to keepsSwap for the swaps of a special that fires
+    moves.reserve(kBoardRows * kBoardCols / 2); // more than a board at rest offers, in one allocation
+    std::optional<Board> scratch;               // lent to keepsSwap for the swaps of a special that fires
     auto firesAndIsKept = [&](Pos here, Pos next) {
         if (!scratch) scratch.emplace(board);
         return keepsSwap(*scratch, here, next);
