@@ -248,16 +248,24 @@ void Game::showHint() {
 }
 
 std::vector<Event> Game::takeEvents(double since) {
-    std::vector<size_t> order(events_.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return eventTimes_[a] < eventTimes_[b]; });
     std::vector<Event> out;
     out.reserve(events_.size());
-    for (size_t i : order) {
+    auto take = [&](size_t i) {
         out.push_back(std::move(events_[i]));
         out.back().delay = static_cast<float>(eventTimes_[i] - since);
+    };
+    if (std::is_sorted(eventTimes_.begin(), eventTimes_.end())) {
+        // Recorded in time order already, as the stable sort below would leave them.
+        for (size_t i = 0; i < events_.size(); ++i)
+            take(i);
+    } else {
+        std::vector<size_t> order(events_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](size_t a, size_t b) { return eventTimes_[a] < eventTimes_[b]; });
+        for (size_t i : order)
+            take(i);
     }
     events_.clear();
     eventTimes_.clear();
