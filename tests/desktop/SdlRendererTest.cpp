@@ -486,8 +486,10 @@ TEST(SdlRenderer, APictureDecodedAtTheWindowsScaleGoesUpAsItIsAndScreenshotsGetI
         eng::Director::instance().setRenderer(screen.get());
         Vec2 c[4];
         corners(c, 0, 0, 128, 128);
+        EXPECT_EQ(screen->pictureScale(), 1.0f) << "no decodes at a guessed scale before the first frame";
         screen->beginFrame({128, 128}, {0, 0, 0, 255}); // the window shows the design at 0.5
         screen->endFrame();
+        EXPECT_EQ(screen->pictureScale(), 0.5f);
 
         cache.setDeterministic(true);
         cache.loadAsync("quarters.png", {});

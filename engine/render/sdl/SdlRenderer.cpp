@@ -240,9 +240,9 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
     int width = texture.pixelWidth(), height = texture.pixelHeight();
     int uploadWidth = width, uploadHeight = height;
     reducedSize(uploadWidth, uploadHeight);
-    // A copy the cache decoded at this size goes up as it is (a pixel either way: the scale
-    // guessed before the first frame may round a side differently); one made for another scale
-    // (the window has grown since) does not, and the whole picture is decoded again.
+    // A copy the cache decoded at this size goes up as it is (a pixel either way: a window resized
+    // a little since may round a side differently); one made for another scale (the window has
+    // grown since) does not, and the whole picture is decoded again.
     const Image* held = texture.reducedCopy();
     if (held && (std::abs(held->width() - uploadWidth) > 1 || std::abs(held->height() - uploadHeight) > 1))
         held = nullptr;
@@ -318,6 +318,12 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& source) {
 }
 
 float SdlRenderer::pictureScale() const {
+    // Only once a frame has shown the design: before it, the scale is a guess from a default design
+    // size, and a picture decoded at a wrong guess would have to be decoded again when drawn.
+    return atDisplayScale_ && uploadScale_ > 0 && uploadScale_ < 1 ? uploadScale_ : 1;
+}
+
+float SdlRenderer::uploadScaleNow() const {
     if (!atDisplayScale_) return 1;
     float scale = uploadScale_;
     if (scale <= 0) {
@@ -332,7 +338,7 @@ float SdlRenderer::pictureScale() const {
 }
 
 void SdlRenderer::reducedSize(int& width, int& height) const {
-    DownscaledRows::sizeAtScale(pictureScale(), width, height);
+    DownscaledRows::sizeAtScale(uploadScaleNow(), width, height);
 }
 
 // A strip of rows at a time: an indexed picture becomes RGBA only for its strip (a whole RGBA

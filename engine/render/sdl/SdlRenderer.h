@@ -46,6 +46,7 @@ class SdlRenderer : public Renderer {
     /// Shows the frame (window) or finishes drawing into the surface (offscreen).
     void endFrame() override;
     void upload(const Texture& texture) override { textureFor(texture); }
+    /// The scale of the last frame's uploads (one before the first frame).
     float pictureScale() const override;
 
     /// Output size in pixels (the window's drawable size, or the surface size).
@@ -88,6 +89,9 @@ class SdlRenderer : public Renderer {
     void applyClip();
     PixelRect toPixels(const Rect& world) const;
     void dropTextures();
+    /// The scale pictures are uploaded at now: the last frame's, or before the first frame a guess
+    /// from the output's width across the design.
+    float uploadScaleNow() const;
     /// The size a picture of width × height is uploaded at (reduced to the display's scale).
     void reducedSize(int& width, int& height) const;
     /// Uploads `image` (the texture's pixels or its reduced copy) as it is, in strips.
