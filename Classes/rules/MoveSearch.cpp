@@ -141,17 +141,16 @@ struct PlainSwapsKept {
 };
 
 PlainSwapsKept plainSwapsKept(const RunLanes& lanes) {
-    constexpr uint64_t kNotLastColumn = 0x7f7f7f7f7f7f7f7full;
     const RunLanes::LineSpots spots = lanes.lineSpots();
     PlainSwapsKept kept;
     for (int row = 0; row < kBoardRows; ++row) {
         const auto at = static_cast<size_t>(row);
         const uint64_t here = lanes.row(row);
         {
-            const uint64_t right = (here >> 1) & kNotLastColumn; // the right neighbour's type, at c
+            const uint64_t right = RunLanes::fromRightNeighbour(here); // the right neighbour's type, at c
             const uint64_t twoOfAType = here & right;
             const uint64_t intoHere = spots.fromRight[at] & right;
-            const uint64_t intoRight = (spots.fromLeft[at] >> 1) & kNotLastColumn & here;
+            const uint64_t intoRight = RunLanes::fromRightNeighbour(spots.fromLeft[at]) & here;
             const uint64_t lineThere = (spots.staying[at] | (spots.staying[at] >> 1)) & twoOfAType;
             kept.right[at] = anyType(intoHere | intoRight | lineThere);
         }

@@ -88,7 +88,6 @@ RunLanes::LineSpots RunLanes::lineSpots() const {
     // mask drops the bit that would cross into the next type's byte.
     constexpr uint64_t kNotFirstColumn = 0xfefefefefefefefeull;
     constexpr uint64_t kNotFirstTwoColumns = 0xfcfcfcfcfcfcfcfcull;
-    constexpr uint64_t kNotLastColumn = 0x7f7f7f7f7f7f7f7full;
     constexpr uint64_t kNotLastTwoColumns = 0x3f3f3f3f3f3f3f3full;
     LineSpots spots;
     for (int r = 0; r < kBoardRows; ++r) {
@@ -96,7 +95,7 @@ RunLanes::LineSpots RunLanes::lineSpots() const {
         // Bit (t, c) of each: the square so far off from column c (or row r) continues a run of t.
         const uint64_t left1 = (w << 1) & kNotFirstColumn;
         const uint64_t left2 = (w << 2) & kNotFirstTwoColumns;
-        const uint64_t right1 = (w >> 1) & kNotLastColumn;
+        const uint64_t right1 = fromRightNeighbour(w);
         const uint64_t right2 = (w >> 2) & kNotLastTwoColumns;
         const uint64_t below1 = row(r - 1);
         const uint64_t below2 = row(r - 2);

@@ -89,6 +89,9 @@ class RunLanes {
     uint64_t row(int row) const { return rows_[static_cast<size_t>(row + kMargin)]; }
     /// Some square was iced when the lanes were built.
     bool anyIced() const { return iced_; }
+    /// Each type's byte of a row moved one column down (the square to the right of column c, at
+    /// c), the bit that would cross into the next type's byte dropped.
+    static uint64_t fromRightNeighbour(uint64_t word) { return (word >> 1) & 0x7f7f7f7f7f7f7f7full; }
     /// Where a piece of each type would stand in a line of three, in the rows' layout (byte t,
     /// bit col): having come from the neighbour on one side (which then holds the piece that was
     /// here, of another type, so it does not continue the line), or with every square around it
@@ -99,8 +102,6 @@ class RunLanes {
         std::array<uint64_t, kBoardRows> fromBelow{};
         std::array<uint64_t, kBoardRows> fromAbove{};
         std::array<uint64_t, kBoardRows> staying{};
-        /// Whether `word` marks the spot of type `type` (one that may start a run) in column `col`.
-        static bool marks(uint64_t word, int type, int col) { return (word >> (8 * type + col)) & 1u; }
     };
     LineSpots lineSpots() const;
 
